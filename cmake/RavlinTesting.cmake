@@ -1,0 +1,26 @@
+include(GoogleTest)
+
+# ravlin_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABEL <label>])
+#
+# Builds one GoogleTest executable and registers its tests with CTest.  Every
+# test program starts with the offscreen Qt platform, the fixture root in
+# RAVLIN_TEST_DATA and the stub executables first on PATH (set up by
+# tests/support/TestEnvironment.cpp, linked into each program, so a test
+# binary run by hand behaves as under CTest).  Tests that need a real display
+# carry the label "gui" and are left out of the sanitizer pass.
+function(ravlin_add_gtest name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} "${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp")
+  target_compile_definitions(${name} PRIVATE
+    RAVLIN_TEST_DATA_DEFAULT="${PROJECT_SOURCE_DIR}/tests/data"
+    RAVLIN_STUB_DIR_DEFAULT="${RAVLIN_STUB_DIR}")
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ravlin_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  set(_label unit)
+  if(T_LABEL)
+    set(_label ${T_LABEL})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${_label} TIMEOUT 300)
+endfunction()

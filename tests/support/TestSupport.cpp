@@ -1,0 +1,136 @@
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace ravtest {
+
+TempDir::TempDir()
+{
+    previous_ = fs::current_path().string();
+    std::string tmpl = (fs::temp_directory_path() / "ravlin-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = buf.data();
+    fs::current_path(path_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+    fs::remove_all(path_, ec);
+}
+
+ScopedEnv::ScopedEnv(const std::string &name, const std::string &value, bool unset)
+    : name_(name)
+{
+    const char *o = getenv(name.c_str());
+    had_ = o != nullptr;
+    if (had_)
+        old_ = o;
+    if (unset)
+        unsetenv(name.c_str());
+    else
+        setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (had_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
+}
+
+StderrCapture::StderrCapture()
+{
+    fflush(stderr);
+    char tmpl[] = "/tmp/ravlin-stderr-XXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    tmp_ = tmpl;
+    saved_ = dup(2);
+    dup2(fd, 2);
+    close(fd);
+    active_ = true;
+}
+
+StderrCapture::~StderrCapture()
+{
+    if (active_)
+        stop();
+}
+
+std::string StderrCapture::stop()
+{
+    if (!active_)
+        return {};
+    fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    active_ = false;
+    std::string s = readFile(tmp_);
+    unlink(tmp_.c_str());
+    return s;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> readLines(const std::string &path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string l;
+    while (std::getline(in, l))
+        lines.push_back(l);
+    return lines;
+}
+
+void writeFile(const std::string &path, const std::string &content)
+{
+    fs::path p(path);
+    if (p.has_parent_path())
+        fs::create_directories(p.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+bool fileExists(const std::string &path) { return fs::exists(path); }
+bool isDir(const std::string &path) { return fs::is_directory(path); }
+void makeDirs(const std::string &path) { fs::create_directories(path); }
+std::string currentDir() { return fs::current_path().string(); }
+
+std::string dataPath(const std::string &rel)
+{
+    const char *root = getenv("RAVLIN_TEST_DATA");
+    std::string r = root ? root : RAVLIN_TEST_DATA_DEFAULT;
+    return r + "/" + rel;
+}
+
+void copyTree(const std::string &from, const std::string &to)
+{
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+} // namespace ravtest

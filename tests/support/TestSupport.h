@@ -1,0 +1,68 @@
+// Small helpers shared by the test programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ravtest {
+
+// A fresh directory under the system temporary directory that becomes the
+// current directory for the lifetime of the object.  The previous current
+// directory is restored and the whole tree removed on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return path_; }
+    // Absolute path of a name inside the directory.
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Sets (or, with unset == true, removes) an environment variable for the
+// lifetime of the object and restores the old state afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const std::string &name, const std::string &value, bool unset = false);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_;
+};
+
+// Captures everything written to file descriptor 2 (stderr) until stop().
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    std::string stop();
+
+private:
+    int saved_ = -1;
+    std::string tmp_;
+    bool active_ = false;
+};
+
+std::string readFile(const std::string &path);
+std::vector<std::string> readLines(const std::string &path);
+void writeFile(const std::string &path, const std::string &content);
+bool fileExists(const std::string &path);
+bool isDir(const std::string &path);
+void makeDirs(const std::string &path);
+std::string currentDir();
+// Fixture root (RAVLIN_TEST_DATA) joined with a relative path.
+std::string dataPath(const std::string &rel);
+// Recursive copy of a fixture file or directory.
+void copyTree(const std::string &from, const std::string &to);
+
+} // namespace ravtest
