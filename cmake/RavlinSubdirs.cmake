@@ -11,3 +11,33 @@ function(ravlin_add_child_dirs)
     endif()
   endforeach()
 endfunction()
+
+# ravlin_glob_library(<name> [RECURSE] [EXCLUDE <regex>...] [LIBS <targets...>])
+#
+# A static library of every .cpp/.c file in the current source directory
+# (and below with RECURSE), with the directory's include/ (or the directory
+# itself) as public include path.  Units add source files without editing
+# the build.  Nothing is defined while the directory has no sources yet.
+function(ravlin_glob_library name)
+  cmake_parse_arguments(G "RECURSE" "" "EXCLUDE;LIBS" ${ARGN})
+  if(G_RECURSE)
+    file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  else()
+    file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  endif()
+  foreach(_re IN LISTS G_EXCLUDE)
+    list(FILTER _src EXCLUDE REGEX "${_re}")
+  endforeach()
+  if(NOT _src)
+    return()
+  endif()
+  add_library(${name} STATIC ${_src})
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/include")
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+  else()
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  if(G_LIBS)
+    target_link_libraries(${name} PUBLIC ${G_LIBS})
+  endif()
+endfunction()
