@@ -6,7 +6,7 @@
 void zeletoh(double epoch, int *year, int *month, int *day, int *day_of_year,
              int *hour, int *minute, float *second)
 {
-    const auto t = etoh(epoch);
+    const EpochFields t = etoh(epoch);
     *year = t.year;
     *month = t.month;
     *day = t.day;
@@ -18,8 +18,15 @@ void zeletoh(double epoch, int *year, int *month, int *day, int *day_of_year,
 
 double zelepoph(int year, int month, int day, int hour, int minute, float second)
 {
-    const int doy = mday2doy(year, month, day);
-    return h2e(year, doy, hour, minute, static_cast<double>(second));
+    EpochFields f;
+    f.year = year;
+    f.month = month;
+    f.day = day;
+    f.doy = mday2doy(year, month, day);
+    f.hour = hour;
+    f.minute = minute;
+    f.second = static_cast<double>(second);
+    return h2e(f);
 }
 
 void zeldoy2mday(int day_of_year, int year, int *month, int *day)

@@ -45,15 +45,16 @@ void doy2mday(int doy, int year, int *month, int *day)
     *day = doy - c[m - 1];
 }
 
-double h2e(int year, int doy, int hour, int minute, double second)
+double h2e(const EpochFields &f)
 {
-    double days = static_cast<double>(daysBeforeYear(year) + doy - 1);
-    return days * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
+    double days = static_cast<double>(daysBeforeYear(f.year) + f.doy - 1);
+    return days * 86400.0 + f.hour * 3600.0 + f.minute * 60.0 + f.second;
 }
 
-EpochTime etoh(double epoch)
+EpochFields etoh(double epoch)
 {
-    EpochTime t{};
+    EpochFields t;
+    t.epoch = epoch;
     double whole = std::floor(epoch);
     long secs = static_cast<long>(whole);
     long days = floorDiv(secs, 86400);
@@ -69,6 +70,6 @@ EpochTime etoh(double epoch)
     t.hour = static_cast<int>(rest / 3600);
     t.minute = static_cast<int>(rest % 3600 / 60);
     t.second = static_cast<double>(rest % 60) + (epoch - whole);
-    t.yyyyddd = t.year * 1000 + t.doy;
+    t.date = t.year * 1000 + t.doy;
     return t;
 }

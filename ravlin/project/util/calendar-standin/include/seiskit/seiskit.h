@@ -3,18 +3,19 @@
 // that the epoch-time helpers use, with the kit's interface.
 #pragma once
 
-struct EpochTime {
-    int year;
-    int month;
-    int day;
-    int doy;
-    int hour;
-    int minute;
-    double second;
-    int yyyyddd;
+struct EpochFields {
+    double epoch = 0.0;
+    int date = 0; // yyyyddd
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int doy = 1;
+    int hour = 0;
+    int minute = 0;
+    double second = 0.0;
 };
 
-EpochTime etoh(double epoch);
-double h2e(int year, int doy, int hour, int minute, double second);
+EpochFields etoh(double epoch);
+double h2e(const EpochFields &fields); // uses year, doy, hour, minute, second
 int mday2doy(int year, int month, int day);
 void doy2mday(int doy, int year, int *month, int *day);
