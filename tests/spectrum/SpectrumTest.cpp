@@ -355,4 +355,13 @@ TEST(Spectrum, ZeroResponseWritesNothingAndFreesTheUnit)
     EXPECT_EQ(ravtest::readLines("r01att1").size(), 6u);
 }
 
+TEST(Spectrum, UnwritableFileIsReported)
+{
+    ravtest::TempDir dir;
+    ravtest::makeDirs("r01att1");
+    Record r;
+    EXPECT_EQ(r.run(), 3);
+    EXPECT_FALSE(f2cio::inquireUnit(11).opened);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct EndCase {
     int code1, coden;                         // 1 slope, 2 second derivative given
     bool descending;
 };
+
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.label; }
 
 class SplineEndConditions : public ::testing::TestWithParam<EndCase> {};
 
@@ -158,6 +161,8 @@ struct BadCase {
     const char *line;
 };
 
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.label; }
+
 class SplineRefuses : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SplineRefuses, ReportsOnStderrWithoutListing)
@@ -179,8 +184,6 @@ TEST_P(SplineRefuses, ReportsOnStderrWithoutListing)
 TEST_P(SplineRefuses, ReportsOnOpenListing)
 {
     const BadCase &c = GetParam();
-    if (!c.line[0])
-        GTEST_SKIP() << "no line for this case";
     ravtest::TempDir dir;
     ASSERT_EQ(f2cio::open(2, "list.err"), 0);
     std::vector<float> y, M(128);
@@ -189,7 +192,7 @@ TEST_P(SplineRefuses, ReportsOnOpenListing)
     EXPECT_EQ(spline_(c.n, x.data(), y.data(), M.data(), c.code1, 0.0f, c.coden, 0.0f), c.status);
     f2cio::close(2);
     EXPECT_EQ(err.stop(), "");
-    EXPECT_EQ(ravtest::readFile("list.err"), "\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(ravtest::readFile("list.err"), c.line[0] ? "\n" + std::string(c.line) + "\n" : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,6 +211,8 @@ struct LookupCase {
     float expected;  // value afterwards (start value 777 when unchanged)
     int ierr;
 };
+
+void PrintTo(const LookupCase &c, std::ostream *os) { *os << c.label; }
 
 class Intpol : public ::testing::TestWithParam<LookupCase> {};
 
