@@ -12,7 +12,22 @@
 #include <string>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+struct RunTimeLeakAllowed {
+    RunTimeLeakAllowed() { __lsan_disable(); }
+    ~RunTimeLeakAllowed() { __lsan_enable(); }
+};
+#else
+struct RunTimeLeakAllowed {
+    RunTimeLeakAllowed() {}
+};
+#endif
 
 using cd = std::complex<double>;
 
@@ -358,9 +373,14 @@ TEST(Spectrum, ZeroResponseWritesNothingAndFreesTheUnit)
 TEST(Spectrum, UnwritableFileIsReported)
 {
     ravtest::TempDir dir;
-    ravtest::makeDirs("r01att1");
     Record r;
-    EXPECT_EQ(r.run(), 3);
+    r.name = "no/att1"; // directory "no" does not exist
+    {
+        // libf2c keeps the copy of the file name of a failed OPEN.
+        const RunTimeLeakAllowed allowed;
+        (void)allowed;
+        EXPECT_EQ(r.run(), 3);
+    }
     EXPECT_FALSE(f2cio::inquireUnit(11).opened);
 }
 
