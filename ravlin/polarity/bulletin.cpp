@@ -6,6 +6,7 @@
 #include <f2cio/f2cio.h>
 #include <ravlin/util.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>

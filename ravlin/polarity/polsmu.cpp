@@ -73,19 +73,27 @@ bool isBlank(const char *line)
 }
 
 // Reads one record into line (terminated, trailing blanks removed); false
-// at the end of the file or on an error.
-bool readRecord(char (&line)[kLineLength + 1])
+// at the end of the file or on an error.  A last line without its newline
+// ends the file but still counts as a record.
+bool readRecord(char (&line)[kLineLength + 1], bool &atEnd)
 {
+    if (atEnd)
+        return false;
     std::memset(line, ' ', kLineLength);
     line[kLineLength] = '\0';
     f2cio::ReadFmt rd(kUnitOriginal, "(a)");
     rd >> f2cio::chars(line, kLineLength);
-    if (rd.finish() != 0)
-        return false;
+    const integer status = rd.finish();
     int n = kLineLength;
     while (n > 0 && line[n - 1] == ' ')
         --n;
     line[n] = '\0';
+    if (status > 0)
+        return false;
+    if (status < 0) {
+        atEnd = true;
+        return n > 0;
+    }
     return true;
 }
 
@@ -112,7 +120,8 @@ void readPolarities()
     const float rad = 3.141593f / 180.0f;
     char line[kLineLength + 1];
     int lineNumber = 0;
-    while (readRecord(line)) {
+    bool atEnd = false;
+    while (readRecord(line, atEnd)) {
         ++lineNumber;
         if (isBlank(line))
             continue;

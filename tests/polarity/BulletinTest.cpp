@@ -154,6 +154,8 @@ TEST(polarity_BulletinReader, ResultCodesWithoutEpicentreOrReadings)
         // The 256th and later characters of a long line are dropped, never
         // read as a line of their own.
         {"long line", hy + e + std::string(255, 'x') + p, polarity::kEpicentreRead, polarity::kBulletinEndOfFile, 0},
+        {"distance without azimuth", hy + e + "P ST050iPc      05:52:11.3       50.00\n", polarity::kEpicentreRead,
+         polarity::kStationsRead, 0},
         {"all removed", hy + e + "P ST010iPc      05:52:11.3       10.00 120.7   1.2\n", polarity::kEpicentreRead,
          polarity::kStationsRead, 0},
     };

@@ -97,6 +97,7 @@ TEST_F(polarity_Smoothing, GroupsAndTheirSigns)
         // A zero cone keeps every polarity.
         {"zero cone", "10 30 1\n10 30 -1\n", 0, {{10, 30, 1}, {10, 30, -1}}},
         {"free form", "1.5e1, 3d1 , .5\n  99.   120.  -1.\n", 10, {{15, 30, 1}, {99, 120, -1}}},
+        {"no final newline", "10 30 1\n200 60 -1", 10, {{10, 30, 1}, {200, 60, -1}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
