@@ -12,7 +12,15 @@
 // iostat value, negative at end of file, positive on an error, 0 on
 // success.  Once a statement has failed, its remaining items are skipped.
 //
-// Units 5, 6 and 0 are standard input, output and error.
+// Units 5, 6 and 0 are standard input, output and error.  Only one
+// statement can be in progress at a time (libf2c keeps the state of the
+// current statement in globals); a statement begun while another one is
+// still open fails with kStatementActive.
+//
+// A READ from a unit that is not connected fails with kNotConnected instead
+// of creating an empty "fort.N" file; a WRITE to such a unit connects it to
+// "fort.N" as the Fortran run-time does.  Units still connected when the
+// process exits are closed (and so flushed) at exit.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +63,16 @@ template <class T> struct Array {
 };
 template <class T> inline Array<T> array(T *p, integer n) { return Array<T>{p, n}; }
 
+// iostat values of the wrapper itself (libf2c's own codes are 100-131,
+// e.g. 100 error in format, 109 unit not connected, 110 off end of record,
+// 115 read unexpected character, 128 'new' file exists).
+constexpr integer kNotConnected = 109;     // READ from a unit that is not connected
+constexpr integer kBadFileName = 107;      // empty file name
+constexpr integer kNameTooLong = 1001;     // file name longer than kMaxFileName
+constexpr integer kStatementActive = 1002; // another statement is still open
+constexpr integer kBadRecordLength = 1003; // direct access without a positive recl
+constexpr ftnlen kMaxFileName = 255;
+
 // ---------------------------------------------------------------- files
 
 enum class Status { Old, New, Unknown, Scratch, Replace };
@@ -78,6 +96,8 @@ integer open(integer unit, const std::string &file, Status status = Status::Unkn
 // CLOSE with status keep (deleteFile == false) or delete.
 integer close(integer unit, bool deleteFile = false);
 integer rewind(integer unit);
+// Flushes the buffers of every connected unit to the system.
+void flush();
 
 struct InquireResult {
     integer iostat = 0;
@@ -138,13 +158,15 @@ protected:
     Statement(Kind kind, integer unit, const char *fmt, integer rec, char *buf, ftnlen buflen);
 
 private:
+    // One item: list-directed type code, address, element length in bytes,
+    // element count (for formatted and unformatted transfers a complex is
+    // two reals).
     void item(int type, void *p, ftnlen len, integer count);
     Kind kind_;
     integer iostat_ = 0;
     bool finished_ = false;
-    // Control lists kept for the life of the statement (libf2c holds on to
-    // them until the end call).
-    alignas(8) unsigned char control_[96];
+    bool started_ = false;   // holds the run-time's single statement slot
+    // The format text: libf2c refers to it until the statement ends.
     std::string fmt_;
 };
 
@@ -187,7 +209,9 @@ public:
     ReadDirect(integer unit, integer rec, const char *fmt = nullptr)
         : Statement(fmt ? Kind::ReadDirectFormatted : Kind::ReadDirectUnformatted, unit, fmt, rec, nullptr, 0) {}
 };
-// Internal formatted WRITE into / READ from a CHARACTER buffer.
+// Internal formatted WRITE into / READ from a CHARACTER buffer of one
+// record: a WRITE blank-fills the rest of the buffer, and output beyond its
+// end is cut.
 class WriteInternal : public Statement {
 public:
     WriteInternal(char *buf, ftnlen len, const char *fmt) : Statement(Kind::WriteInternal, 0, fmt, 0, buf, len) {}
@@ -221,5 +245,33 @@ void setMessage(char *msg, const std::string &text, ftnlen len = kMessageLength)
 // The text before the first '@' (the whole buffer, trailing blanks removed,
 // when there is none).
 std::string messageText(const char *msg, ftnlen len = kMessageLength);
+
+// ---------------------------------------------------------------- intrinsics
+
+// The Fortran intrinsics the numerical routines use, with libf2c's results
+// (REAL functions compute and return in double precision as in f2c code).
+doublereal r_sign(real a, real b);          // |a| with the sign of b
+doublereal d_sign(doublereal a, doublereal b);
+doublereal r_mod(real a, real b);           // a - int(a/b)*b
+doublereal d_mod(doublereal a, doublereal b);
+doublereal pow_dd(doublereal a, doublereal b);
+doublereal pow_ri(real a, integer n);
+// a**n; 0**n with n < 0 gives 0 instead of an integer division by zero.
+integer pow_ii(integer a, integer n);
+// INDEX(a, b): 1-based position of b in a, 0 when absent.
+integer i_indx(const char *a, const char *b, ftnlen la, ftnlen lb);
+integer i_len(const char *s, ftnlen n);
+complex c_sqrt(complex z);
+doublereal c_abs(complex z);
+complex c_sin(complex z);
+complex c_cos(complex z);
+// a/b; a zero divisor gives IEEE infinities or NaN instead of stopping.
+complex c_div(complex a, complex b);
+// CALL SYSTEM(command): runs the command through /bin/sh after flushing
+// all output, returns system()'s wait status (0 on success; exit code n
+// gives n * 256).  Values taken from files or users must be quoted by the
+// caller.
+integer system_(const char *cmd, ftnlen n);
+inline integer system_(const std::string &cmd) { return system_(cmd.data(), static_cast<ftnlen>(cmd.size())); }
 
 } // namespace f2cio
