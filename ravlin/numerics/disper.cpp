@@ -181,8 +181,10 @@ std::string badInput()
         }
     if (!(d_.b[M - 1] > 1e-8f))
         return "Error: the half-space is liquid";
-    if (new_.dc == 0.0f || !std::isfinite(new_.dc) || !std::isfinite(new_.c1))
-        return "Error: start velocity or velocity step dc unusable (dc = 0)";
+    if (new_.dc == 0.0f || !std::isfinite(new_.dc))
+        return "Error: the velocity step dc is 0";
+    if (!(new_.c1 > 0.0f) || !std::isfinite(new_.c1))
+        return "Error: the start velocity c1 is not positive";
     if (c_.nmode > kModalModes || c_.kmax > kModalPeriods) {
         std::snprintf(buf, sizeof buf, "Error: %d modes and %d periods asked; at most %d and %d", c_.nmode,
                       c_.kmax, kModalModes, kModalPeriods);
@@ -239,6 +241,8 @@ int disper_(int &ifunc, int &ierr)
             bool found = false;
             for (;;) {
                 float c2 = c1 + dc;
+                if (!(c2 > 0.0f))   // below the lower bound 0 of a liquid top
+                    break;
                 c_.icut = 0;
                 float f2 = dltar_(c2, new_, code);
                 if (sign1(f1) != sign1(f2)) {

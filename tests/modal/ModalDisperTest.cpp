@@ -251,11 +251,12 @@ TEST(ModalDisper, BadStructureIsRefusedAtOnce)
         const char *name;
         const LayeredModel *model;
         float dc;
+        float c1 = 3.0f;
     };
     const Case cases[] = {
         {"one layer", &one, 0.01f},          {"101 layers", &many, 0.01f},
         {"liquid half-space", &liquidBottom, 0.01f}, {"alpha 0", &noP, 0.01f},
-        {"negative density", &noRho, 0.01f}, {"dc 0", &lh, 0.0f},
+        {"negative density", &noRho, 0.01f}, {"dc 0", &lh, 0.0f}, {"c1 0", &lh, 0.01f, 0.0f},
     };
     for (const Case &k : cases) {
         for (int ifunc : {1, 2}) {
@@ -263,7 +264,7 @@ TEST(ModalDisper, BadStructureIsRefusedAtOnce)
             ravtest::TempDir dir;
             modaltest::openListErr();
             o_.ctab[0][0] = 1.0f;
-            SetupStructure(*k.model, ifunc, 20.0f, 1, 1, 4.0f, 3.0f, k.dc, false, 1, 0.0f);
+            SetupStructure(*k.model, ifunc, 20.0f, 1, 1, 4.0f, k.c1, k.dc, false, 1, 0.0f);
             if (k.model->count() > kModalLayers)
                 c_.m = c_.mmax = k.model->count();
             EXPECT_EQ(runDisper(ifunc), 3);
