@@ -16,7 +16,7 @@ struct Tables {
     std::map<std::string, std::string> responses; // file name in resp/ -> text
 };
 
-// The good database (the one stored under tests/data/record).
+// The good database (the one stored under tests/data/css).
 Tables quake();
 
 // Writes quake (descriptor), quake.wfdisc, root.sensor, root.instrument,

@@ -43,7 +43,7 @@ Row *findRow(std::vector<Row> &rows, const std::string &key, const std::string &
 TEST(RecordLoad, QuakeDatabaseFillsEveryRecord)
 {
     ravtest::TempDir elsewhere; // response dirs must not depend on the current directory
-    const std::string base = ravtest::dataPath("record");
+    const std::string base = ravtest::dataPath("css");
     CDbeSeis db((base + "/quake.wfdisc").c_str(), (base + "/root.site").c_str(), (base + "/cat.origin").c_str());
     char message[SEI_MESSAGE_SIZE] = "";
     ravtest::StderrCapture err;
