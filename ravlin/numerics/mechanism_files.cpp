@@ -17,10 +17,8 @@ namespace {
 constexpr real kSqrt2 = 1.4142135f;
 constexpr integer kFileUnit = 1;
 
-// Strike and dip to whole degrees.
-integer roundAngle(real a) { return static_cast<integer>(a + 0.5f); }
-// Slip to whole degrees, half away from zero.
-integer roundSlip(real a) { return static_cast<integer>(a >= 0.0f ? a + 0.5f : a - 0.5f); }
+using resultgraphics::wholeDegrees;
+using resultgraphics::wholeDegreesSlip;
 
 struct Planes {
     integer strike1, dip1, slip1, strike2, dip2, slip2;
@@ -32,7 +30,8 @@ Planes planesOf(const real *w1, const real *w2)
     real b[3] = {w2[0], w2[1], w2[2]};
     real s1, d1, l1, s2, d2, l2;
     ns_angle__(a, b, &s1, &d1, &l1, &s2, &d2, &l2);
-    return Planes{roundAngle(s1), roundAngle(d1), roundSlip(l1), roundAngle(s2), roundAngle(d2), roundSlip(l2)};
+    return Planes{wholeDegrees(s1), wholeDegrees(d1), wholeDegreesSlip(l1),
+                  wholeDegrees(s2), wholeDegrees(d2), wholeDegreesSlip(l2)};
 }
 
 // Format items of the plane text "P1: ss\312,dd\312, lll\312, P2:...".
@@ -50,13 +49,15 @@ bool openFile(integer unit, const char *name, ftnlen len)
 
 void titleLine(integer unit, const std::string &title)
 {
-    f2cio::WriteFmt(unit, "(a,a)") << text("t") << text(f2cio::toFixedString(title, 70));
+    const std::string field = f2cio::toFixedString(title, 70);
+    f2cio::WriteFmt(unit, "(a,a)") << text("t") << text(field);
 }
 
 void residualLine(integer unit, real res, real moment)
 {
-    f2cio::WriteFmt(unit, "(a,f5.3,1x,a,e7.2,a)")
-        << text("tResidual=") << res << text(" Mo=") << moment << text("N\\264m");
+    const std::string r = resultgraphics::fixedField(res, 5, 3);
+    f2cio::WriteFmt(unit, "(a,a,1x,a,e7.2,a)") << text("tResidual=") << text(r) << text(" Mo=") << moment
+                                              << text("N\\264m");
 }
 
 // Signed vectors of solution (node j, column c), j 0-based.
@@ -180,9 +181,10 @@ void n_mech__(real *w1, real *w2, real *moments, real *residuals, integer *ld, i
         const real b[3] = {w2[i], w2[l + i], w2[2 * l + i]};
         const Planes p = planesOf(a, b);
         const integer place = s - 8 * static_cast<integer>(static_cast<real>(s) / 8.0f - 1e-5f);
-        f2cio::WriteFmt(*unit, "(f3.1,1x,f3.1,a,3i5,a,i3,a,a,f5.3,1x,a,e7.2,a,i3,a,i2,a,i4,a)")
+        const std::string r = resultgraphics::fixedField(residuals[i], 5, 3);
+        f2cio::WriteFmt(*unit, "(f3.1,1x,f3.1,a,3i5,a,i3,a,a,a,1x,a,e7.2,a,i3,a,i2,a,i4,a)")
             << xs[place - 1] << ys[place - 1] << text(" 0") << p.strike1 << p.dip1 << p.slip1
-            << text(" 3 0 0") << s << text(".") << text(" @~e@%%=") << residuals[i] << text(" Mo=")
+            << text(" 3 0 0") << s << text(".") << text(" @~e@%%=") << text(r) << text(" Mo=")
             << moments[i] << text("N\\264m P1:") << p.strike1 << text("\\312,") << p.dip1 << text("\\312,")
             << p.slip1 << text("\\312");
     }
@@ -212,6 +214,10 @@ void ball1_(real *am0, real *au1z, real *au1x, real *au1y, real *au2z, real *au2
 }
 
 namespace resultgraphics {
+
+integer wholeDegrees(real angle) { return static_cast<integer>(angle + 0.5f); }
+
+integer wholeDegreesSlip(real slip) { return static_cast<integer>(slip >= 0.0f ? slip + 0.5f : slip - 0.5f); }
 
 void bestMechanisms(integer variant, real *am0, real *eps, real *au1z, real *au1x, real *au1y, real *au2z,
                     real *au2x, real *au2y, real angmin, integer *node, integer *col, integer nsolu,

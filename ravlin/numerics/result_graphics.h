@@ -14,6 +14,8 @@
 
 #include <f2cio/f2cio.h>
 
+#include <string>
+
 // ------------------------------------------------------------- driver
 
 // Maps, palette, mechanism files, depth curve copy and up to four plot
@@ -123,6 +125,15 @@ struct BuildForm {
 };
 constexpr BuildForm kMultiOrbitForm{3456, ScanBound::SolutionLimit};
 constexpr BuildForm kSingleOrbitForm{864, ScanBound::Wanted};
+
+// Fixed-point field Fw.d with a zero before the point of values below 1
+// (0.123 in F5.3 is "0.123"); asterisks when the value does not fit.
+std::string fixedField(f2cio::real value, int width, int decimals);
+
+// Strike or dip (degrees) to whole degrees as the mechanism files give them.
+f2cio::integer wholeDegrees(f2cio::real angle);
+// Slip (degrees) to whole degrees, halves away from zero.
+f2cio::integer wholeDegreesSlip(f2cio::real slip);
 
 // The whole of gmtgraph_ for one build form.
 void resultGraphics(f2cio::integer variant, f2cio::real range, f2cio::integer colour, f2cio::integer &nbest, f2cio::integer &err, char *msg,

@@ -108,12 +108,16 @@ void writePoint(const real h[3], real residual)
     f2cio::WriteList(kMapUnit) << alat << alon << value;
 }
 
-void writeText(const std::string &line) { f2cio::WriteFmt(kMapUnit, "(a)") << f2cio::text(line); }
+void writeText(const std::string &line)
+{
+    f2cio::WriteFmt(kMapUnit, "(a)") << f2cio::text(line);
+}
 
 void writeTensionTitles(const char *title, real resmin, bool axisLine)
 {
-    writeText(f2cio::toFixedString(title, 70));
-    f2cio::WriteFmt(kMapUnit, "(a,f5.3)") << f2cio::text("tMinimal residual ") << resmin;
+    const std::string field = f2cio::toFixedString(title, 70);
+    writeText(field);
+    writeText("tMinimal residual " + resultgraphics::fixedField(resmin, 5, 3));
     if (axisLine)
         writeText("tMain tension axis");
 }

@@ -1,6 +1,8 @@
 // Colour palette of the residual maps.
 #include "result_graphics.h"
 
+#include <string>
+
 using f2cio::ftnlen;
 using f2cio::integer;
 using f2cio::real;
@@ -39,8 +41,10 @@ void cpt_(char *name, integer *unit, real *resmin, real *range, integer *colour,
             lo[k] = *colour == 0 ? kColour[i].low[k] : kGrey[i];
             hi[k] = *colour == 0 ? kColour[i].high[k] : kGrey[i + 1];
         }
-        f2cio::WriteFmt(*unit, "(f5.2,3(3x,i3),3x,f5.2,3(3x,i3))")
-            << low << lo[0] << lo[1] << lo[2] << high << hi[0] << hi[1] << hi[2];
+        const std::string lowText = resultgraphics::fixedField(low, 5, 2);
+        const std::string highText = resultgraphics::fixedField(high, 5, 2);
+        f2cio::WriteFmt(*unit, "(a,3(3x,i3),3x,a,3(3x,i3))")
+            << f2cio::text(lowText) << lo[0] << lo[1] << lo[2] << f2cio::text(highText) << hi[0] << hi[1] << hi[2];
     }
     f2cio::close(*unit);
 }
