@@ -14,6 +14,11 @@
 
 // Instrument-corrected spectrum of one record, written as the att1 spectra
 // file `name` (7 characters) on unit 11.
+//
+// One of the five routines the computation drivers call (with qmain_,
+// kelvo_, gmtgraph_ and obscal_): every argument by pointer, the CHARACTER
+// arguments (wave, name) followed by their hidden lengths at the end, as
+// the Fortran calling convention has it.
 //   x      trace of N samples (zero beyond nsamp), replaced by the real part
 //          of the transform; y is the imaginary work array (N values)
 //   re, im, omega, amp, phase   kmax values each
@@ -21,19 +26,19 @@
 //   ierr   0 success, 1 response amplitude at or below 1e-30 (no file
 //          written), 2 frequency grid or FFT length unusable (no file
 //          written), 3 the file could not be written
-void ravlin_(const int &N, float *x, float *y, float *re, float *im, float *omega, const int &kmax,
-             float *amp, float *phase, const int &nsamp, const float &t0, const float &dt,
-             const int &comp, const char *wave, const float &Tmin, const float &Tmax,
-             const char *name, int &ierr, const float &AMP, const float &dist, const float &az,
-             const int &nzeros, const int &npoles, const float &A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles, const int &orbit);
+void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
+             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
+             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
+             const char *name, int *ierr, const float *AMP, const float *dist, const float *az,
+             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
+             const std::complex<float> *poles, const int *orbit, int wave_len, int name_len);
 // The same for a record of the first orbit (the form without orbit number).
-void ravlin_(const int &N, float *x, float *y, float *re, float *im, float *omega, const int &kmax,
-             float *amp, float *phase, const int &nsamp, const float &t0, const float &dt,
-             const int &comp, const char *wave, const float &Tmin, const float &Tmax,
-             const char *name, int &ierr, const float &AMP, const float &dist, const float &az,
-             const int &nzeros, const int &npoles, const float &A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles);
+void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
+             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
+             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
+             const char *name, int *ierr, const float *AMP, const float *dist, const float *az,
+             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
+             const std::complex<float> *poles, int wave_len, int name_len);
 
 // Fourier transform of 2^n complex values (x real, y imaginary parts) over a
 // window of length T starting t0 after the reference time: the unscaled

@@ -144,13 +144,13 @@ struct Record {
         int ierr = -1;
         const int nz = static_cast<int>(zeros.size()), np = static_cast<int>(poles.size());
         if (withOrbit)
-            ravlin_(N, x.data(), y.data(), re.data(), im.data(), omega.data(), kmax, amp.data(), phase.data(), nsamp,
-                    t0, dt, comp, &wave, Tmin, Tmax, name, ierr, AMP, dist, az, nz, np, A0, zeros.data(),
-                    poles.data(), orbit);
+            ravlin_(&N, x.data(), y.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(), phase.data(),
+                    &nsamp, &t0, &dt, &comp, &wave, &Tmin, &Tmax, name, &ierr, &AMP, &dist, &az, &nz, &np, &A0,
+                    zeros.data(), poles.data(), &orbit, 1, 7);
         else
-            ravlin_(N, x.data(), y.data(), re.data(), im.data(), omega.data(), kmax, amp.data(), phase.data(), nsamp,
-                    t0, dt, comp, &wave, Tmin, Tmax, name, ierr, AMP, dist, az, nz, np, A0, zeros.data(),
-                    poles.data());
+            ravlin_(&N, x.data(), y.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(), phase.data(),
+                    &nsamp, &t0, &dt, &comp, &wave, &Tmin, &Tmax, name, &ierr, &AMP, &dist, &az, &nz, &np, &A0,
+                    zeros.data(), poles.data(), 1, 7);
         return ierr;
     }
 
