@@ -14,7 +14,9 @@ function(ravlin_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     RAVLIN_TEST_DATA_DEFAULT="${PROJECT_SOURCE_DIR}/tests/data"
     RAVLIN_STUB_DIR_DEFAULT="${RAVLIN_STUB_DIR}")
-  target_link_libraries(${name} PRIVATE ${T_LIBS} ravlin_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # gtest_main comes first: libf2c.so carries a weak main of its own, and a
+  # program that picked that one up would run no test and still exit 0.
+  target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gtest GTest::gmock ${T_LIBS} ravlin_test_support)
   set(_label unit)
   if(T_LABEL)
     set(_label ${T_LABEL})

@@ -1,0 +1,263 @@
+// The pieces of filling a record from the database tables.
+#include "record_internal.h"
+
+#include <ravlin/util.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+void SeiMessage(char *message, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(message, SEI_MESSAGE_SIZE, format, ap);
+    va_end(ap);
+}
+
+void SeiCopyText(char *dst, std::size_t size, const char *src)
+{
+    if (size == 0)
+        return;
+    std::size_t n = src ? std::strlen(src) : 0;
+    if (n > size - 1)
+        n = size - 1;
+    if (n)
+        std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+void SeiMapChannel(const char *chan, const char *letters, char *out, std::size_t size)
+{
+    std::string code = chan;
+    for (const char *l = letters; *l; ++l) {
+        std::size_t at = code.find(*l);
+        if (at != std::string::npos)
+            code = std::string(1, static_cast<char>(*l - 'a' + 'A')) + code.substr(at + 1);
+    }
+    SeiCopyText(out, size, code.c_str());
+}
+
+std::string SeiFileSuffix(const char *dfile)
+{
+    const char *dot = std::strrchr(dfile, '.');
+    return dot ? std::string(dot + 1) : std::string();
+}
+
+int SeiReadEvent(Dbptr *origin, SeiEvent *ev, char *message)
+{
+    *ev = SeiEvent{};
+    if (DBL_get_attrs(origin, "origin", 0, "time", &ev->time, "lat", &ev->lat, "lon", &ev->lon,
+                      "depth", &ev->depth, "mb", &ev->mb, "ms", &ev->ms, nullptr) != 1) {
+        std::fprintf(stderr, "Error: Rvlcss: Attribute-valueField reading in origin relation\n");
+        SeiMessage(message, "Error: Origin relation. Attribute-valueField reading.\n");
+        return 1;
+    }
+    if (ev->mb < 0.0f)
+        ev->mb = 0.0f;
+    if (ev->ms < 0.0f)
+        ev->ms = 0.0f;
+    zeletoh(ev->time, &ev->year, &ev->month, &ev->day, &ev->doy, &ev->hour, &ev->minute, &ev->second);
+    std::fprintf(stderr, "Event:>  year = %d month = %d day = %d\nEvent:>  hour = %d minute = %d second = %g\n",
+                 ev->year, ev->month, ev->day, ev->hour, ev->minute, ev->second);
+    std::fprintf(stderr, "Event:>  lat = %g lon = %g depth = %g\n", ev->lat, ev->lon, ev->depth);
+    return 0;
+}
+
+void SeiSetEvent(SeiRecord *rec, const SeiEvent &ev)
+{
+    rec->ev_year = ev.year;
+    rec->ev_month = ev.month;
+    rec->ev_day = ev.day;
+    rec->ev_hour = ev.hour;
+    rec->ev_minute = ev.minute;
+    rec->ev_second = ev.second;
+    rec->ev_lat = ev.lat;
+    rec->ev_lon = ev.lon;
+    rec->ev_depth = ev.depth;
+    rec->ev_doy = ev.doy;
+    rec->mb = ev.mb;
+    rec->ms = ev.ms;
+}
+
+int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message)
+{
+    // Text fields are read into buffers wider than any field of the schema
+    // and then cut to the record's widths.
+    char sta[256] = "", chan[256] = "", segtype[256] = "", dir[256] = "", dfile[256] = "";
+    char instype[256] = "", datatype[256] = "", clip[256] = "";
+    int rc = DBL_get_attrs(wfdisc, "wfdisc", i, "sta", sta, "chan", chan, "chanid", &rec->chanid,
+                           "time", &rec->time, "endtime", &rec->endtime, "jdate", &rec->jdate,
+                           "nsamp", &rec->nsamp, "calib", &rec->calib, "calper", &rec->calper,
+                           "samprate", &rec->samprate, "segtype", segtype, "dir", dir, "dfile", dfile,
+                           "wfid", &rec->wfid, "instype", instype, "datatype", datatype, "clip", clip,
+                           "foff", &rec->foff, "commid", &rec->commid, "lddate", &rec->lddate, nullptr);
+    if (rc != 1) {
+        SeiMessage(message, "Error: Wfdisc relation. Attribute-valueField reading.\n");
+        std::fputs(message, stderr);
+        return 2;
+    }
+    SeiCopyText(rec->sta, sizeof rec->sta, sta);
+    SeiCopyText(rec->sta_copy, sizeof rec->sta_copy, sta);
+    SeiCopyText(rec->chan, sizeof rec->chan, chan);
+    rec->segtype = segtype[0];
+    SeiCopyText(rec->dir, sizeof rec->dir, dir);
+    SeiCopyText(rec->dfile, sizeof rec->dfile, dfile);
+    SeiCopyText(rec->instype, sizeof rec->instype, instype);
+    SeiCopyText(rec->datatype, sizeof rec->datatype, datatype);
+    SeiCopyText(rec->clip, sizeof rec->clip, clip);
+    return 0;
+}
+
+namespace {
+
+// Is value within [from, to], an end of -1 meaning no end?
+template <class T> bool within(T value, T from, T to)
+{
+    return from <= value && (value <= to || to == static_cast<T>(-1));
+}
+
+// The response directory as it is opened later: an absolute dir unchanged,
+// a relative one below the instrument table's directory.
+bool resolveResponseDir(SeiRecord *rec, Dbptr *root, const char *dir, const char *dfile)
+{
+    std::string resolved;
+    if (dir[0] == '/') {
+        resolved = dir;
+    } else {
+        const char *path = DBL_compose_filename(root, dir, dfile);
+        if (!path)
+            return false;
+        resolved = path;
+        std::size_t tail = std::strlen(dfile) + 1; // "/" + dfile
+        if (resolved.size() < tail)
+            return false;
+        resolved.resize(resolved.size() - tail);
+    }
+    if (resolved.size() >= sizeof rec->resp_dir)
+        return false;
+    SeiCopyText(rec->resp_dir, sizeof rec->resp_dir, resolved.c_str());
+    return true;
+}
+
+} // namespace
+
+int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message)
+{
+    rec->nsample = rec->nsamp;
+    if (!(rec->samprate > 0.0f)) {
+        SeiMessage(message, "Error: Samprate for '%s:%s'is wrong. \n", rec->sta, rec->chan);
+        std::fputs(message, stderr);
+        return 3;
+    }
+    rec->dt = 1.0f / rec->samprate;
+    rec->rel_start = static_cast<float>(rec->time - eventTime);
+
+    int year, month, day, doy, hour, minute;
+    float second;
+    zeletoh(rec->time, &year, &month, &day, &doy, &hour, &minute, &second);
+    const int dayNumber = year * 1000 + doy;
+
+    // Sensor: station, mapped channel and a time span holding the record's.
+    int inid = 0;
+    bool found = false;
+    int n = DBL_get_ntuples(root, "sensor");
+    for (int j = 0; j < n && !found; ++j) {
+        char sta[256] = "", chan[256] = "";
+        double t0 = 0.0, t1 = 0.0;
+        int id = 0;
+        if (DBL_get_attrs(root, "sensor", j, "sta", sta, "chan", chan, "time", &t0, "endtime", &t1,
+                          "inid", &id, nullptr) != 1)
+            continue;
+        if (std::strcmp(sta, rec->sta) == 0 && std::strcmp(chan, rec->chan) == 0 && within(rec->time, t0, t1)) {
+            inid = id;
+            found = true;
+        }
+    }
+    if (!found) {
+        SeiMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
+                   rec->chan, rec->time);
+        std::fputs(message, stderr);
+        return 4;
+    }
+
+    // Instrument of the sensor.
+    found = false;
+    n = DBL_get_ntuples(root, "instrument");
+    for (int j = 0; j < n && !found; ++j) {
+        char rsptype[256] = "", dir[256] = "", dfile[256] = "";
+        int id = 0;
+        float ncalib = 0.0f;
+        if (DBL_get_attrs(root, "instrument", j, "inid", &id, "ncalib", &ncalib, "rsptype", rsptype, "dir", dir,
+                          "dfile", dfile, nullptr) != 1) {
+            std::fprintf(stderr, "Error (Station_Fft): Attribute-value Field reading for Instrument Relation \n");
+            SeiMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n");
+            return 5;
+        }
+        if (id != inid)
+            continue;
+        found = true;
+        SeiCopyText(rec->rsptype, sizeof rec->rsptype, rsptype);
+        SeiCopyText(rec->resp_file, sizeof rec->resp_file, dfile);
+        if (!resolveResponseDir(rec, root, dir, dfile)) {
+            SeiMessage(message, "Error: Response directory '%s' of '%s:%s' is too long \n", dir, rec->sta,
+                       rec->chan);
+            std::fputs(message, stderr);
+            return 5;
+        }
+    }
+    if (!found) {
+        SeiMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
+                   rec->chan, rec->time);
+        std::fputs(message, stderr);
+        return 6;
+    }
+
+    // Site valid on the record's day.
+    found = false;
+    n = DBL_get_ntuples(root, "site");
+    for (int j = 0; j < n && !found; ++j) {
+        char sta[256] = "";
+        int on = 0, off = 0;
+        float lat = 0.0f, lon = 0.0f, elev = 0.0f;
+        if (DBL_get_attrs(root, "site", j, "sta", sta, "ondate", &on, "offdate", &off, "lat", &lat, "lon", &lon,
+                          "elev", &elev, nullptr) != 1)
+            continue;
+        if (std::strcmp(sta, rec->sta) == 0 && within(dayNumber, on, off)) {
+            rec->st_lat = lat;
+            rec->st_lon = lon;
+            rec->st_elev = elev;
+            found = true;
+        }
+    }
+    if (!found) {
+        SeiMessage(message, "Error:  sta(%s),time(%g) are not found in DbSite \n", rec->sta, rec->time);
+        std::fputs(message, stderr);
+        return 7;
+    }
+
+    SeiCopyText(rec->chan, sizeof rec->chan, rec->chan_saved);
+
+    // Sitechan of the channel as stored in wfdisc.
+    found = false;
+    n = DBL_get_ntuples(root, "sitechan");
+    for (int j = 0; j < n && !found; ++j) {
+        char sta[256] = "", chan[256] = "";
+        int on = 0, off = 0;
+        float vang = 0.0f, hang = 0.0f;
+        if (DBL_get_attrs(root, "sitechan", j, "sta", sta, "chan", chan, "ondate", &on, "offdate", &off, "vang",
+                          &vang, "hang", &hang, nullptr) != 1)
+            continue;
+        if (std::strcmp(sta, rec->sta) == 0 && std::strcmp(chan, rec->chan) == 0 && within(dayNumber, on, off)) {
+            rec->vang = vang;
+            rec->hang = hang;
+            found = true;
+        }
+    }
+    if (!found) {
+        SeiMessage(message, "Error:  sta(%s),time(%g) are not found in DbSitechan \n", rec->sta, rec->time);
+        std::fputs(message, stderr);
+        return 7;
+    }
+    return 0;
+}

@@ -1,0 +1,164 @@
+// The record table: one record per waveform channel of a CSS 3.0 wfdisc
+// table, completed from the sensor, instrument, site, sitechan and origin
+// tables, the instrument's response file and the station-event geometry.
+#pragma once
+
+#include <f2cio/f2cio.h>
+#include <ravlin_db/dbl.h>
+
+#include <cstddef>
+#include <string>
+
+// Capacity of the message buffers that the loader writes into.
+constexpr std::size_t SEI_MESSAGE_SIZE = 2048;
+
+// Room for poles and zeros of a record's response.
+constexpr int SEI_MAX_ZEROS = 20;
+constexpr int SEI_MAX_POLES = 53;
+
+// One waveform channel.  Texts are null-terminated and their array sizes
+// include the terminator.  Angles in degrees, distances in km, times in s.
+struct SeiRecord {
+    char comp[2];         // last character of the mapped channel
+    char chan_mapped[9];  // channel after the band-letter mapping
+    char sta_copy[12];    // copy of sta
+    int ev_year, ev_month, ev_day, ev_hour, ev_minute; // event time
+    float ev_second;
+    float ev_lat, ev_lon, ev_depth;
+    float st_lat, st_lon, st_elev;
+    float or_vang;        // orientation: 0 vertical, 90 horizontal
+    float or_hang;        // orientation: azimuth of the positive direction
+    float distance;       // epicentral distance (km)
+    float azimuth;        // from the event towards the station
+    float back_azimuth;   // from the station towards the event
+    int nsample;          // copy of nsamp
+    float rel_start;      // time - event time
+    float dt;             // 1 / samprate
+    float norm;           // calib * 1e-9, or 1.0
+    char rsptype[8];      // instrument rsptype: D, V or A
+    int nzeros;           // including the zeros added at the origin
+    int npoles;
+    float a0;             // constant of the first poles-and-zeros stage
+    f2cio::complex zeros[SEI_MAX_ZEROS];
+    f2cio::complex poles[SEI_MAX_POLES];
+    char sta[19];         // wfdisc sta
+    char chan[9];         // wfdisc chan as stored in the table
+    char orbit[3];        // orbit number from dfile, "1" by default
+    char chan_saved[9];   // second copy of the stored chan
+    char suffix[10];      // dfile after its last '.'
+    int chanid;
+    double time;
+    double endtime;
+    int jdate;
+    int nsamp;
+    float calib;
+    float calper;
+    float samprate;
+    char segtype;
+    char dir[200];
+    char dfile[203];
+    int wfid;
+    char instype[7];
+    char datatype[3];
+    char clip[2];
+    int foff;
+    int commid;
+    double lddate;        // list time of the record
+    int ev_doy;           // day of year of the event
+    float mb, ms;         // magnitudes, negative values stored as 0
+    char resp_dir[200];   // response directory (a relative one made absolute
+                          // against the instrument table's directory)
+    char resp_file[200];  // response file
+    float vang, hang;     // sitechan
+    float *samples;       // allocated with new[], owned by the record
+};
+
+// The record table.
+struct set_sei {
+    int nsei;          // number of records (wfdisc rows)
+    int max_nsamp;     // largest nsamp of all records
+    SeiRecord **sei;   // nsei records, owned
+};
+
+// Database handle: the three table paths and the record table they fill.
+class CDbeSeis {
+public:
+    CDbeSeis(const char *wfdisc, const char *root, const char *origin);
+    virtual ~CDbeSeis();
+    CDbeSeis(const CDbeSeis &) = delete;
+    CDbeSeis &operator=(const CDbeSeis &) = delete;
+
+    // Loads the record table; 0 on success, 1 otherwise.  message (of
+    // SEI_MESSAGE_SIZE characters) receives the summary or the error.
+    int OpenDBase(char *message);
+
+    set_sei *Sei() { return sei_; }
+    const set_sei *Sei() const { return sei_; }
+    const char *WfdiscPath() const { return wfdisc_; }
+    const char *RootPath() const { return root_; }
+    const char *OriginPath() const { return origin_; }
+
+private:
+    char *wfdisc_;
+    char *root_;
+    char *origin_;
+    set_sei *sei_;
+};
+
+// Opens the three databases, checks their tables, creates one record per
+// wfdisc row and fills them.  0 or an error code with its message.
+int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root,
+                            const char *origin, char *message);
+
+// Fills every record from the tables: event, wfdisc row, channel mapping,
+// orbit, sensor, instrument, site and sitechan.  0 or an error code.
+int Fill_Db2Sei_1(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, char *message);
+
+// Completes every record: geometry, orientation, response, normalisation;
+// then the largest sample count.  0 or an error code.
+int Fill_Db2Sei_2(set_sei *ps, char *message);
+
+// Frees every record with its samples and the pointer array; the table is
+// left empty.
+void FreeSeiTable(set_sei *ps);
+
+// The record name "sta:orbit:chan" (for example KIEV:1:LHZ).
+std::string RecordName(const SeiRecord &rec);
+
+// ---- pieces of the filling, shared with other forms of Fill_Db2Sei_1 ----
+
+// Copies at most size - 1 characters of src into dst and terminates it.
+void SeiCopyText(char *dst, std::size_t size, const char *src);
+
+// Band-letter mapping: for each lower-case letter of `letters` in turn, when
+// the channel code holds it, everything up to and including its first
+// occurrence becomes that letter in upper case.  "bhz" -> "Bhz".
+void SeiMapChannel(const char *chan, const char *letters, char *out, std::size_t size);
+
+// The part of dfile after its last '.' (empty without a '.').
+std::string SeiFileSuffix(const char *dfile);
+
+// The event, from origin row 0.
+struct SeiEvent {
+    double time;
+    int year, month, day, doy, hour, minute;
+    float second;
+    float lat, lon, depth;
+    float mb, ms; // negative magnitudes become 0
+};
+
+// Reads origin row 0 and prints the two "Event:>" lines.  0, or 1 with its
+// message.
+int SeiReadEvent(Dbptr *origin, SeiEvent *event, char *message);
+
+// Copies the event's fields into a record.
+void SeiSetEvent(SeiRecord *rec, const SeiEvent &event);
+
+// Reads wfdisc row i into a record.  0, or 2 with its message.
+int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message);
+
+// The steps after the channel mapping, for a record whose chan field holds
+// the mapped channel: sampling interval, relative start, sensor,
+// instrument, site, the chan field restored from chan_saved, sitechan.
+// 0 or codes 3 to 7 of Fill_Db2Sei_1 with their messages.
+int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message);

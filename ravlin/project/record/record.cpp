@@ -1,0 +1,318 @@
+// The database handle, opening the databases and completing the records.
+#include "record_internal.h"
+
+#include <ravlin/geometry.h>
+#include <ravlin/response.h>
+#include <seiskit/seiskit.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+
+char *copyPath(const char *path)
+{
+    const char *p = path ? path : "";
+    char *c = new char[std::strlen(p) + 1];
+    std::strcpy(c, p);
+    return c;
+}
+
+// The file name part of a path (after its last '/').
+std::string fileNamePart(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Descriptor path (the path without the part from the last '.' of its file
+// name) and short name (file name before that '.').  False when the file
+// name holds no '.'.
+bool splitTablePath(const std::string &path, std::string *descriptor, std::string *shortName)
+{
+    std::string file = fileNamePart(path);
+    std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    *shortName = file.substr(0, dot);
+    *descriptor = path.substr(0, path.size() - (file.size() - dot));
+    return true;
+}
+
+} // namespace
+
+CDbeSeis::CDbeSeis(const char *wfdisc, const char *root, const char *origin)
+    : wfdisc_(copyPath(wfdisc)), root_(copyPath(root)), origin_(copyPath(origin)), sei_(new set_sei())
+{
+}
+
+CDbeSeis::~CDbeSeis()
+{
+    delete[] wfdisc_;
+    delete[] root_;
+    delete[] origin_;
+    FreeSeiTable(sei_);
+    delete sei_;
+}
+
+int CDbeSeis::OpenDBase(char *message)
+{
+    return Get_Seiemograms_From_db(sei_, wfdisc_, root_, origin_, message) == 0 ? 0 : 1;
+}
+
+void FreeSeiTable(set_sei *ps)
+{
+    if (!ps)
+        return;
+    if (ps->sei) {
+        for (int i = 0; i < ps->nsei; ++i) {
+            if (ps->sei[i]) {
+                delete[] ps->sei[i]->samples;
+                delete ps->sei[i];
+            }
+        }
+        delete[] ps->sei;
+    }
+    ps->sei = nullptr;
+    ps->nsei = 0;
+    ps->max_nsamp = 0;
+}
+
+int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, const char *origin,
+                            char *message)
+{
+    FreeSeiTable(ps);
+
+    // Waveform database.
+    std::string wfDesc, wfName;
+    if (!splitTablePath(wfdisc, &wfDesc, &wfName)) {
+        SeiMessage(message, "Error:> %s isn't RootDBase Name \n", fileNamePart(wfdisc).c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "WFDisc :> '%s'\n", wfDesc.c_str());
+    Dbptr *wfDb = db30_create(wfDesc.c_str());
+    if (!DBL_exist_db(wfDb)) {
+        SeiMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", wfName.c_str());
+        return 1;
+    }
+    if (!DBL_exist_rel(wfDb, "wfdisc")) {
+        SeiMessage(message, "Error:> DBase '%s' doesn't contain WfDisc relation\n", wfName.c_str());
+        return 2;
+    }
+
+    // Root database: sensor, instrument, site and sitechan.
+    std::string rootDesc, rootName;
+    if (!splitTablePath(root, &rootDesc, &rootName)) {
+        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", fileNamePart(root).c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "DbRoot :> '%s'\n", rootDesc.c_str());
+    Dbptr *rootDb = db30_create(rootDesc.c_str());
+    if (!DBL_exist_db(rootDb)) {
+        SeiMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", rootName.c_str());
+        return 1;
+    }
+    static const struct {
+        const char *table;
+        const char *text;
+        int code;
+    } rootTables[] = {
+        {"sensor", "DBSensor", 3},
+        {"instrument", "Instrument", 4},
+        {"site", "Site", 5},
+        {"sitechan", "Sitechan", 5},
+    };
+    for (const auto &t : rootTables) {
+        if (!DBL_exist_rel(rootDb, t.table)) {
+            SeiMessage(message, "Error:> DBase '%s' doesn't contain %s relation\n", rootName.c_str(), t.text);
+            return t.code;
+        }
+    }
+
+    // Origin database.
+    std::string oriDesc, oriName;
+    if (!splitTablePath(origin, &oriDesc, &oriName)) {
+        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", fileNamePart(origin).c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "DbOrigin :> '%s'\n", oriDesc.c_str());
+    Dbptr *oriDb = db30_create(oriDesc.c_str());
+    if (!DBL_exist_db(oriDb)) {
+        SeiMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", oriName.c_str());
+        return 1;
+    }
+    if (!DBL_exist_rel(oriDb, "origin")) {
+        SeiMessage(message, "Error:> DBase '%s' doesn't contain Origin relation\n", oriName.c_str());
+        return 6;
+    }
+
+    // One empty record per wfdisc row.
+    int count = DBL_get_ntuples(wfDb, "wfdisc");
+    ps->sei = new (std::nothrow) SeiRecord *[count]();
+    if (!ps->sei) {
+        std::fprintf(stderr, "Syst:Rvlcss: Not free memory for              ps->sei\n");
+        SeiMessage(message, "Error:> Syst:Rvlcss: Not free memory for  ps->sei\n");
+        return 7;
+    }
+    ps->nsei = count;
+    for (int i = 0; i < count; ++i) {
+        ps->sei[i] = new (std::nothrow) SeiRecord();
+        if (!ps->sei[i]) {
+            std::fprintf(stderr, "Syst: Rvlcss: Not free memory for ps->sei[%d]\n", i);
+            SeiMessage(message, "Error:> Syst:Rvlcss: Not free memory for              ps->sei[%d]\n", i);
+            return 8;
+        }
+    }
+
+    if (Fill_Db2Sei_1(ps, wfDb, rootDb, oriDb, message) != 0)
+        return 101;
+    if (Fill_Db2Sei_2(ps, message) != 0)
+        return 102;
+
+    SeiMessage(message, "Wfdisc Db: '%s' %d records\n Root Db for Instrument: '%s'\n Origin Db: '%s'\n",
+               wfName.c_str(), count, rootName.c_str(), oriName.c_str());
+    return 0;
+}
+
+namespace {
+
+// Orientation of the component: vertical and horizontal angle.
+void orient(SeiRecord *rec)
+{
+    auto wrap = [](float a) { return a < 0.0f ? a + 360.0f : a; };
+    switch (std::tolower(static_cast<unsigned char>(rec->comp[0]))) {
+    case 'e':
+        rec->or_vang = 90.0f;
+        rec->or_hang = 90.0f;
+        break;
+    case 'n':
+        rec->or_vang = 90.0f;
+        rec->or_hang = 0.0f;
+        break;
+    case 'z':
+        rec->or_vang = 0.0f;
+        rec->or_hang = 0.0f;
+        break;
+    case 'r':
+        rec->or_vang = 90.0f;
+        rec->or_hang = wrap(rec->back_azimuth - 180.0f);
+        break;
+    case 't':
+        rec->or_vang = 90.0f;
+        rec->or_hang = wrap(rec->back_azimuth - 90.0f);
+        break;
+    default:
+        break;
+    }
+}
+
+// Poles, zeros and constant of the record from its response file.
+int takeResponse(SeiRecord *rec, char *message)
+{
+    std::string path = std::string(rec->resp_dir) + "/" + rec->resp_file;
+    Response *resp = nullptr;
+    int rc = -1;
+    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+        rc = read_response(f, &resp);
+        std::fclose(f);
+    } else {
+        elog_log(1, "Cannot open response file '%s'\n", path.c_str());
+    }
+    if (rc != 0) {
+        free_response(resp);
+        elog_clear_register(1);
+        std::fprintf(stderr, "Rvlcss:> Read response error. \n");
+        SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' \n", path.c_str(), rec->sta,
+                   rec->chan);
+        return 3;
+    }
+
+    const PazResponse *paz = FirstPazStage(resp);
+    if (!paz) {
+        free_response(resp);
+        SeiMessage(message, "Error: Response file '%s' has no poles-and-zeros stage ('%s:%s') \n", path.c_str(),
+                   rec->sta, rec->chan);
+        return 4;
+    }
+
+    int added;
+    switch (rec->rsptype[0]) {
+    case 'D':
+        added = 0;
+        break;
+    case 'V':
+        added = 1;
+        break;
+    case 'A':
+        added = 2;
+        break;
+    default:
+        free_response(resp);
+        SeiMessage(message, "Error: Insrument table does not contain  'response type:(D,V,A)' for '%s:%s' \n",
+                   rec->sta, rec->chan);
+        return 2;
+    }
+
+    const int npoles = static_cast<int>(paz->poles.size());
+    const int nzeros = static_cast<int>(paz->zeros.size());
+    if (npoles > SEI_MAX_POLES || nzeros + added > SEI_MAX_ZEROS) {
+        free_response(resp);
+        SeiMessage(message, "Error: Response of '%s:%s' has too many poles or zeros \n", rec->sta, rec->chan);
+        return 5;
+    }
+
+    rec->a0 = static_cast<float>(paz->a0);
+    rec->npoles = npoles;
+    for (int k = 0; k < npoles; ++k)
+        rec->poles[k] = {static_cast<float>(paz->poles[k].re), static_cast<float>(paz->poles[k].im)};
+    for (int k = 0; k < nzeros; ++k)
+        rec->zeros[k] = {static_cast<float>(paz->zeros[k].re), static_cast<float>(paz->zeros[k].im)};
+    for (int k = 0; k < added; ++k)
+        rec->zeros[nzeros + k] = {0.0f, 0.0f};
+    rec->nzeros = nzeros + added;
+    free_response(resp);
+    return 0;
+}
+
+} // namespace
+
+int Fill_Db2Sei_2(set_sei *ps, char *message)
+{
+    for (int i = 0; i < ps->nsei; ++i) {
+        SeiRecord *rec = ps->sei[i];
+
+        float slat = rec->st_lat * 0.017453292f;
+        float slon = rec->st_lon * 0.017453292f;
+        float elat = rec->ev_lat * 0.017453292f;
+        float elon = rec->ev_lon * 0.017453292f;
+        float dist, distkm, az, baz, shift;
+        azidmod_(slat, slon, elat, elon, dist, distkm, az, baz, shift);
+        rec->distance = distkm;
+        rec->azimuth = baz * 57.295776f;      // at the event towards the station
+        rec->back_azimuth = az * 57.295776f;  // at the station towards the event
+        if (shift > 0.001f)
+            std::fprintf(stderr, "Info: Azimuth calculation: Station (%s) latitude is reduced by  % 6.2f degree.\n",
+                         rec->sta, shift);
+
+        orient(rec);
+
+        if (!(rec->samprate > 0.0f)) {
+            SeiMessage(message, "Error: Samprate for '%s:%s'is wrong. \n", rec->sta, rec->chan);
+            return 1;
+        }
+
+        int rc = takeResponse(rec, message);
+        if (rc != 0)
+            return rc;
+
+        rec->norm = rec->calib > 0.0f ? 1.0f / ((1.0f / rec->calib) * 1e9f) : 1.0f;
+    }
+
+    ps->max_nsamp = 0;
+    for (int i = 0; i < ps->nsei; ++i)
+        if (ps->sei[i]->nsamp > ps->max_nsamp)
+            ps->max_nsamp = ps->sei[i]->nsamp;
+    return 0;
+}
