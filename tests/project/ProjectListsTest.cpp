@@ -340,3 +340,41 @@ TEST(ProjectLists, DescriptionListPlaceholderIsUnused)
     EXPECT_EQ(s.Fill_RecDescrList(text), 0);
     EXPECT_STREQ(text, "x");
 }
+
+TEST(ProjectLists, ListsOfTheQuakeDatabase)
+{
+    TempDir dir;
+    const std::string base = dataPath("css");
+    RecordingState s;
+    s.Database.reset(new CDbeSeis((base + "/quake.wfdisc").c_str(), (base + "/root.site").c_str(),
+                                  (base + "/cat.origin").c_str()));
+    char message[PROJECT_MESSAGE_SIZE] = "";
+    StderrCapture err;
+    ASSERT_EQ(s.Database->OpenDBase(message), 0) << message;
+    ASSERT_EQ(s.Fill_RecPeriodList(message), 0) << message;
+    err.stop();
+
+    // KIEV's north record comes first and its file suffix is BHN: a
+    // transverse pair.  ARU keeps its stored channel bhz.
+    EXPECT_EQ(entries(s.Min_Max_Period_List),
+              (Texts{std::string("ARU:2:bhz ") + PERIODS, std::string("KIEV:1:BHT") + PERIODS,
+                     std::string("KIEV:1:BHZ") + PERIODS, std::string("OBN:1:LHZ ") + PERIODS}));
+
+    // The record list as the New command builds it.
+    s.Record_Used.assign(static_cast<size_t>(s.Database->Sei()->nsei), 0);
+    Texts records;
+    for (int i = 0; i < s.Min_Max_Period_List.count(); ++i) {
+        std::string name = EntryName(s.Min_Max_Period_List.entry(i));
+        int k = s.IndexSeisFromRecList(name.c_str());
+        ASSERT_GE(k, 0) << name;
+        records.push_back(PadRight(name, 10) + ListTimeText(s.Database->Sei()->sei[k]->lddate));
+    }
+    EXPECT_EQ(records, (Texts{"ARU:2:bhz   11/20/2007 23: 6:44", "KIEV:1:BHT  11/20/2007 23: 6:42",
+                              "KIEV:1:BHZ  11/20/2007 23: 6:41", "OBN:1:LHZ   11/20/2007 23: 6:45"}));
+
+    // The database view of the transverse pair: its north and east rows.
+    const char *chosen[] = {records[1].c_str()};
+    ASSERT_NE(s.GetProjectWfdisc(1, chosen, message), nullptr) << message;
+    Texts rows = readLines(base + "/quake.wfdisc");
+    EXPECT_EQ(readLines("@ZelTemporary.wfdisc"), (Texts{rows[1], rows[2]}));
+}
