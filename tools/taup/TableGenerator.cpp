@@ -825,7 +825,7 @@ bool Generator::writeFiles(const std::string &outDir)
 
 bool Generator::run(const std::string &outDir, std::string &error, std::string &dump)
 {
-    const bool ok = buildModel() && buildSegments() && buildUpGrids() && layoutAndFit() && writeFiles(outDir);
+    const bool ok = buildModel() && buildSegments() && layoutAndFit() && buildUpGrids() && writeFiles(outDir);
     if (!ok) {
         error = error_;
         return false;
