@@ -370,14 +370,14 @@ void dasign_(integer &unit, integer &mode, const char *fileName, integer &record
         return;
     }
     const integer m = mode;
-    f2cio::OpenSpec spec;
-    spec.unit = unit;
-    spec.file = name;
-    spec.status = m == 1 ? f2cio::Status::Old : (m == 2 ? f2cio::Status::Unknown : f2cio::Status::New);
-    spec.form = f2cio::Form::Formatted;
-    spec.access = f2cio::Access::Direct;
-    spec.recl = recordLength;
-    ierr = f2cio::open(spec);
+    f2cio::OpenSpec request;
+    request.unit = unit;
+    request.file = name;
+    request.status = m == 1 ? f2cio::Status::Old : (m == 2 ? f2cio::Status::Unknown : f2cio::Status::New);
+    request.form = f2cio::Form::Formatted;
+    request.access = f2cio::Access::Direct;
+    request.recl = recordLength;
+    ierr = f2cio::open(request);
 }
 
 void retrns_(integer &unit)

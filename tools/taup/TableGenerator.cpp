@@ -74,6 +74,7 @@ struct Branch {
     std::vector<double> p;      // samples, increasing, last = end slowness
     std::vector<double> tau;    // surface-focus tau at the samples
     std::vector<double> x;      // surface-focus distance at the samples
+    double misfit = 0.0;        // largest spline distance error at a sample (rad)
 };
 
 struct Segment {
@@ -596,8 +597,8 @@ bool Generator::layoutAndFit()
     static double fitTau[kMaxSamples][4];
     static double basis[kMaxSamples][5];
     int next = 1;
-    for (const Segment &s : segs_)
-        for (const Branch &b : s.branches) {
+    for (Segment &s : segs_)
+        for (Branch &b : s.branches) {
             integer first = next;
             integer last = next + static_cast<int>(b.p.size()) - 1;
             for (std::size_t i = 0; i < b.p.size(); ++i) {
@@ -612,6 +613,7 @@ bool Generator::layoutAndFit()
                 for (int m = 0; m < 5; ++m)
                     coef_[k - 1][m] = basis[k - 1][m];
                 const double dx = std::fabs(fitTau[k - 1][1] - b.x[k - first]);
+                b.misfit = std::max(b.misfit, dx);
                 if (!(dx <= kFitTolerance)) {
                     char msg[200];
                     std::snprintf(msg, sizeof msg,
@@ -638,9 +640,9 @@ std::string Generator::makeDump() const
         int first = next;
         for (const Branch &b : s.branches) {
             int last = next + static_cast<int>(b.p.size()) - 1;
-            std::snprintf(line, sizeof line, "  %3d  %-8s %5d-%5d %4d   %9.4f %9.4f   %8.2f %8.2f\n", ++br,
-                          b.code.c_str(), next, last, last - next + 1, b.p.front() * dn, b.p.back() * dn,
-                          b.x.front() / kDegree, b.x.back() / kDegree);
+            std::snprintf(line, sizeof line, "  %3d  %-8s %5d-%5d %4d   %9.4f %9.4f   %8.2f %8.2f   %7.4f\n",
+                          ++br, b.code.c_str(), next, last, last - next + 1, b.p.front() * dn, b.p.back() * dn,
+                          b.x.front() / kDegree, b.x.back() / kDegree, b.misfit / kDegree);
             brLines.push_back(line);
             next = last + 1;
         }
@@ -648,7 +650,7 @@ std::string Generator::makeDump() const
                       s.legFactor, first, next - 1, s.label.c_str());
         os << line;
     }
-    os << "Branches\n   br  code       samples    n   p first   p last (s/deg)   x first   x last (deg)\n";
+    os << "Branches\n   br  code       samples    n   p first   p last (s/deg)   x first   x last (deg)   misfit (deg)\n";
     for (const std::string &l : brLines)
         os << l;
     os << "Up-going samples: P " << pu_[0].size() << " tau, " << pux_[0].size() << " distance; S "
