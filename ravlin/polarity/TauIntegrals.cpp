@@ -1,4 +1,4 @@
-#include "TauIntegrals.h"
+#include <ravlin/polarity/TauIntegrals.h>
 
 #include <algorithm>
 #include <cmath>

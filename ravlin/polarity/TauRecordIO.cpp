@@ -1,4 +1,4 @@
-#include "TauRecordIO.h"
+#include <ravlin/polarity/TauRecordIO.h>
 
 #include <cstring>
 #include <map>

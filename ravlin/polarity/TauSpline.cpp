@@ -1,4 +1,4 @@
-#include "TauSpline.h"
+#include <ravlin/polarity/TauSpline.h>
 
 #include <cmath>
 

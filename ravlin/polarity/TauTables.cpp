@@ -1,8 +1,8 @@
 // Shared storage of the tau-p tables, the table reader and the unit and
 // console helpers of the table routines.
-#include "TauTables.h"
+#include <ravlin/polarity/TauTables.h>
 
-#include "TauRecordIO.h"
+#include <ravlin/polarity/TauRecordIO.h>
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "TablesTestSupport.h"
 #include "TableGenerator.h"
-#include "TauIntegrals.h"
+#include <ravlin/polarity/TauIntegrals.h>
 
 #include "TestSupport.h"
 

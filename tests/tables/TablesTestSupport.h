@@ -1,7 +1,7 @@
 // Helpers of the travel-time table tests.
 #pragma once
 
-#include "TauTables.h"
+#include <ravlin/polarity/TauTables.h>
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 #include "TablesTestSupport.h"
-#include "TauIntegrals.h"
+#include <ravlin/polarity/TauIntegrals.h>
 
 #include <gtest/gtest.h>
 

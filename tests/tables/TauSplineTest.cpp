@@ -1,5 +1,5 @@
 #include "TablesTestSupport.h"
-#include "TauSpline.h"
+#include <ravlin/polarity/TauSpline.h>
 
 #include <gtest/gtest.h>
 

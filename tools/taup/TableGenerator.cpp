@@ -21,10 +21,10 @@
 // the model that the depth correction interpolates.
 #include "TableGenerator.h"
 
-#include "TauIntegrals.h"
-#include "TauRecordIO.h"
-#include "TauSpline.h"
-#include "TauTables.h"
+#include <ravlin/polarity/TauIntegrals.h>
+#include <ravlin/polarity/TauRecordIO.h>
+#include <ravlin/polarity/TauSpline.h>
+#include <ravlin/polarity/TauTables.h>
 
 #include <algorithm>
 #include <array>

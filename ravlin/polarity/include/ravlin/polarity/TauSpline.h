@@ -8,7 +8,7 @@
 // directly: p(first..last), c(5,first..last), tau(4,first..last).
 #pragma once
 
-#include "TauTables.h"
+#include <ravlin/polarity/TauTables.h>
 
 // Basis coefficients c(5,k) from the slowness samples p(first..last).
 void tauspl_(integer &first, integer &last, const doublereal *p, doublereal (*c)[5]);

@@ -3,7 +3,7 @@
 // model points of the tau-p tables.
 #pragma once
 
-#include "TauTables.h"
+#include <ravlin/polarity/TauTables.h>
 
 // Slowness at the normalised depth zs for wave type w (1 P, 2 S); sets the
 // model layer index of the source.  A depth below the deepest model point
