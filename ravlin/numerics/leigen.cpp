@@ -19,9 +19,9 @@ float zmid[kModalLayers];   // middle depth of each layer (top of the half-space
 float mu[kModalLayers];
 
 // Boole's rule over four equal steps h.
-float boole(const float f[5], float h)
+double boole(const double f[5], double h)
 {
-    return (7.0f * f[0] + 32.0f * f[1] + 12.0f * f[2] + 32.0f * f[3] + 7.0f * f[4]) * h / 22.5f;
+    return (7.0 * f[0] + 32.0 * f[1] + 12.0 * f[2] + 32.0 * f[3] + 7.0 * f[4]) * h / 22.5;
 }
 
 } // namespace
@@ -58,13 +58,19 @@ int leigen_(int &numbel, int &k, int &jmode)
     const float wvno = kTwoPi / (T * c);
     rco_.wvno = wvno;
 
-    float sumi0 = 0.0f;
-    float sumi1 = 0.0f;
-    float sumi2 = 0.0f;
+    // The propagation runs in double precision: u grows like exp(nu z) from
+    // the half-space up, and its square enters the integrals before the
+    // normalisation.
+    double sumi0 = 0.0;
+    double sumi1 = 0.0;
+    double sumi2 = 0.0;
+    double dcdb[kModalLayers];
+    double ur[kModalLayers];
+    double tr[kModalLayers];
     // Adds a layer's integrals of u^2 (dm) and (tau/mu)^2 (sm).
-    auto addLayer = [&](int i, float dm, float sm) {
-        const float dldm = -(sm + dm * wvno * wvno);
-        rar1_.dcdb[i] = static_cast<double>(dldm * c * d_.b[i] * 2.0f * d_.rho[i] / wvno);
+    auto addLayer = [&](int i, double dm, double sm) {
+        const double dldm = -(sm + dm * wvno * wvno);
+        dcdb[i] = dldm * c * d_.b[i] * 2.0 * d_.rho[i] / wvno;
         sumi0 += dm * d_.rho[i];
         sumi1 += dm * mu[i];
         sumi2 += sm * mu[i];
@@ -72,47 +78,47 @@ int leigen_(int &numbel, int &k, int &jmode)
 
     // Effective half-space: u = exp(-nu s) below its top.
     const int h = K - 1;
-    const float ch = c / d_.b[h];
-    const float nuh = wvno * std::sqrt(std::fabs(ch * ch - 1.0f));
-    float u = 1.0f;
-    float tau = -nuh * mu[h];
-    rar_.ur[h] = u;
-    rar_.tr[h] = tau;
-    if (nuh == 0.0f)
-        addLayer(h, 1e25f, 0.0f);
+    const double ch = static_cast<double>(c) / d_.b[h];
+    const double nuh = wvno * std::sqrt(std::fabs(ch * ch - 1.0));
+    double u = 1.0;
+    double tau = -nuh * mu[h];
+    ur[h] = u;
+    tr[h] = tau;
+    if (nuh == 0.0)
+        addLayer(h, 1e25, 0.0);
     else
-        addLayer(h, 1.0f / (2.0f * nuh), nuh / 2.0f);
+        addLayer(h, 1.0 / (2.0 * nuh), nuh / 2.0);
 
     for (int m = K - 2; m >= 0; --m) {
         const float bm = d_.b[m];
         if (bm == 0.0f)
             continue;
-        const float cm = c / bm;
-        const float nu = wvno * std::sqrt(std::fabs(cm * cm - 1.0f));
-        const float step = d_.d[m] / 4.0f;
-        float uu[5];
-        float tt[5];
+        const double cm = static_cast<double>(c) / bm;
+        const double nu = wvno * std::sqrt(std::fabs(cm * cm - 1.0));
+        const double step = d_.d[m] / 4.0;
+        double uu[5];
+        double tt[5];
         uu[0] = u * u;
         tt[0] = (tau / mu[m]) * (tau / mu[m]);
-        float uj = u;
-        float tj = tau;
+        double uj = u;
+        double tj = tau;
         for (int j = 1; j <= 4; ++j) {
-            const float s = j * step;
-            const float q = s * nu;
-            float y;
-            float z;
-            float cq;
-            if (c == bm || nu == 0.0f) {
+            const double s = j * step;
+            const double q = s * nu;
+            double y;
+            double z;
+            double cq;
+            if (c == bm || nu == 0.0) {
                 y = s;
-                z = 0.0f;
-                cq = 1.0f;
+                z = 0.0;
+                cq = 1.0;
             } else if (c < bm) {
-                const float e = std::exp(q);
-                y = (e - 1.0f / e) / (2.0f * nu);
+                const double e = std::exp(q);
+                y = (e - 1.0 / e) / (2.0 * nu);
                 z = nu * nu * y;
-                cq = (e + 1.0f / e) / 2.0f;
+                cq = (e + 1.0 / e) / 2.0;
             } else {
-                const float sq = std::sin(q);
+                const double sq = std::sin(q);
                 y = sq / nu;
                 z = -nu * sq;
                 cq = std::cos(q);
@@ -122,8 +128,8 @@ int leigen_(int &numbel, int &k, int &jmode)
             uu[j] = uj * uj;
             tt[j] = (tj / mu[m]) * (tj / mu[m]);
             if (j == 2) {
-                rar_.ur[m] = uj;
-                rar_.tr[m] = tj;
+                ur[m] = uj;
+                tr[m] = tj;
             }
         }
         u = uj;
@@ -132,26 +138,24 @@ int leigen_(int &numbel, int &k, int &jmode)
     }
 
     // Normalise to u = 1 at the top of the solid stack.
-    const float us = u;
-    const float dldk = -2.0f * wvno * sumi1;
+    const double us = u;
+    const double dldk = -2.0 * wvno * sumi1;
     const float bK = d_.b[h];
     for (int l = 0; l < K; ++l) {
         if (!(d_.b[l] > kLiquid))
             continue;
-        rar_.ur[l] /= us;
-        rar_.tr[l] /= us;
-        rar1_.dcdb[l] /= dldk;
-        if (d_.b[l] >= bK && std::fabs(rar_.ur[l]) < 1e-20f) {
-            rar_.ur[l] = 0.0f;
-            rar_.tr[l] = 0.0f;
-            rar1_.dcdb[l] = 0.0;
-        }
+        const double v = ur[l] / us;
+        if (d_.b[l] >= bK && std::fabs(v) < 1e-20)
+            continue;   // stays 0
+        rar_.ur[l] = static_cast<float>(v);
+        rar_.tr[l] = static_cast<float>(tr[l] / us);
+        rar1_.dcdb[l] = dcdb[l] / dldk;
     }
-    const float us2 = us * us;
-    rco1_.sumi0 = sumi0 / us2;
-    rco1_.sumi1 = sumi1 / us2;
-    rco1_.sumi2 = sumi2 / us2;
-    rco_.u = rco1_.sumi1 / (rco1_.sumi0 * c);
+    const double us2 = us * us;
+    rco1_.sumi0 = static_cast<float>(sumi0 / us2);
+    rco1_.sumi1 = static_cast<float>(sumi1 / us2);
+    rco1_.sumi2 = static_cast<float>(sumi2 / us2);
+    rco_.u = static_cast<float>(sumi1 / (sumi0 * c));
 
     // Node layout: node 1 is the top of the solid stack.
     const bool liquidTop = !(d_.b[0] > kLiquid);

@@ -406,4 +406,29 @@ TEST(ModalRayleighEigen, LiquidTopSeaFloorValues)
     EXPECT_EQ(modaltest::closeListErr(), "");
 }
 
+TEST(ModalRayleighEigen, FirstCallOnAStructureAlreadySubdivided)
+{
+    // number -1: the layers of d_ are taken as they are.
+    ravtest::TempDir dir;
+    modaltest::openListErr();
+    const LayeredModel lh = readModel("LH.mod");
+    SetupStructure(lh, 2, 25.0f, 1, 4, 4.0f, 2.9f, 0.01f, false, 2, 12.0f);
+    findModes(2);
+    eigen(2, 0, 1);
+    const ModalMode mode = rco_;
+    const ModalEnergy energy = rco1_;
+    const ModalSource source = deriv_;
+
+    SetupStructure(lh, 2, 25.0f, 1, 4, 4.0f, 2.9f, 0.01f, false, 2, 12.0f);
+    findModes(2);
+    EXPECT_EQ(modal::subdivideModel(c_.m), 5);
+    eigen(2, -1, 1);
+    EXPECT_EQ(c_.m, 5);
+    EXPECT_EQ(rco_.u, mode.u);
+    EXPECT_EQ(rco1_.sumi0, energy.sumi0);
+    EXPECT_EQ(deriv_.vr, source.vr);
+    EXPECT_EQ(deriv_.dvz[0], source.dvz[0]);
+    EXPECT_EQ(modaltest::closeListErr(), "");
+}
+
 } // namespace
