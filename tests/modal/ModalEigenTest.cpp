@@ -130,7 +130,9 @@ TEST(ModalLoveEigen, HigherDerivativesAtTheSource)
     SetupStructure(readModel("LH.mod"), 1, 30.0f, 1, 10, 4.0f, 3.0f, 0.01f, false, 2, 20.0f);
     deriv_.nder = 4;
     findModes(1);
+    c_.fact = 0.0f;   // the default depth factor of Love modes
     eigen(1, 0, 1);
+    EXPECT_EQ(c_.fact, 7.0f);
     const LoveLayer L(30.0, rco_.c);
     const double layer[4] = {-L.nu1 * std::sin(L.nu1 * 20), -std::pow(L.nu1, 2) * std::cos(L.nu1 * 20),
                              std::pow(L.nu1, 3) * std::sin(L.nu1 * 20), std::pow(L.nu1, 4) * std::cos(L.nu1 * 20)};
@@ -419,15 +421,42 @@ TEST(ModalRayleighEigen, FirstCallOnAStructureAlreadySubdivided)
     const ModalEnergy energy = rco1_;
     const ModalSource source = deriv_;
 
-    SetupStructure(lh, 2, 25.0f, 1, 4, 4.0f, 2.9f, 0.01f, false, 2, 12.0f);
+    SetupStructure(lh, 2, 25.0f, 1, 4, 0.0f, 2.9f, 0.01f, false, 2, 12.0f);
+    c_.fact = 4.0f;
     findModes(2);
     EXPECT_EQ(modal::subdivideModel(c_.m), 5);
+    c_.fact = 0.0f;   // the default depth factor of Rayleigh modes
     eigen(2, -1, 1);
+    EXPECT_EQ(c_.fact, 4.0f);
     EXPECT_EQ(c_.m, 5);
     EXPECT_EQ(rco_.u, mode.u);
     EXPECT_EQ(rco1_.sumi0, energy.sumi0);
     EXPECT_EQ(deriv_.vr, source.vr);
     EXPECT_EQ(deriv_.dvz[0], source.dvz[0]);
+    EXPECT_EQ(modaltest::closeListErr(), "");
+}
+
+TEST(ModalEigen, ModeAtTheHalfSpaceVelocityGetsTheUndampedTail)
+{
+    // c equal to the S velocity of the half-space: the tail does not decay,
+    // its integral is taken as 1e25, and the group velocity is that S
+    // velocity.
+    ravtest::TempDir dir;
+    modaltest::openListErr();
+    for (int ifunc : {1, 2}) {
+        SCOPED_TRACE(ifunc);
+        SetupStructure(readModel("LH.mod"), ifunc, 30.0f, 1, 2, 4.0f, 2.9f, 0.01f, false, 2, 50.0f);
+        findModes(ifunc);
+        o_.ctab[0][0] = 4.5f;
+        eigen(ifunc, 0, 1);
+        EXPECT_NEAR(rco_.u, 4.5f, 1e-5);
+        if (ifunc == 2) {   // the sums become those of the tail
+            EXPECT_NEAR(rco1_.sumi0, 3.3e25, 1e-3 * 3.3e25);
+        }
+        EXPECT_TRUE(std::isfinite(rco_.u) && std::isfinite(deriv_.vr) && std::isfinite(deriv_.dvr[0]));
+        for (int i = 0; i < c_.m; ++i)
+            EXPECT_TRUE(std::isfinite(rar1_.dcdb[i])) << i;
+    }
     EXPECT_EQ(modaltest::closeListErr(), "");
 }
 
