@@ -32,7 +32,7 @@ int leigen_(int &numbel, int &k, int &jmode)
         const int n = modal::subdivideModel(c_.mmax);
         rar_.nnode = n;
         float depth = 0.0f;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && i < kModalLayers; ++i) {
             depth += d_.d[i];
             zmid[i] = depth - d_.d[i] / 2.0f;
             mu[i] = d_.b[i] * d_.b[i] * d_.rho[i];
