@@ -1,0 +1,131 @@
+// Scanning the MODELS directory of the working directory.
+#include <ravlin/ProjectState.h>
+#include <ravlin/util.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A model file name contains ".mod", has no second '.' after its first one
+// and no blank (the list text separates names by blanks).
+bool validModelName(const char *name)
+{
+    if (!std::strstr(name, ".mod") || std::strchr(name, ' '))
+        return false;
+    const char *dot = std::strchr(name, '.');
+    return !std::strchr(dot + 1, '.');
+}
+
+// The user model name of a file: without the part from its last '.', in
+// upper case, cut to the width of the user model list.
+std::string userModelName(const char *file)
+{
+    std::string name(file);
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    if (name.size() > PROJECT_STATION_WIDTH - 1)
+        name.resize(PROJECT_STATION_WIDTH - 1);
+    std::vector<char> buf(name.begin(), name.end());
+    buf.push_back('\0');
+    StrToUpper(buf.data());
+    return buf.data();
+}
+
+} // namespace
+
+int RavlinProjectState::Read_RecMod_list(char *message)
+{
+    const std::string path = std::string(Working_directory) + "/MODELS";
+    std::fprintf(stderr, "Directory Name for reading Models: %s\n", path.c_str());
+
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !(st.st_mode & S_IRUSR)) {
+        std::snprintf(message, PROJECT_MESSAGE_SIZE, "System error. '%s' Directory. \n    Try again or Quit\n",
+                     path.c_str());
+        return -1;
+    }
+
+    // The entries in the directory's own order; both passes walk them.
+    std::vector<std::string> files;
+    if (S_ISDIR(st.st_mode)) {
+        DIR *dir = opendir(path.c_str());
+        if (!dir) {
+            std::snprintf(message, PROJECT_MESSAGE_SIZE, "Can't open %s Directory\n", path.c_str());
+            return -2;
+        }
+        while (const struct dirent *e = readdir(dir)) {
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                files.push_back(e->d_name);
+        }
+        closedir(dir);
+    }
+
+    // First pass: warn about misnamed files, count the user models.
+    int users = 0;
+    for (const std::string &f : files) {
+        if (!validModelName(f.c_str())) {
+            std::string text = "Warning: MODELS directory contains file " + f +
+                               "\n It does not correspond to the Model File Name agreement \n"
+                               " This model will be ignored ";
+            Beep();
+            Show_Notice(text.c_str());
+        } else if (!std::strchr(f.c_str(), '@')) {
+            ++users;
+        }
+    }
+    Model_List.clear();
+    if (users == 0)
+        std::fprintf(stderr, "Info '%s'  \n   Directory does not contain user's models\n",
+                     path.c_str());
+
+    // Second pass: the user model list and the list text of all models.
+    std::string listText = path + " ";
+    int count = 0;
+    for (const std::string &f : files) {
+        if (!validModelName(f.c_str()))
+            continue;
+        if (!std::strchr(f.c_str(), '@'))
+            Model_List.append(userModelName(f.c_str()).c_str());
+        listText += f + " ";
+        ++count;
+    }
+    std::fprintf(stderr, "Number of User's Models:  %d\n", Model_List.count());
+
+    Model_Set.reset();
+    Model_Set.reset(new _MLTM(count, listText.c_str()));
+    for (Model &m : Model_Set->Models) {
+        std::string file = Model_Set->Directory + "/" + m.Name;
+        int rc = m.Read_Model(file.c_str());
+        if (rc != 0) {
+            std::snprintf(message, PROJECT_MESSAGE_SIZE,
+                         rc == 1 ? "Error: Read_Model: Cannot open file \n '%s'\n"
+                                 : "Error: Read_Model: Bad model file \n '%s'\n",
+                         file.c_str());
+            std::fprintf(stderr, "%s", message);
+            return -11;
+        }
+    }
+
+    // Summary: the user model names in quotes, eight to a line.
+    size_t slash = path.rfind('/');
+    std::string summary = "Dir:  '" + path.substr(slash + 1) + "':\n";
+    if (Model_List.count() > 0) {
+        summary += "'";
+        for (int i = 0; i < Model_List.count(); ++i) {
+            if (i > 0)
+                summary += (i % 8 == 0) ? "\n'" : "'";
+            summary += std::string(Model_List.entry(i)) + "' , ";
+        }
+        summary.erase(summary.rfind(','));
+    }
+    std::fprintf(stderr, "%s\n", summary.c_str());
+    std::snprintf(message, PROJECT_MESSAGE_SIZE, "User's Models: %d  %s\n", Model_List.count(), summary.c_str());
+    return 0;
+}

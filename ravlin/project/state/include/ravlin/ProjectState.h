@@ -1,0 +1,186 @@
+// The project state of the main program: parameter values, string lists,
+// the database handle with its record table, the structural model set, the
+// project object, paths and flags, and the operations that derive the
+// project lists from them.
+//
+// The main window derives from the toolkit's window and from this class and
+// implements the user-interface hooks; the defaults here write notices to
+// the standard error stream and do nothing else.  Hooks called while this
+// class is being constructed reach the defaults.
+#pragma once
+
+#include <ravlin/BuildSwitches.h>
+#include <ravlin/Models.h>
+#include <ravlin/RvlSave.h>
+#include <ravlin/StringList.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDbeSeis;
+
+// Widths of the window's lists (characters including the terminator).
+enum ProjectListWidth {
+    PROJECT_RECORD_WIDTH = 53,
+    PROJECT_PERIOD_WIDTH = 53,
+    PROJECT_MODEL_STATION_WIDTH = 24,
+    PROJECT_STATION_WIDTH = 8,
+    PROJECT_FFT_WIDTH = 9,
+};
+
+// Control ids of the window that the project state writes to.
+enum ProjectControlId {
+    STATUS_TEXT_ID = 115,   // status bar text field
+    COMMENT_LABEL_ID = 116, // comment label of the third command bar
+};
+
+// ---- pieces of the list builders, shared with other forms of them -------
+
+// The list time text "  %2d/%2d/%4d %2d:%2d:%2d" (month, day, year, hour,
+// minute, second rounded half up) of an epoch time.
+std::string ListTimeText(double epoch);
+// The text padded with blanks to width characters.
+std::string PadRight(const std::string &text, size_t width);
+// The part of a list entry before its first blank.
+std::string EntryName(const char *entry);
+// Rewrites every model-station entry as its model part (before the first
+// blank) padded to the longest model part of the list, four blanks and its
+// station part (after the last blank).
+void AlignModelStationList(StringList &list);
+
+class RavlinProjectState {
+public:
+    RavlinProjectState();
+    virtual ~RavlinProjectState();
+    RavlinProjectState(const RavlinProjectState &) = delete;
+    RavlinProjectState &operator=(const RavlinProjectState &) = delete;
+
+    // ---- user-interface hooks -------------------------------------------
+    // A modal message with one button.
+    virtual void Show_Notice(const char *text);
+    // A yes/no question; true for yes.
+    virtual bool Ask_Yes_No(const char *question);
+    virtual void Beep();
+    // Text of a status field or label (115 status text, 116 comment).
+    virtual void Set_Text(int id, const char *text);
+    // State of a control: kind 0 check mark, 1 sensitive, 2 value, 3 hidden.
+    virtual void Set_Control(int id, int kind, int value);
+    // Appends text to the message pane.
+    virtual void Report(const char *text);
+
+    // ---- project reset and lists -----------------------------------------
+    // Sets the new-project values (grid, P/T, polarity and spectral values,
+    // empty comment, source model "000") and drops the per-record arrays.
+    void EmptyProject();
+
+    // Builds the period and description lists from the record table.  0, or
+    // 11 / 12 with the message when a horizontal record has no partner.
+    int Fill_RecPeriodList(char *message);
+    // Rebuilds station, model-station, period and description lists from
+    // the project record list after the record selection changed, keeping
+    // what is known, and hands them to the project object.
+    void Change_Lists();
+    // Pairs every station of the station list with the user model of the
+    // same name, or "????".
+    void Fill_ModStaList();
+    // Builds the FFT length list and sets N2N_FFT to its first value.
+    void Fill_CombN2NList();
+    // Index of the first record not yet marked used that the list entry
+    // names, marking it; -1 when there is none.
+    int IndexSeisFromRecList(const char *entry);
+    // Writes "@ZelTemporary.wfdisc" with the wfdisc lines of the chosen
+    // record entries; returns message holding that file name, or null with
+    // the error text in message.
+    char *GetProjectWfdisc(int count, const char *const *chosen, char *message);
+    // Does nothing.
+    int Fill_RecDescrList(char *text);
+
+    // Scans Working_directory/MODELS, replaces Model_List and Model_Set and
+    // reads every model.  0 with a summary in message; -1, -2 or -11.
+    int Read_RecMod_list(char *message);
+
+    // ---- the state, in declaration order ---------------------------------
+    float Initial_Depth, Depth_Step;
+    int Amount_of_Depth_Step;
+    float Initial_Dip, Dip_Step;
+    float Initial_Strik, Strik_Step;
+    float Initial_Slip, Slip_Step;
+    float Initial_Angle, Angle_Step;
+    int Amount_of_Dip_Step, Amount_of_Strik_Step, Amount_of_Slip_Step;
+    int Amount_of_Angle_Step;
+    int PT_axes;
+    float PT_azimuth, PT_deviation, PT_minimum_Tension_Compression;
+    int Definition_Polary_Variant;
+    float Value_Polary_Minimum;
+    int Polarity_Data_Sources;
+    float P_Wave_Velocity_Value;
+
+    // Scratch buffer for directory paths, and the result paths kept by the
+    // spectra preparation (NAME.RVL/KEL_VO, NAME.RVL/RESULTS,
+    // NAME.RVL/OBS_CALC and the RESULTS subdirectories).
+    char Path_Buffer[200];
+    char Kel_Vo_Directory[200];
+    char Results_Directory[200];
+    char Obs_Calc_Directory[200];
+    char Ang_Dc_Directory[200];
+    char Maps_Directory[200];
+    char Mecha_Directory[200];
+    char Depth_Directory[200];
+    char Obs_Calc_Ps_Directory[200];
+    char Polarity_Directory[200];
+
+    char Source_Models[RVL_SOURCE_MODELS_SIZE];
+    int Result_Variant;
+    std::unique_ptr<CDbeSeis> Database;
+    std::unique_ptr<_MLTM> Model_Set;
+    std::unique_ptr<CRvlSave> Project;
+    char Project_File_Path[256];
+    char Comment[128];
+    char Working_directory[200];
+    char Result_Directory[200];
+
+    StringList Model_Equivalence_Station_List{PROJECT_MODEL_STATION_WIDTH};
+    StringList Station_List{PROJECT_STATION_WIDTH};
+    StringList Model_List{PROJECT_STATION_WIDTH};
+    StringList Record_List{PROJECT_RECORD_WIDTH};
+    StringList RecordInList{PROJECT_RECORD_WIDTH};
+    StringList Min_Max_Period_List{PROJECT_PERIOD_WIDTH};
+    StringList Min_Max_Discretization_List{PROJECT_PERIOD_WIDTH};
+    StringList N2N_FFT_List{PROJECT_FFT_WIDTH};
+
+    float Phase_Velocity_Minimum_Period, Common_Minimum_Period,
+        Correction_Common_Minimum_Period, Common_Maximum_Period,
+        Correction_Common_Maximum_Period;
+    int Number_Points_for_every_Record, Total_Number_Points_for_all_of_Records, N2N_FFT,
+        Enable_Phase_Velocity_Model_correction;
+    float Delta_t_in_records, Delta_w_for_spectra;
+    int Number_Records_for_Spectra_Preparation;
+    std::vector<float> Record_Lower_Frequency;
+    std::vector<float> Record_Upper_Frequency;
+    std::vector<float> Record_Minimum_Period;
+    std::vector<float> Record_Maximum_Period;
+    std::vector<float> Record_Frequency_Step;
+    std::vector<int> Record_Number_Points;
+
+    // Arguments of the spectrum routine for the record at hand.
+    int Spectrum_Sample_Count;
+    float Spectrum_Relative_Start;
+    float Spectrum_Interval;
+    int Spectrum_Component_Code;
+    char Spectrum_Wave_Letter;
+    int Spectrum_Error;
+    float Spectrum_Minimum_Period;
+    int Spectrum_Point_Count;
+    float Spectrum_Maximum_Period;
+
+    // One mark per record of the record table.
+    std::vector<int> Record_Used;
+    int Enable_Polary;
+    int Enable_Kelvo;
+    int Double_Records;
+
+protected:
+    // The short file name of the wfdisc table (after its last '/').
+    const char *Wfdisc_File_Name() const;
+};

@@ -1,0 +1,137 @@
+// The project object and its project file (extension ".rvl").
+//
+// The file is a line-oriented text: the comment, the working directory, the
+// three database names, the string lists of the project, the spectral
+// discretization, the grid of source parameters and the polarity settings,
+// one value or list per line, each value followed by its key word.
+#pragma once
+
+#include <ravlin/StringList.h>
+
+#include <vector>
+
+// Widths (characters including the terminator) of the lists as they are
+// read from a project file.
+enum RvlListWidth {
+    RVL_RECORD_WIDTH = 50,
+    RVL_PERIOD_WIDTH = 48,
+    RVL_MODEL_STATION_WIDTH = 24,
+    RVL_STATION_WIDTH = 8,
+    RVL_FFT_WIDTH = 9,
+};
+
+// Size of the message buffers that callers hand to the project object and
+// to the project operations.
+constexpr unsigned PROJECT_MESSAGE_SIZE = 4096;
+
+// Size of the caller's source model buffer (up to 11 characters).
+constexpr int RVL_SOURCE_MODELS_SIZE = 12;
+
+class CRvlSave {
+public:
+    // An empty project object for a new project; its lists are its own
+    // empty lists until the window hands it the window's.
+    CRvlSave();
+    // Reads the project file path.  sourceModels is the caller's buffer of
+    // RVL_SOURCE_MODELS_SIZE characters: it receives the source model text
+    // and keeps its content when the file has none; polaritySource and
+    // pVelocity are the defaults of Polarity_Data_Sources and
+    // P_Wave_Velocity_Value for files without them.  message becomes the
+    // empty text on success; a non-empty message means the object holds
+    // nothing usable and must be discarded.
+    CRvlSave(const char *path, char *message, char *sourceModels, int polaritySource,
+             float pVelocity);
+    virtual ~CRvlSave();
+
+    CRvlSave(const CRvlSave &) = delete;
+    CRvlSave &operator=(const CRvlSave &) = delete;
+
+    // Writes the project file (created or replaced).  0 on success; 1 with
+    // the message when the file cannot be written, the old file then being
+    // left as it was.
+    int SaveAs(const char *path, char *message);
+
+    char Comment[128];
+    char Working_directory[200];
+    char Db_Datascope_Wfdisc_Name[200];
+    char Db_Datascope_Root_Name_for_Response[200];
+    char Db_Datascope_Origin_Name_for_Event[200];
+
+    // The lists.  They designate the lists read from the file (owned by the
+    // object) until the window points them at its own lists; the object
+    // never frees a list it was handed.  Counts are the lists' own.
+    StringList *Model_Equivalence_Station_List;
+    StringList *Station_List;
+    StringList *Model_List;
+    StringList *Record_List;
+    StringList *RecordInList;
+    StringList *Min_Max_Period_List;
+    StringList *Min_Max_Discretization_List;
+    StringList *N2N_FFT_List;
+
+    float Phase_Velocity_Minimum_Period = 0;
+    float Common_Minimum_Period = 0;
+    float Correction_Common_Minimum_Period = 0;
+    float Common_Maximum_Period = 0;
+    float Correction_Common_Maximum_Period = 0;
+    int Number_Points_for_every_Record = 0;
+    int Total_Number_Points_for_all_of_Records = 0;
+    long N2N_FFT = 0;
+    int Enable_Phase_Velocity_Model_correction = 0;
+
+    float Initial_Depth = 0;
+    float Depth_Step = 1.0f;
+    int Amount_of_Depth_Step = 20;
+    float Initial_Dip = 15.0f;
+    float Dip_Step = 15.0f;
+    float Initial_Strik = 0;
+    float Strik_Step = 15.0f;
+    float Initial_Slip = 0;
+    float Slip_Step = 15.0f;
+    float Initial_Angle;
+    float Angle_Step;
+    int Amount_of_Dip_Step = 6;
+    int Amount_of_Strik_Step = 12;
+    int Amount_of_Slip_Step = 12;
+    int Amount_of_Angle_Step;
+
+    int PT_axes = 0;
+    float PT_azimuth = -1.0f;
+    float PT_deviation = 20.0f;
+    float PT_minimum_Tension_Compression = 1.0f;
+
+    float Delta_w_for_spectra = 0;
+    // Number of entries of the six per-record arrays.
+    int Number_Records_for_Spectra_Preparation = 0;
+    float Delta_t_in_records = 0;
+    std::vector<float> Record_Lower_Frequency;
+    std::vector<float> Record_Upper_Frequency;
+    std::vector<float> Record_Minimum_Period;
+    std::vector<float> Record_Maximum_Period;
+    std::vector<float> Record_Frequency_Step;
+    std::vector<int> Record_Number_Points;
+
+    int Enable_Polary = 0;
+    int Polarity_Data_Sources = 1;
+    float P_Wave_Velocity_Value = 0;
+    int Definition_Polary_Variant = 0;
+    float Value_Polary_Minimum = 0.1f;
+    int Enable_Kelvo = 0;
+
+    // The caller's source model buffer (may be null: saved as empty).
+    char *Source_Models = nullptr;
+
+private:
+    void initialise();
+    void read(const char *path, char *message, int polaritySource, float pVelocity);
+
+    // The lists read from the file.
+    StringList Own_Model_Equivalence_Station_List{RVL_MODEL_STATION_WIDTH};
+    StringList Own_Station_List{RVL_STATION_WIDTH};
+    StringList Own_Model_List{RVL_STATION_WIDTH};
+    StringList Own_Record_List{RVL_RECORD_WIDTH};
+    StringList Own_RecordInList{RVL_RECORD_WIDTH};
+    StringList Own_Min_Max_Period_List{RVL_PERIOD_WIDTH};
+    StringList Own_Min_Max_Discretization_List{RVL_PERIOD_WIDTH};
+    StringList Own_N2N_FFT_List{RVL_FFT_WIDTH};
+};

@@ -1,0 +1,271 @@
+#include <ravlin/Models.h>
+
+#include "RecordingState.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace ravtest;
+
+namespace {
+
+std::vector<std::string> entries(const StringList &list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list.entry(i));
+    return out;
+}
+
+const char *const MISNAMED =
+    "Warning: MODELS directory contains file %s\n It does not correspond to the Model File "
+    "Name agreement \n This model will be ignored ";
+
+std::string misnamed(const std::string &file)
+{
+    std::string text = MISNAMED;
+    text.replace(text.find("%s"), 2, file);
+    return text;
+}
+
+// A project state whose working directory is the current directory.
+struct Scan {
+    RecordingState state;
+    char message[PROJECT_MESSAGE_SIZE] = "";
+    int rc = 0;
+    explicit Scan(const std::string &workdir)
+    {
+        std::strcpy(state.Working_directory, workdir.c_str());
+        rc = state.Read_RecMod_list(message);
+    }
+    std::vector<std::string> notices() const
+    {
+        std::vector<std::string> out;
+        for (const std::string &e : state.events)
+            if (e.rfind("notice:", 0) == 0)
+                out.push_back(e.substr(7));
+        return out;
+    }
+};
+
+const Model *findModel(const _MLTM &set, const std::string &name)
+{
+    for (const Model &m : set.Models)
+        if (m.Name == name)
+            return &m;
+    return nullptr;
+}
+
+// Depths of a model from its layer thicknesses: running sums, then the
+// half-space at the next full hundred kilometres below the last layer.
+std::vector<float> expectedDepths(const std::vector<float> &thickness)
+{
+    std::vector<float> d;
+    double sum = 0;
+    for (float t : thickness) {
+        sum += t;
+        d.push_back(static_cast<float>(sum));
+    }
+    d.push_back(static_cast<float>(std::floor(sum / 100.0) * 100.0 + 100.0));
+    return d;
+}
+
+} // namespace
+
+TEST(Models, ScanOfTheModelsDirectory)
+{
+    TempDir dir;
+    copyTree(dataPath("models/MODELS"), dir.file("MODELS"));
+    StderrCapture err;
+    Scan s(dir.path());
+    err.stop();
+
+    ASSERT_EQ(s.rc, 0) << s.message;
+    EXPECT_EQ(std::string(s.message), "User's Models: 1  Dir:  'MODELS':\n'ARU' \n");
+    EXPECT_EQ(s.state.events, (std::vector<std::string>{"beep", "notice:" + misnamed("notes.txt")}));
+    EXPECT_EQ(entries(s.state.Model_List), std::vector<std::string>{"ARU"});
+
+    ASSERT_TRUE(s.state.Model_Set);
+    const _MLTM &set = *s.state.Model_Set;
+    EXPECT_EQ(set.Count, 3);
+    EXPECT_EQ(set.Directory, dir.file("MODELS"));
+    const Model *aru = findModel(set, "ARU.mod");
+    const Model *kiev = findModel(set, "KIEV@.mod");
+    const Model *source = findModel(set, "000@.mod");
+    ASSERT_TRUE(aru && kiev && source);
+
+    EXPECT_EQ(aru->Count, 3);
+    EXPECT_EQ(aru->Depth, expectedDepths({10, 25}));
+    EXPECT_EQ(aru->Depth, (std::vector<float>{10, 35, 100}));
+    EXPECT_EQ(aru->Thickness, (std::vector<float>{10, 25, -1}));
+    EXPECT_EQ(aru->P_Velocity, (std::vector<float>{5.8f, 6.5f, 8.04f}));
+    EXPECT_EQ(aru->S_Velocity, (std::vector<float>{3.36f, 3.75f, 4.47f}));
+    EXPECT_EQ(aru->Density, (std::vector<float>{2.72f, 2.92f, 3.32f}));
+    EXPECT_EQ(kiev->Depth, (std::vector<float>{150, 250, 300}));
+    EXPECT_EQ(source->Count, 2);
+    EXPECT_EQ(source->Depth, expectedDepths({35}));
+}
+
+TEST(Models, FileNamingRule)
+{
+    struct Case {
+        const char *file;
+        bool warned;
+        const char *userModel; // "" for a 3SMAC model or a misnamed file
+    };
+    const Case cases[] = {
+        {"ARU.mod", false, "ARU"},
+        {"aru.mod", false, "ARU"},
+        {"ARU.mod.bak", true, ""},
+        {"OBNINSKAYA.mod", false, "OBNINSK"},
+        {"KIEV@.mod", false, ""},
+        {"my model.mod", true, ""},
+        {"notes.txt", true, ""},
+        {"ARU.MOD", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        makeDirs("MODELS");
+        writeFile(std::string("MODELS/") + c.file, "2\n10 6 3.5 2.7\n8 4.5 3.3\n");
+        StderrCapture err;
+        Scan s(dir.path());
+        err.stop();
+        ASSERT_EQ(s.rc, 0) << s.message;
+        EXPECT_EQ(s.notices().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(s.notices()[0], misnamed(c.file));
+        }
+        EXPECT_EQ(entries(s.state.Model_List),
+                  *c.userModel ? std::vector<std::string>{c.userModel} : std::vector<std::string>{});
+        EXPECT_EQ(s.state.Model_Set->Count, c.warned ? 0 : 1);
+    }
+}
+
+TEST(Models, SummaryBreaksAfterEveryEighthName)
+{
+    TempDir dir;
+    makeDirs("MODELS");
+    for (int i = 1; i <= 9; ++i)
+        writeFile("MODELS/S" + std::to_string(i) + ".mod", "2\n10 6 3.5 2.7\n8 4.5 3.3\n");
+    StderrCapture err;
+    Scan s(dir.path());
+    err.stop();
+    ASSERT_EQ(s.rc, 0);
+    std::string message = s.message;
+    // Nine names in quotes, the separators between them, one line break.
+    EXPECT_EQ(message.rfind("User's Models: 9  Dir:  'MODELS':\n'", 0), 0u);
+    EXPECT_EQ(message.substr(message.size() - 3), "' \n");
+    size_t breaks = 0, separators = 0;
+    for (size_t i = 0; i + 1 < message.size(); ++i) {
+        if (message[i] == '\n')
+            ++breaks;
+        if (message.compare(i, 4, "' , ") == 0)
+            ++separators;
+    }
+    EXPECT_EQ(separators, 8u);
+    EXPECT_EQ(breaks, 2u); // after "Dir:  'MODELS':" and after the eighth name
+    // The apostrophe of "User's", the quotes around MODELS and around each name.
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\''), 1 + 2 + 9 * 2);
+}
+
+TEST(Models, EmptyAndMissingDirectories)
+{
+    {
+        TempDir dir;
+        makeDirs("MODELS");
+        StderrCapture err;
+        Scan s(dir.path());
+        std::string log = err.stop();
+        EXPECT_EQ(s.rc, 0);
+        EXPECT_EQ(std::string(s.message), "User's Models: 0  Dir:  'MODELS':\n\n");
+        EXPECT_EQ(s.state.Model_List.count(), 0);
+        ASSERT_TRUE(s.state.Model_Set);
+        EXPECT_EQ(s.state.Model_Set->Count, 0);
+        EXPECT_NE(log.find("Info '" + dir.file("MODELS") +
+                           "'  \n   Directory does not contain user's models\n"),
+                  std::string::npos);
+    }
+    {
+        TempDir dir;
+        StderrCapture err;
+        Scan s(dir.path());
+        err.stop();
+        EXPECT_EQ(s.rc, -1);
+        EXPECT_EQ(std::string(s.message),
+                  "System error. '" + dir.file("MODELS") + "' Directory. \n    Try again or Quit\n");
+        EXPECT_FALSE(s.state.Model_Set);
+    }
+}
+
+TEST(Models, UnreadableOrBadModelFiles)
+{
+    struct Case {
+        const char *content; // null: a link to nowhere
+        const char *message;
+    };
+    const Case cases[] = {
+        {nullptr, "Error: Read_Model: Cannot open file \n '%s'\n"},
+        {"1\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
+        {"101\n", "Error: Read_Model: Bad model file \n '%s'\n"},
+        {"3\n10 6 3.5 2.7\n25 6.5 x 2.9\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
+        {"3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n", "Error: Read_Model: Bad model file \n '%s'\n"},
+        {"", "Error: Read_Model: Bad model file \n '%s'\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "(dangling link)");
+        TempDir dir;
+        makeDirs("MODELS");
+        if (c.content)
+            writeFile("MODELS/ARU.mod", c.content);
+        else
+            ASSERT_EQ(symlink("nowhere", "MODELS/ARU.mod"), 0);
+        StderrCapture err;
+        Scan s(dir.path());
+        err.stop();
+        EXPECT_EQ(s.rc, -11);
+        std::string expected = c.message;
+        expected.replace(expected.find("%s"), 2, dir.file("MODELS/ARU.mod"));
+        EXPECT_EQ(std::string(s.message), expected);
+        Model m;
+        EXPECT_NE(m.Read_Model(dir.file("MODELS/ARU.mod").c_str()), 0);
+        EXPECT_EQ(m.Count, 0);
+        EXPECT_TRUE(m.Depth.empty());
+    }
+}
+
+TEST(Models, ListTextNamesDirectoryAndModels)
+{
+    struct Case {
+        int n;
+        const char *text;
+        const char *directory;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {0, "/w/MODELS ", "/w/MODELS", {}},
+        {2, "/w/MODELS ARU.mod 000@.mod ", "/w/MODELS", {"ARU.mod", "000@.mod"}},
+        {1, "/my work/MODELS ARU.mod ", "/my work/MODELS", {"ARU.mod"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        _MLTM set(c.n, c.text);
+        EXPECT_EQ(set.Size, c.n);
+        EXPECT_EQ(set.Count, c.n);
+        EXPECT_EQ(set.Directory, c.directory);
+        std::vector<std::string> names;
+        for (const Model &m : set.Models) {
+            names.push_back(m.Name);
+            EXPECT_EQ(m.Count, 0);
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
