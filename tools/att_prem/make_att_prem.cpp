@@ -5,8 +5,8 @@
 // the middle of a further 36.4815 km layer below the last one.
 //
 // Each structure line holds the thickness, P and S velocity and density in
-// 15-column fields of seven significant digits, then the shear and bulk
-// quality factors.  Two lines of the table are fixed by the reference
+// 15-column fields of seven significant digits (the density's 14 columns),
+// then the shear and bulk quality factors.  Two lines of the table are fixed by the reference
 // listing of this structure (the fourth layer and the half-space); their
 // digits differ from the polynomials in the last place or two and are kept
 // as listed, so that the attenuation results stay comparable with it.
@@ -107,7 +107,8 @@ std::string qfield(double q)
 std::string line(double d, const Prem &p, double q)
 {
     std::string s = d > 0.0 ? field(d) : std::string(15, ' ');
-    s += field(p.vp) + field(p.vs) + field(p.rho) + qfield(q);
+    // The density field gives its last column to the quality factor.
+    s += field(p.vp) + field(p.vs) + field(p.rho).substr(0, 14) + qfield(q);
     char qa[32];
     std::snprintf(qa, sizeof qa, " %8.2f", 57823.0);
     return s + qa;

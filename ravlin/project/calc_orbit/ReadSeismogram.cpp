@@ -2,6 +2,7 @@
 // radial or transverse record rotated from its station's north and east
 // records.
 #include <ravlin/CalcOrbit.h>
+#include <ravlin/ProjectState.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -24,20 +25,12 @@ std::string lower(std::string s)
     return s;
 }
 
-// The record's list time "%2d/%2d/%4d %2d:%2d:%2d" (second rounded half up)
-// without its leading blanks.
+// The record's list time text without its leading blanks.
 std::string listTime(double epoch)
 {
-    int year, month, day, doy, hour, minute;
-    float second;
-    zeletoh(epoch, &year, &month, &day, &doy, &hour, &minute, &second);
-    char text[64];
-    std::snprintf(text, sizeof text, "%2d/%2d/%4d %2d:%2d:%2d", month, day, year, hour, minute,
-                  static_cast<int>(second + 0.5f));
-    const char *p = text;
-    while (*p == ' ')
-        ++p;
-    return p;
+    const std::string text = ListTimeText(epoch);
+    return text.substr(text.find_first_not_of(' ') == std::string::npos ? text.size()
+                                                                         : text.find_first_not_of(' '));
 }
 
 std::string recordKey(const SeiRecord &r)
@@ -255,4 +248,19 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
     source.Sample_Count = keep.nsample;
     source.Relative_Start = keep.rel_start;
     return 0;
+}
+
+int Read_Seismogram(RavlinProjectState &state, int &indexOut, int listPosition,
+                    const char *recordName, char *message)
+{
+    SeismogramSource source;
+    source.Table = state.Database ? state.Database->Sei() : nullptr;
+    source.RecordList = state.RecordInList.entries();
+    source.RecordCount = state.RecordInList.count();
+    const int rc = Read_Seismogram(source, indexOut, listPosition, recordName, message);
+    if (rc == 0) {
+        state.Spectrum_Sample_Count = source.Sample_Count;
+        state.Spectrum_Relative_Start = source.Relative_Start;
+    }
+    return rc;
 }

@@ -4,7 +4,12 @@
 // that a rotation of a horizontal pair leaves for the spectra driver.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
+
+class CSet_Models;
+class RavlinProjectState;
 
 // Normalisation of the east (AMPe) and the north (AMPn) record before their
 // last rotation; the driver gives them back to the records it took the
@@ -58,3 +63,71 @@ extern const char *const Att_String_List4[];
 extern const char *const Att_String_List5[];
 // Number of entries of a template table before its "#".
 int TemplateLineCount(const char *const *table);
+
+// ---- structure block ---------------------------------------------------------
+// Writes the structure block of the model of the set whose name equals
+// fileName ignoring case ("ARU.mod"): "mmax =%3d  ndiv =  2", the column
+// head, the layers "%10.4f" x 4, the half-space, "fact=  4" and
+// "c1  =%6.2f  dc  =  0.01" (c1 = 0.81 x the first S velocity, or the first
+// P velocity when that S velocity is not above 1e-6).  0 when written; 1,
+// with nothing written, when the set holds no such model (or is null).
+int Write_structure(const CSet_Models *models, const char *fileName, std::FILE *file);
+// True when Write_structure would find the model.
+bool HasStructureModel(const CSet_Models *models, const char *fileName);
+// The same over the project's model set.
+int Write_structure(RavlinProjectState &state, const char *fileName, std::FILE *file);
+
+// ---- project values of the inversion inputs --------------------------------
+
+// The project values that "torvix.inp" and "paldin.inp" are written from.
+struct CalcFileInput {
+    long Kmax = 0;                 // Number_Points_for_every_Record
+    float Tmin = 0.0f, Tmax = 0.0f; // Correction_Common_Minimum/Maximum_Period
+    float Initial_Depth = 0.0f, Depth_Step = 0.0f;
+    int Amount_of_Depth_Step = 0;
+    float Initial_Dip = 0.0f, Dip_Step = 0.0f;
+    int Amount_of_Dip_Step = 0;
+    float Initial_Strik = 0.0f, Strik_Step = 0.0f;
+    int Amount_of_Strik_Step = 0;
+    float Initial_Slip = 0.0f, Slip_Step = 0.0f;
+    int Amount_of_Slip_Step = 0;
+    float Initial_Angle = 0.0f, Angle_Step = 0.0f;
+    int Amount_of_Angle_Step = 0;
+    std::string Source_Model;               // source model name ("000", "ARU", "3Smac...")
+    std::vector<std::string> Model_Station; // model-station entries "MODEL    STA"
+    const CSet_Models *Models = nullptr;
+    float Event_Depth = 0.0f;               // of the first record (paldin.inp)
+    std::string Directory;                  // where the file is written; "" = here
+};
+
+// The values of the project state (files go to its KEL_VO directory).
+CalcFileInput CalcFileInputFrom(RavlinProjectState &state);
+
+// The station structures of a model-station list.  Going through the list
+// with the previous model starting as "000", every change of model opens a
+// structure numbered from 2 (1 being the source structure); "3Smac" stands
+// for the station's own model, station + '@'.  kstr is 1 + the number of
+// changes between consecutive entries, plus 1 unless a model name holds
+// "000".
+struct StructurePlan {
+    std::vector<std::string> Models;   // resolved model of each entry
+    std::vector<std::string> Stations; // station of each entry
+    std::vector<int> Numbers;          // structure number of each entry
+    std::vector<std::string> Written;  // models of structures 2, 3, ... in order
+    int Kstr = 2;
+};
+StructurePlan PlanStructures(const std::vector<std::string> &modelStation);
+
+// The structure number of a station, or 0 when the list does not pair it.
+int StructureOfStation(const StructurePlan &plan, const std::string &station);
+
+// Checks that the set holds every model a file needs ("<name>.mod"), the
+// source file first.  0, or 5 after writing "Fatal Error:(<routine>) Model
+// '%s' of station '%s' is not in MODELS" to the error stream and into
+// message.
+int CheckStructureModels(const CSet_Models *models, const char *routine,
+                         const std::string &sourceFile, const StructurePlan &plan, char *message);
+
+// Writes the station structures: per structure an empty line, "Station %s"
+// and its structure block.
+void WriteStationStructures(std::FILE *file, const CSet_Models *models, const StructurePlan &plan);

@@ -80,3 +80,36 @@ int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair
 // pair p's line its mode fields, nstr 1 throughout.  0, or 22 with
 // "Fatal Error: RveCalcw: Cannot open file (r:22) %s".
 int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, char *message);
+
+// ---- inversion input ----------------------------------------------------------
+
+// Writes "torvix.inp" (in input.Directory) from the line array and the pair
+// list ("MODEL STA:orbit" per station and orbit, in the order of the line
+// array's recorders): head and grid lines with kstr, the source depths, the
+// source structure (source model + ".mod", "000@.mod" for a 3SMAC source),
+// the station structures, the recorders with their structure numbers and
+// orbits, the bands and the four grid lines.  0; or 5 with "Fatal
+// Error:(Prepare_Torvix) Cannot open file  %s", with a model missing from
+// the set, or with a value that does not fit its short field.
+int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines,
+                   const std::vector<std::string> &pairs, char *message);
+// The same from the project state (file in its KEL_VO directory).
+int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines,
+                   const std::vector<std::string> &pairs, char *message);
+
+// Writes "paldin.inp" for the outside program PALDIN from the line array:
+// the head of "torvix.inp" with its own title, the event depth, the source
+// structure of "model.000", the station structures, the recorders (the
+// structure number of recorder q is that of model-station entry q), the
+// bands and fixed parameter lines.  0; or 5 with "Fatal
+// Error:(Prepare_Paldin) Cannot open file  %s" or a missing model.
+int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &lines,
+                   char *message);
+int Prepare_Paldin(RavlinProjectState &state, const std::vector<std::string> &lines,
+                   char *message);
+
+// Reading with the project state: its record table and project record
+// list; the sample count and relative start go to Spectrum_Sample_Count
+// and Spectrum_Relative_Start.
+int Read_Seismogram(RavlinProjectState &state, int &indexOut, int listPosition,
+                    const char *recordName, char *message);
