@@ -94,9 +94,8 @@ int CheckStructureModels(const CSet_Models *models, const char *routine,
     for (const auto &n : needed) {
         if (!HasStructureModel(models, n.first.c_str())) {
             std::string model = n.first;
-            const size_t dot = model.rfind('.');
-            if (dot != std::string::npos)
-                model.erase(dot);
+            if (model.size() > 4 && model.compare(model.size() - 4, 4, ".mod") == 0)
+                model.erase(model.size() - 4);
             std::sprintf(message, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
                          routine, model.c_str(), n.second.c_str());
             std::fprintf(stderr, "%s\n", message);
