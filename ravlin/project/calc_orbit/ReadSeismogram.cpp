@@ -223,7 +223,10 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
     N.norm = maxT;
     E.norm = maxR;
 
-    // Renaming: E becomes the radial, N the transverse record.
+    // Renaming: E becomes the radial, N the transverse record.  Their
+    // orientation is that of a rotated component; the sitechan angles that
+    // the rotation works from stay as loaded, so that reading the other
+    // component of the pair later rotates the same ground motion again.
     const float b = E.back_azimuth;
     E.comp[0] = 'r';
     E.comp[1] = '\0';
