@@ -4,7 +4,7 @@
 #include "excitation.h"
 
 #include "green.h"
-#include "modal.h"
+#include "structure_pass.h"
 
 #include <f2cio/f2cio.h>
 
@@ -21,83 +21,34 @@ constexpr float kPi2 = 6.283184f;
 
 // ------------------------------------------------------------ one structure pass
 
-// Values of one mode after its eigenfunctions.
-struct ModeValues {
-    float c, u, sumi0, ur1;
-    float vz, vr, dvz, dvr;
-};
-
-int gWave = 1;
-int gEigenCalls = 0;
-
-// Flattens structure s for the wave, fills the mode records for one period
-// and searches the roots of nmode modes from the start velocity c1.
-// Returns the status of the root search; found is the number of modes with
-// a root.
+// Starts a pass of the mode routines over structure s for the wave at one
+// period (see structure_pass.h) from the start velocity c1.  Returns the
+// status of the root search; found is the number of modes with a root.
 int beginPass(const Structure &s, int wave, float period, int nmode, int isrc, float zsrc, float c1, int &found)
 {
-    double d[kModalLayers], rho[kModalLayers], a[kModalLayers], b[kModalLayers];
-    int n = s.mmax1;
-    for (int i = 0; i < n; ++i) {
-        d[i] = i == n - 1 ? 0.0 : s.d1[i];
-        rho[i] = s.rho1[i];
-        a[i] = s.a1[i];
-        b[i] = s.b1[i];
+    static structure_pass::LayeredStructure layers;
+    layers.mmax = s.mmax1;
+    layers.ndiv = s.ndiv1;
+    for (int i = 0; i < s.mmax1 && i < kModalLayers; ++i) {
+        layers.d[i] = s.d1[i];
+        layers.a[i] = s.a1[i];
+        layers.b[i] = s.b1[i];
+        layers.rho[i] = s.rho1[i];
+        layers.qa[i] = layers.qb[i] = 0.0f;
     }
-    flat_(d, rho, a, b, n, wave);
-    for (int i = 0; i < n; ++i) {
-        d_.d[i] = static_cast<float>(d[i]);
-        d_.rho[i] = static_cast<float>(rho[i]);
-        d_.a[i] = static_cast<float>(a[i]);
-        d_.b[i] = static_cast<float>(b[i]);
-        q_.qa[i] = q_.qb[i] = 0.0f;
-    }
-    c_.m = c_.mmax = n;
-    c_.kmax = 1;
-    c_.icut = 0;
-    c_.isrc = isrc;
-    c_.ndiv = s.ndiv1;
-    c_.fact = s.fact1;
-    c_.nmode = nmode;
-    new_.c1 = c1;
-    new_.dc = s.dc1;
-    o_.t[0] = period;
-    deriv_.nder = 1;
-    deriv_.nsrc = 1;
-    deriv_.zsrc = zsrc;
-    int ierr = 0;
-    int ifunc = wave;
-    disper_(ifunc, ierr);
-    found = 0;
-    for (int j = 0; j < nmode; ++j)
-        found += new_.kmx[j] > 0 ? 1 : 0;
-    gWave = wave;
-    gEigenCalls = 0;
-    return ierr;
+    layers.fact = s.fact1;
+    layers.c1 = c1;
+    layers.dc = s.dc1;
+    structure_pass::PassSettings p;
+    p.ifunc = wave;
+    p.period = period;
+    p.nmode = nmode;
+    p.isrc = isrc;
+    p.zsrc = zsrc;
+    return structure_pass::beginPass(layers, p, found);
 }
 
-ModeValues passMode(int m)
-{
-    new_.jmode = m;
-    int count = gEigenCalls++;
-    int k = 1;
-    int mode = m;
-    deriv_.nder = 1;
-    if (gWave == 1)
-        leigen_(count, k, mode);
-    else
-        reigen_(count, k, mode);
-    ModeValues v;
-    v.c = rco_.c;
-    v.u = rco_.u;
-    v.sumi0 = rco1_.sumi0;
-    v.ur1 = rar_.ur[0];
-    v.vz = deriv_.vz;
-    v.vr = deriv_.vr;
-    v.dvz = deriv_.dvz[0];
-    v.dvr = deriv_.dvr[0];
-    return v;
-}
+structure_pass::ModeValues passMode(int m) { return structure_pass::passMode(m, false); }
 
 bool inside(float w, float lo, float hi) { return lo <= w && w <= hi; }
 
@@ -129,6 +80,17 @@ int fail(BuildError &err, int code, int station, int wave, float period, const c
     if (text)
         f2cio::setMessage(err.msg, text);
     return code;
+}
+
+// A structure or mode count outside the storage of the mode routines.
+int structureError(BuildError &err, int k, int station, const Structure &s)
+{
+    err.code = kInputError;
+    err.station = station;
+    char text[80];
+    std::snprintf(text, sizeof text, "Error: structure %d with %d layers exceeds the mode routines", k, s.mmax1);
+    f2cio::setMessage(err.msg, text);
+    return err.code;
 }
 
 } // namespace
@@ -171,27 +133,34 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
             int ierr = beginPass(source, wave, period, in.mode0[w], 2, z0, first ? source.c11 : src.cs[0] - 0.1f,
                                  found);
             ++st.source;
+            if (ierr == kInputError)
+                return structureError(err, 1, 0, source);
             if (ierr != 0 && opt.checkErrors)
                 return fail(err, 3, 0, wave, period, nullptr);
-            in.mode0[w] = found;
-            if (in.mode0[w] < 1) {
-                if (opt.checkErrors)
-                    return fail(err, 1, 0, wave, period, "Phase velocity for source structure can not be calculated!");
-                continue;
-            }
-            for (int m = 1; m <= in.mode0[w]; ++m) {
-                if (!inside(omega, in.wmnsor[w][m - 1], in.wmxsor[w][m - 1]))
+            // Without error checks a failed search keeps the values of an
+            // earlier frequency.
+            if (ierr == 0) {
+                in.mode0[w] = found;
+                if (in.mode0[w] < 1) {
+                    if (opt.checkErrors)
+                        return fail(err, 1, 0, wave, period,
+                                    "Phase velocity for source structure can not be calculated!");
                     continue;
-                const ModeValues v = passMode(m);
-                src.cs[m - 1] = v.c;
-                src.ugrs[m - 1] = v.u;
-                src.sumi0s[m - 1] = v.sumi0;
-                src.vzs[m - 1] = v.vz;
-                src.vrfs[m - 1] = v.vr;
-                src.dvzs[m - 1] = v.dvz;
-                src.dvrfs[m - 1] = v.dvr;
-                rec.vrr[m - 1] = v.ur1;
-                isorStart = 1;
+                }
+                for (int m = 1; m <= in.mode0[w]; ++m) {
+                    if (!inside(omega, in.wmnsor[w][m - 1], in.wmxsor[w][m - 1]))
+                        continue;
+                    const structure_pass::ModeValues v = passMode(m);
+                    src.cs[m - 1] = v.c;
+                    src.ugrs[m - 1] = v.u;
+                    src.sumi0s[m - 1] = v.sumi0;
+                    src.vzs[m - 1] = v.vz;
+                    src.vrfs[m - 1] = v.vr;
+                    src.dvzs[m - 1] = v.dvz[0];
+                    src.dvrfs[m - 1] = v.dvr[0];
+                    rec.vrr[m - 1] = v.ur1;
+                    isorStart = 1;
+                }
             }
 
             // Isotropic pass: the source values at depth 0.  A failed root
@@ -206,11 +175,11 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                     for (int m = 1; m <= foundIso; ++m) {
                         if (!inside(omega, in.wmnsor[w][m - 1], in.wmxsor[w][m - 1]))
                             continue;
-                        const ModeValues v = passMode(m);
+                        const structure_pass::ModeValues v = passMode(m);
                         src.vzs_ex[m - 1] = v.vz;
                         src.vrfs_ex[m - 1] = v.vr;
-                        src.dvzs_ex[m - 1] = v.dvz;
-                        src.dvrfs_ex[m - 1] = v.dvr;
+                        src.dvzs_ex[m - 1] = v.dvz[0];
+                        src.dvrfs_ex[m - 1] = v.dvr[0];
                     }
                 }
             }
@@ -249,25 +218,29 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                     int foundSt = 0;
                     ierr = beginPass(s, wave, period, M, 1, z0, firstSt ? s.c11 : crec[J] - 0.1f, foundSt);
                     ++st.station;
+                    if (ierr == kInputError)
+                        return structureError(err, in.nstr[J], j, s);
                     if (ierr != 0 && opt.checkErrors)
                         return fail(err, 3, j, wave, period, nullptr);
-                    in.mode1[w][J] = M = foundSt;
-                    if (M < 1) {
-                        if (opt.checkErrors)
-                            return fail(err, 1, j, wave, period, "Phase velocity can not be calculated!");
-                        continue;
-                    }
-                    for (int m = 1; m <= M; ++m) {
-                        if (!inside(omega, in.wmnrec[w][J][m - 1], in.wmxrec[w][J][m - 1]))
+                    if (ierr == 0) {
+                        in.mode1[w][J] = M = foundSt;
+                        if (M < 1) {
+                            if (opt.checkErrors)
+                                return fail(err, 1, j, wave, period, "Phase velocity can not be calculated!");
                             continue;
-                        const ModeValues v = passMode(m);
-                        rec.cr[m - 1] = v.c;
-                        rec.ugrr[m - 1] = v.u;
-                        rec.sumi0r[m - 1] = v.sumi0;
-                        rec.vrr[m - 1] = v.ur1;
-                        if (m == 1) {
-                            crec[J] = v.c;
-                            ++istart[J];
+                        }
+                        for (int m = 1; m <= M; ++m) {
+                            if (!inside(omega, in.wmnrec[w][J][m - 1], in.wmxrec[w][J][m - 1]))
+                                continue;
+                            const structure_pass::ModeValues v = passMode(m);
+                            rec.cr[m - 1] = v.c;
+                            rec.ugrr[m - 1] = v.u;
+                            rec.sumi0r[m - 1] = v.sumi0;
+                            rec.vrr[m - 1] = v.ur1;
+                            if (m == 1) {
+                                crec[J] = v.c;
+                                ++istart[J];
+                            }
                         }
                     }
                 }

@@ -1,6 +1,9 @@
 // Excitation equations of one source depth.
 #include "excitation.h"
 #include "green.h"
+#include "structure_pass.h"
+
+#include "TorvixFixture.h"
 
 #include "TestSupport.h"
 
@@ -266,10 +269,12 @@ TEST(ExcitationEquations, StationModalValuesAreReused)
         Scene s(2);
         s.in->mode0[1] = 0;
         s.in->nstr[0] = s.in->nstr[1] = 2;
+        const long before = structure_pass::rootSearchCount();
         ASSERT_EQ(0, s.build());
         EXPECT_EQ(3, s.stats.station);
         EXPECT_EQ(3, s.stats.source);
         EXPECT_EQ(0, s.stats.isotropic);
+        EXPECT_EQ(before + 6, structure_pass::rootSearchCount());
     }
     // Station 1 on the source structure inside the source windows: none;
     // Rayleigh adds the isotropic passes only.
@@ -398,6 +403,55 @@ TEST(ExcitationEquations, MoreThan900PairsAreRefused)
             EXPECT_NE(std::string::npos, f2cio::messageText(s.err.msg).find("more than 900 equation pairs"));
         }
     }
+}
+
+TEST(ExcitationEquations, FromWrittenInputFiles)
+{
+    ravtest::TempDir dir;
+    torvix::Input t;
+    t.kmax = 3;
+    t.models = {torvix::simpleModel(), torvix::simpleModel("Station KIEV")};
+    t.models[1].layers[0].b = 3.4;
+    t.models[1].c1 = 0.81 * 3.4;
+    torvix::Station a;
+    for (int w = 0; w < 2; ++w) {
+        a.wmax[w][0] = 0.1312;
+        a.wmin[w][0] = 0.0981;   // the three grid frequencies
+    }
+    torvix::Station b = a;
+    b.dist = 6100.0;
+    b.azDeg = 250.0;
+    b.nstr = 2;
+    b.orbit = "2";
+    t.stations = {a, b};
+    torvix::write(t);
+    for (const char *name : {"l01mod1", "r01mod1", "l02mod1", "r02mod1"})
+        torvix::writeSpectra(name, {{1.0, 2.0, 4.1}, {-0.5, 0.25, 4.0}, {3.0, -1.0, 0.0}});
+    std::unique_ptr<InversionInput> in(new InversionInput());
+    std::unique_ptr<EquationSystem> eqs(new EquationSystem());
+    char msg[80];
+    ASSERT_EQ(0, loadInversionInput(*in, *eqs, ReadOptions(), msg)) << f2cio::messageText(msg);
+    BuildError err;
+    BuildStats stats;
+    const int rc = buildEquations(*in, in->z00, BuildOptions(), *eqs, err, &stats);
+    f2cio::close(2);
+    ASSERT_EQ(0, rc) << err.code << " " << f2cio::messageText(err.msg);
+    EXPECT_EQ(2 * 3 * 2 * 2, eqs->nequ);
+    EXPECT_EQ(3 * 2, stats.station);   // station 2 on its own structure, both waves
+    // Each (wave, frequency) group of two stations has mean square amplitude 1.
+    for (int wave = 1; wave <= 2; ++wave)
+        for (int iw = 1; iw <= 3; ++iw) {
+            double sum = 0;
+            for (int j = 1; j <= 2; ++j) {
+                const int r = eqs->numeq(wave, iw, 1, j);
+                ASSERT_NE(kNoEquation, r);
+                sum += double(eqs->y((r + 1) / 2)) * eqs->y((r + 1) / 2);
+            }
+            EXPECT_NEAR(2.0, sum, 1e-5);
+        }
+    // Frequency 3 has no path-average velocity: no phase there.
+    EXPECT_EQ(2 * 2 * 2, eqs->nph);
+    EXPECT_FLOAT_EQ(7.283184f, eqs->yph((eqs->numeq(2, 3, 1, 2) + 1) / 2));
 }
 
 } // namespace
