@@ -7,6 +7,7 @@
 #include <f2cio/f2cio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -82,7 +83,13 @@ std::set<std::string> filesHere()
 TEST(InversionInput, ReadsTheValuesOfAWrittenInput)
 {
     ravtest::TempDir dir;
-    torvix::write(sampleInput());
+    std::vector<std::string> ls = torvix::lines(sampleInput());
+    // Station 1's window line as the input writer forms it for one mode of
+    // each wave: Love fields, 25 blanks, Rayleigh fields, nothing after.
+    const auto head = std::find(ls.begin(), ls.end(), "       1           2           3           1           2           3");
+    ASSERT_NE(ls.end(), head);
+    *(head + 1) = " .1312 .0207                         .1250 .0310";
+    torvix::writeLines(ls);
     auto l = load();
     ASSERT_EQ(0, l->rc) << l->message();
     const InversionInput &in = *l->in;
@@ -110,6 +117,11 @@ TEST(InversionInput, ReadsTheValuesOfAWrittenInput)
         {"station 2 distance", in.dist[1], 7512.3},
         {"station 2 azimuth", in.fi[1], 3.4907},
         {"station 1 Love window max", in.wmxrec[0][0][0], 0.1312},
+        {"station 1 Love window min", in.wmnrec[0][0][0], 0.0207},
+        {"station 1 Love mode 3 window max", in.wmxrec[0][0][2], 0.0},
+        {"station 1 Rayleigh window max", in.wmxrec[1][0][0], 0.1250},
+        {"station 1 Rayleigh window min", in.wmnrec[1][0][0], 0.0310},
+        {"station 1 Rayleigh mode 2 window min", in.wmnrec[1][0][1], 0.0},
         {"station 2 Rayleigh window min", in.wmnrec[1][1][0], 0.0207},
         {"station 2 Love window max", in.wmxrec[0][1][0], 0.0},
         {"dip0", in.dip0, 10.0},
