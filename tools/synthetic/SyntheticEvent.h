@@ -1,0 +1,158 @@
+// Synthetic earthquake: the long-period surface waves of a double couple
+// recorded at a set of stations, written as a CSS 3.0 database.
+//
+// The waves are the Love and Rayleigh fundamental modes of a layered
+// structure, computed frequency by frequency with the package's own mode
+// routines and Green's function (green1_), contracted with the moment
+// tensor of (strike, dip, slip, M0), damped along the path with the modal
+// attenuation of the structure's Q, multiplied by the instrument response
+// and brought to the time axis by an inverse Fourier transform.  The
+// horizontal motion is projected on north and east with the station's back
+// azimuth.
+//
+// Conventions of the package's analysis, which the generator follows:
+// spectra are X(w) = integral x(t) exp(-i w t) dt with t counted from the
+// origin time; the moment tensor frame is axis 1 down, 2 north, 3 east; the
+// step source gives the displacement spectrum M0 * 1e-20 * sum G M / (i w)
+// in cm s for M0 in dyne cm and G from the mode routines' units (km, km/s,
+// g/cm^3).
+#pragma once
+
+#include <array>
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace synthetic {
+
+// The earthquake.  Angles in degrees, depth in km, time in epoch seconds,
+// moment in N m.
+struct Event {
+    double lat = 0.0, lon = 0.0, depth = 0.0, time = 0.0;
+    double strike = 0.0, dip = 0.0, slip = 0.0, moment = 0.0;
+};
+
+struct Station {
+    std::string name;
+    double lat = 0.0, lon = 0.0;
+};
+
+// One layer; the last layer of a structure is the half-space (its
+// thickness is not used).  qb is the Q of S waves, qk the bulk Q; a Q of 0
+// or less does not attenuate.
+struct Layer {
+    double d = 0.0, a = 0.0, b = 0.0, rho = 0.0, qb = 0.0, qk = 0.0;
+};
+
+struct Structure {
+    std::vector<Layer> layers;
+    // The depth of the top of the half-space (km).
+    double halfSpaceDepth() const;
+};
+
+// The reference structure of the attenuation input (PREM under 3 km of
+// water, with its Q values).
+Structure premStructure();
+
+// Reads a model file of the MODELS layout: the line count N, N - 1 layer
+// lines "d a b rho" and the half-space line "a b rho".  A layer line may
+// carry Qmu and Qkappa after its four values (the half-space line after
+// its three); without them the layer does not attenuate.  False with the
+// reason in error.
+bool readModelFile(const std::string &path, Structure &structure, std::string &error);
+
+// Moment tensor (Aki and Richards) of a double couple in N m, in the frame
+// axis 1 down, 2 north, 3 east: element [i][j] is M(i+1, j+1).
+std::array<std::array<double, 3>, 3> momentTensor(double strike, double dip, double slip, double moment);
+
+// Epicentral distance (degrees), azimuth at the epicentre towards the
+// station and back azimuth at the station towards the epicentre (degrees,
+// clockwise from north), on a sphere.
+struct Geometry {
+    double delta = 0.0, azimuth = 0.0, backAzimuth = 0.0;
+    double distanceKm() const { return delta * 6371.0 * 3.14159265358979323846 / 180.0; }
+};
+Geometry stationGeometry(const Event &event, const Station &station);
+
+// The seismometer of every channel: displacement response
+// A0 * s^3 / ((s - p1)(s - p2)), written to its response file as a
+// velocity response (two zeros at 0) of type V, and the calibration.
+struct Instrument {
+    double period = 20.0;     // free period of the two poles, s
+    double damping = 0.707;
+    double f0 = 1.0;          // normalisation frequency, Hz
+    double calib = 1.0;       // nm/s per count (wfdisc calib, calper = period)
+    std::complex<double> pole(int i) const;   // i = 0, 1; rad/s
+    double a0() const;                         // |response| = 1 at f0
+    // Displacement response at angular frequency w (three zeros at 0).
+    std::complex<double> displacementResponse(double w) const;
+};
+
+struct Options {
+    std::string name = "synth";   // database name
+    int samples = 8192;           // samples per channel (a power of two)
+    double interval = 1.0;        // sampling interval, s
+    // Band of the synthetic: full between the periods band[1] and band[2],
+    // cosine tapers down to zero at band[0] and band[3] (seconds).
+    std::array<double, 4> band{{20.0, 30.0, 200.0, 300.0}};
+    double noise = 0.0;           // white noise, fraction of each trace's rms
+    unsigned seed = 1;
+    Instrument instrument;
+};
+
+// The spectra of one station at one frequency of the FFT lattice, in cm s,
+// damped along the path, before the instrument: ground motion of the Love
+// and of the Rayleigh fundamental mode in the Green's function's frame
+// (1 down, 2 and 3 the horizontal axes at the source with the shares cos
+// and sin of the azimuth).
+struct StationSpectrum {
+    std::array<std::complex<double>, 3> love{}, rayleigh{};
+    // Ground motion at the station: vertical (up), north and east.
+    std::complex<double> up, north, east;
+};
+
+struct FrequencyLine {
+    int bin = 0;            // FFT bin k: w = k * 2 pi / (samples * interval)
+    double omega = 0.0;
+    double weight = 0.0;    // band taper
+    // Path: phase velocity and attenuation coefficient (1/km) of the
+    // fundamental Love (0) and Rayleigh (1) mode.
+    double pathVelocity[2] = {0.0, 0.0};
+    double pathGamma[2] = {0.0, 0.0};
+    std::vector<StationSpectrum> stations;
+};
+
+struct Synthetic {
+    std::vector<Geometry> geometry;
+    std::vector<FrequencyLine> lines;   // ascending frequency, inside the band
+    // Per station: the counts of the vertical, north and east channels.
+    std::vector<std::array<std::vector<float>, 3>> traces;
+};
+
+// Checks the request and computes the spectra and traces.  The excitation
+// structure is the structure as it reaches the analysis (values rounded to
+// four decimals), the path is the structure with its Q.  Unit 2 of the
+// Fortran run-time (where the root search writes its complaints) must be
+// connected by the caller.  False with the reason in error.
+bool compute(const Event &event, const std::vector<Station> &stations, const Structure &structure,
+             const Options &options, Synthetic &result, std::string &error);
+
+// Writes the database into directory dir (created when missing; nothing
+// outside it is written): descriptor, wfdisc, origin, site, sitechan,
+// sensor and instrument tables, the response file response/<type>.paz, the
+// waveform files wf/<STA>.<CHAN>.w (big-endian 4-byte floats) and the
+// structure as MODELS/000.mod.  False with the reason in error.
+bool write(const std::string &dir, const Event &event, const std::vector<Station> &stations,
+           const Structure &structure, const Options &options, const Synthetic &synthetic,
+           std::string &error);
+
+// compute and write, with unit 2 connected to a scratch file in dir
+// that is removed again.
+bool generate(const std::string &dir, const Event &event, const std::vector<Station> &stations,
+              const Structure &structure, const Options &options, std::string &error);
+
+// Inverse of X_k = sum_j x_j exp(-2 pi i j k / n): x_j = (1/n) sum_k X_k
+// exp(+2 pi i j k / n), n a power of two, in place.
+void inverseFourier(std::vector<std::complex<double>> &values);
+
+} // namespace synthetic
