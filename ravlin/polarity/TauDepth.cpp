@@ -357,10 +357,29 @@ void depcor_(integer &waveType, integer &ierr)
         const int km = brkc_.km[w - 1];
         const double *recTau = s.record;
         const double *recX = s.record + ku;
+        // A record holds the rays that reach its model point, those up to
+        // the smallest slowness above it; a slowness beyond (when the record
+        // lies below the source) is integrated from the surface instead.
+        double recordLimit = pm(1, w);
+        for (int i = 2; i <= point; ++i)
+            recordLimit = std::min(recordLimit, pm(i, w));
+        recordLimit += kSlownessTol * recordLimit;
         int mx = 0;
         for (int m = 1; m <= mu; ++m) {
             double p = pu(m, w);
             double t = 0.0, x = 0.0;
+            if (p > recordLimit) {
+                surfaceToSource(p, w, j, false, t, x);
+                brkc_.tauu[w - 1][m - 1] = t;
+                while (mx < km && pux(mx + 1, w) <= p + kSlownessTol) {
+                    ++mx;
+                    double tt = 0.0, xx = 0.0;
+                    double pq = pux(mx, w);
+                    surfaceToSource(pq, w, j, false, tt, xx);
+                    brkc_.xu[w - 1][mx - 1] = xx;
+                }
+                continue;
+            }
             if (!onPoint) {
                 double us2 = us;
                 if (sign > 0.0)
@@ -392,6 +411,8 @@ void depcor_(integer &waveType, integer &ierr)
             if (mx > 0 && std::fabs(us - pux(mx, w)) <= kSlownessTol && std::fabs(umin - pux(mx, w)) <= kSlownessTol) {
                 s.leg[0][0] = brkc_.tauu[w - 1][mu - 1];
                 s.leg[0][1] = brkc_.xu[w - 1][mx - 1];
+            } else if (umin > recordLimit) {
+                surfaceToSource(umin, w, j, false, s.leg[0][0], s.leg[0][1]);
             } else {
                 surfaceToSource(umin, w, s.sourceTop, onPoint, s.leg[0][0], s.leg[0][1]);
             }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <ravlin/polarity/TauArrivals.h>
+#include <ravlin/polarity/TauDepth.h>
 #include <ravlin/polarity/TravelTimes.h>
 
 #include <cmath>
