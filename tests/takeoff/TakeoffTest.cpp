@@ -195,6 +195,26 @@ TEST(takeoff_Takeoff, RepeatedCallsGiveIdenticalResults)
     EXPECT_EQ(a.velocity, b.velocity);
 }
 
+// The tables treat a source above the surface as one at the surface.
+TEST(takeoff_Takeoff, NegativeDepthIsTheSurface)
+{
+    TableCopy tables(AK135_TABLES);
+    integer s1 = -1, s2 = -1;
+    const std::vector<Arrival> above = arrivals(-5.0f, 50.0f, s1);
+    const std::vector<Arrival> surface = arrivals(0.0f, 50.0f, s2);
+    ASSERT_EQ(s1, 0);
+    ASSERT_EQ(s2, 0);
+    ASSERT_EQ(above.size(), surface.size());
+    for (std::size_t i = 0; i < above.size(); ++i) {
+        EXPECT_EQ(above[i].tt, surface[i].tt);
+        EXPECT_EQ(above[i].dtdd, surface[i].dtdd);
+        EXPECT_EQ(above[i].dtdh, surface[i].dtdh);
+    }
+    const TakeoffResult r = runTakeoff(-5.0f, 50.0f, 0.0f);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_FLOAT_EQ(r.velocity, 5.8f);
+}
+
 TEST(takeoff_Takeoff, BadTableDirectories)
 {
     const std::string hed = ravtest::readFile(std::string(AK135_TABLES) + "/ak135.hed");
