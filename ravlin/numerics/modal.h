@@ -80,13 +80,16 @@ struct ModalPartials {
     double dcdb[kModalLayers];
 };
 
-// rar_: eigenfunction nodes.
+// rar_: eigenfunction nodes.  Without a liquid top layer node 1 is the
+// free surface and layer l has node l+1, so a mode reaching the half-space
+// of a 100-layer model needs 101 nodes.
+constexpr int kModalNodes = kModalLayers + 1;
 struct ModalNodes {
-    float z[kModalLayers];
-    float ur[kModalLayers];
-    float uz[kModalLayers];
-    float tz[kModalLayers];
-    float tr[kModalLayers];
+    float z[kModalNodes];
+    float ur[kModalNodes];
+    float uz[kModalNodes];
+    float tz[kModalNodes];
+    float tr[kModalNodes];
     int nnode;
 };
 
@@ -127,6 +130,21 @@ int disper_(int &ifunc, int &ierr);
 // Inverse Neville refinement of the root bracketed by x1, x2.
 int nevill_(ModalSearch &rec, float &x1, float &x2, float &f1, float &f2, int &ifunc, float &root);
 
+// Eigenfunctions of mode jmode at period k of o_, after disper_.  The first
+// call of a structure (numbel < 1) subdivides d_ with c_.ndiv and sets c_.m;
+// later modes of the same structure pass numbel >= 1 and reuse it.  Results
+// go to rco_, rco1_, rar_, rar1_ and, with c_.isrc = 2, deriv_.
+// leigen_: Love modes; rar_.ur is the displacement, rar_.tr the stress.
+int leigen_(int &numbel, int &k, int &jmode);
+// reigen_: Rayleigh modes; number -1 is a first call on a model that is
+// already subdivided.
+int reigen_(int &number, int &k, int &jmode);
+
+// Attenuation coefficient (1/km) of the mode just computed by leigen_ or
+// reigen_, from the layer Q values of q_ (unchanged) and the partials of
+// rar1_.  ifunc 2 takes P and S terms, any other value S terms only.
+int qatt_(int &ifunc, float &gamma);
+
 // Helpers shared by the eigenfunction and attenuation routines.
 namespace modal {
 
@@ -151,6 +169,12 @@ int subdivideQ(int M, float qa[kModalLayers], float qb[kModalLayers]);
 // layers of d_: thickness of layers with c < beta summed until it exceeds
 // dmax, then the next velocity contrast (P first when pFirst).
 int depthLimit(int n, float c, float dmax, bool pFirst);
+
+// Displacement of the current mode at deriv_.zsrc and its depth derivatives
+// up to deriv_.nder, continued from the finished nodes of rar_ within the
+// layer that holds the source.  mu holds the shear moduli of the layers of
+// d_ (0-based); ifunc 1 fills vr/dvr, 2 also vz/dvz.
+void sourceValues(int ifunc, const float *mu);
 
 // Fortran SIGN(1., x): +1 for x >= 0 (zero counts as positive), else -1.
 inline float sign1(float x) { return x >= 0.0f ? 1.0f : -1.0f; }

@@ -93,3 +93,20 @@ int splint_(const int &i1, const int &i2, const float *x, const float *y, const 
 // ierr 0: value set, or left unchanged when q lies outside the table;
 // 1: fewer than two points (value unchanged); 2: more than 100 points.
 void intpol1_(const float *x, const float *y, const int &n, const float &r, float &value, int &ierr);
+
+// ---------------------------------------------------------------- attenuation correction
+
+// Attenuation correction of the spectra named in "qjwq.inp" (current
+// directory): reads the att1 spectra files and writes the mod spectra
+// files.  Called by the computation driver, so every argument by pointer.
+//   status  out: 0 success, also when "qjwq.inp" is missing or unreadable
+//           or a recorder band leaves its source band (then no spectra
+//           file is written); 3 the root search failed (its lines in
+//           "list.err"); 4 the input, an att1 or a mod spectra file could
+//           not be used (one line in "list.err")
+//   orbit   orbit number of the pair: 1 minor arc, 2 major arc, 3 minor arc
+//           and one turn, ...
+void qmain_(int *status, int *orbit);
+// The same for the first orbit with the structure layers of "qjwq.inp" in
+// ten-column fields (d, a, qa/qk, b, qb, rho) (the form without orbit number).
+void qmain_(int *status);

@@ -177,6 +177,7 @@ Shooting rayleighShoot(const LayeredModel &model, double T, double c)
     for (int i = 0; i < 4; ++i)
         y[i] = cp * P[i] + cs * S[i];
     out.ratio = y[0] / -y[1];   // ur/uz with uz positive upwards
+    out.topStress = y[3] / y[1];
     if (!liquidTop) {
         out.surface = P[2] * S[3] - S[2] * P[3];
         return out;

@@ -30,10 +30,12 @@ double loveLayerRoot(double h, double b1, double r1, double b2, double r2, doubl
 // in double precision through the stack (an optional liquid top layer
 // included).  surface() is the free-surface condition, zero at a mode;
 // ratio() the horizontal-to-vertical displacement ratio at the top of the
-// solid stack.
+// solid stack; topStress the normal stress tz there for uz = 1 (uz, tz as
+// the eigenfunction routines count them).
 struct Shooting {
     double surface;
     double ratio;
+    double topStress;
 };
 Shooting rayleighShoot(const LayeredModel &model, double T, double c);
 // The lowest root above cStart (scan in steps of 0.002 km/s, then bisection).

@@ -1,0 +1,133 @@
+// Shared pieces of the computation input files "qjwq.inp", "torvix.inp"
+// and "paldin.inp": the short number fields, the angular-frequency grid of
+// the project, the built-in template lines and the normalisation values
+// that a rotation of a horizontal pair leaves for the spectra driver.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CSet_Models;
+class RavlinProjectState;
+
+// Normalisation of the east (AMPe) and the north (AMPn) record before their
+// last rotation; the driver gives them back to the records it took the
+// samples of.
+extern float AMPe;
+extern float AMPn;
+
+// 2 pi as the computation files take it.
+constexpr float TWO_PI_F = 6.283185f;
+
+// ---- short number fields -------------------------------------------------
+// F7: the value printed "%7.5f" without its leading "0" (".12566").
+// F6: the value printed "%6.4f" without its leading "0" (".0207").
+// Only values whose printed text begins "0." fit; false (and out left as
+// the empty text) for any other value, NaN and infinities included.
+bool FormatF7(float value, std::string &out);
+bool FormatF6(float value, std::string &out);
+
+// The angular-frequency grid of a project (float arithmetic):
+//   wmax = 2pi/Tmin, dw = (2pi/Tmin - 2pi/Tmax)/(kmax - 1),
+//   w1 = wmax + dw/2, w2 = 2pi/Tmax - dw/2.
+struct AttGrid {
+    float wmax;
+    float dw;
+    float w1;
+    float w2;
+};
+AttGrid ComputeAttGrid(float tmin, float tmax, long kmax);
+
+// Frequency band of one record (float arithmetic): 2pi/Tmin_r + dw/2 and
+// 2pi/Tmax_r - dw/2; both 0 when the record has fewer than one point.
+void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, float &wmin);
+
+// The grid line "kstr=%2d  kmax=%3ld  wmax=%s  dw  =%s  maxLmodes= 1  maxRmodes= 1"
+// and the head's band line " %s %s" (w1, w2) of the attenuation and
+// inversion inputs.  0 on success; 5 with "Error: angular frequency %f
+// cannot be written to %s" (the value, fileName) when a value does not fit
+// its short field.
+int FormatGridLines(int kstr, long kmax, float tmin, float tmax, const char *fileName,
+                    std::string &gridLine, std::string &bandLine, char *message);
+
+// The message of a value that does not fit a short field.
+void ShortFieldMessage(float value, const char *fileName, char *message);
+
+// ---- template lines --------------------------------------------------------
+// Each table ends with the entry "#", which is never written.
+extern const char *const Att_String_List1[];
+extern const char *const Att_String_List2[];
+extern const char *const Att_String_List3[];
+extern const char *const Att_String_List4[];
+extern const char *const Att_String_List5[];
+// Number of entries of a template table before its "#".
+int TemplateLineCount(const char *const *table);
+
+// ---- structure block ---------------------------------------------------------
+// Writes the structure block of the model of the set whose name equals
+// fileName ignoring case ("ARU.mod"): "mmax =%3d  ndiv =  2", the column
+// head, the layers "%10.4f" x 4, the half-space, "fact=  4" and
+// "c1  =%6.2f  dc  =  0.01" (c1 = 0.81 x the first S velocity, or the first
+// P velocity when that S velocity is not above 1e-6).  0 when written; 1,
+// with nothing written, when the set holds no such model (or is null).
+int Write_structure(const CSet_Models *models, const char *fileName, std::FILE *file);
+// True when Write_structure would find the model.
+bool HasStructureModel(const CSet_Models *models, const char *fileName);
+// The same over the project's model set.
+int Write_structure(RavlinProjectState &state, const char *fileName, std::FILE *file);
+
+// ---- project values of the inversion inputs --------------------------------
+
+// The project values that "torvix.inp" and "paldin.inp" are written from.
+struct CalcFileInput {
+    long Kmax = 0;                 // Number_Points_for_every_Record
+    float Tmin = 0.0f, Tmax = 0.0f; // Correction_Common_Minimum/Maximum_Period
+    float Initial_Depth = 0.0f, Depth_Step = 0.0f;
+    int Amount_of_Depth_Step = 0;
+    float Initial_Dip = 0.0f, Dip_Step = 0.0f;
+    int Amount_of_Dip_Step = 0;
+    float Initial_Strik = 0.0f, Strik_Step = 0.0f;
+    int Amount_of_Strik_Step = 0;
+    float Initial_Slip = 0.0f, Slip_Step = 0.0f;
+    int Amount_of_Slip_Step = 0;
+    float Initial_Angle = 0.0f, Angle_Step = 0.0f;
+    int Amount_of_Angle_Step = 0;
+    std::string Source_Model;               // source model name ("000", "ARU", "3Smac...")
+    std::vector<std::string> Model_Station; // model-station entries "MODEL    STA"
+    const CSet_Models *Models = nullptr;
+    float Event_Depth = 0.0f;               // of the first record (paldin.inp)
+    std::string Directory;                  // where the file is written; "" = here
+};
+
+// The values of the project state (files go to its KEL_VO directory).
+CalcFileInput CalcFileInputFrom(RavlinProjectState &state);
+
+// The station structures of a model-station list.  Going through the list
+// with the previous model starting as "000", every change of model opens a
+// structure numbered from 2 (1 being the source structure); "3Smac" stands
+// for the station's own model, station + '@'.  kstr is 1 + the number of
+// changes between consecutive entries, plus 1 unless a model name holds
+// "000".
+struct StructurePlan {
+    std::vector<std::string> Models;   // resolved model of each entry
+    std::vector<std::string> Stations; // station of each entry
+    std::vector<int> Numbers;          // structure number of each entry
+    std::vector<std::string> Written;  // models of structures 2, 3, ... in order
+    int Kstr = 2;
+};
+StructurePlan PlanStructures(const std::vector<std::string> &modelStation);
+
+// The structure number of a station, or 0 when the list does not pair it.
+int StructureOfStation(const StructurePlan &plan, const std::string &station);
+
+// Checks that the set holds every model a file needs ("<name>.mod"), the
+// source file first.  0, or 5 after writing "Fatal Error:(<routine>) Model
+// '%s' of station '%s' is not in MODELS" to the error stream and into
+// message.
+int CheckStructureModels(const CSet_Models *models, const char *routine,
+                         const std::string &sourceFile, const StructurePlan &plan, char *message);
+
+// Writes the station structures: per structure an empty line, "Station %s"
+// and its structure block.
+void WriteStationStructures(std::FILE *file, const CSet_Models *models, const StructurePlan &plan);

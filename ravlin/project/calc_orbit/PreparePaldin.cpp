@@ -1,0 +1,97 @@
+// The input "paldin.inp" of the outside program PALDIN.
+#include <ravlin/CalcOrbit.h>
+#include <ravlin/ProjectState.h>
+
+#include <cstdio>
+
+namespace {
+
+const char *const ROUTINE = "Prepare_Paldin";
+
+const char *const PALDIN_TAIL[] = {
+    "  0. 285.   20      -   lmax1,lmax2,nlmax",
+    "  0. 135.   10      -   lmin1,lmin2,nlmin",
+    "  0. 160.    9     -   fiaxis1,fiaxis2,nfiaxis",
+    "  0. 340.   18     -   fivel1,fivel2,nfivel",
+    "  0.  3.6   10       -   vel1,vel2,nvel",
+    " 10. 100.   10      -   time1,time2,ntime",
+    ".965926 -.224144 -.129409  .258819  .836517  .482962  un(i),du(i)",
+    "0.43e28  0     -  m0, im0 - if im0=1 then m0 will be recalculated",
+};
+
+} // namespace
+
+int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &lines,
+                   char *message)
+{
+    const std::string path =
+        input.Directory.empty() ? std::string("paldin.inp") : input.Directory + "/paldin.inp";
+    const int extra = static_cast<int>(lines.size()) - AttLineCount(0);
+    if (extra < 0 || extra % 5 != 0) {
+        std::sprintf(message, "Fatal Error:(%s) %d input lines hold no whole recorders", ROUTINE,
+                     static_cast<int>(lines.size()));
+        return 5;
+    }
+    const int n = extra / 5;
+
+    const StructurePlan plan = PlanStructures(input.Model_Station);
+    std::string grid, band;
+    int rc = FormatGridLines(plan.Kstr, input.Kmax, input.Tmin, input.Tmax, "paldin.inp", grid,
+                             band, message);
+    if (rc != 0)
+        return rc;
+    const std::string sourceFile = "model.000";
+    rc = CheckStructureModels(input.Models, ROUTINE, sourceFile, plan, message);
+    if (rc != 0)
+        return rc;
+
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::sprintf(message, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
+        return 5;
+    }
+    std::fprintf(f, "\t                        Input data for program PALDIN\n");
+    std::fprintf(f, "%s\n%s\n", lines[1].c_str(), lines[2].c_str());
+    std::fprintf(f, "%s\n", grid.c_str());
+    std::fprintf(f, "%s\n%s\n%s\n", lines[4].c_str(), lines[5].c_str(), band.c_str());
+    std::fprintf(f, "%s\n%s\n%s\n\n", lines[7].c_str(), lines[8].c_str(), band.c_str());
+    std::fprintf(f, "z0 =%6.2f - depth of the source\n", static_cast<double>(input.Event_Depth));
+
+    std::fprintf(f, "\nSource region - 000.MOD\n");
+    Write_structure(input.Models, sourceFile.c_str(), f);
+    WriteStationStructures(f, input.Models, plan);
+
+    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
+    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
+    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
+    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
+    std::fprintf(f, "%s\n", lines[ATT_RECORDER_COUNT_LINE].c_str());
+    std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
+    for (int q = 0; q < n; ++q) {
+        std::string cut = lines[AttRecorderLine(q)].substr(0, 39);
+        cut.resize(39, ' ');
+        const int nstr = q < static_cast<int>(plan.Numbers.size()) ? plan.Numbers[q] : 1;
+        std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), nstr, 0.0, 0.0);
+    }
+
+    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
+    const int bandHead = ATT_FIRST_RECORDER_BLOCK + 4 * n;
+    std::fprintf(f, "%s\n%s\n", lines[bandHead + 2].c_str(), lines[bandHead + 3].c_str());
+    for (int q = 0; q < n; ++q)
+        std::fprintf(f, "%s\n", lines[AttBandLine(q, n)].c_str());
+    for (const char *line : PALDIN_TAIL)
+        std::fprintf(f, "%s\n", line);
+
+    const bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed) {
+        std::sprintf(message, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
+        return 5;
+    }
+    return 0;
+}
+
+int Prepare_Paldin(RavlinProjectState &state, const std::vector<std::string> &lines,
+                   char *message)
+{
+    return Prepare_Paldin(CalcFileInputFrom(state), lines, message);
+}

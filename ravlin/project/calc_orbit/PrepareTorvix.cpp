@@ -1,0 +1,138 @@
+// The inversion input "torvix.inp".
+#include <ravlin/CalcOrbit.h>
+#include <ravlin/ProjectState.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const ROUTINE = "Prepare_Torvix";
+
+// The path of a file in the input's directory.
+std::string filePath(const CalcFileInput &input, const char *name)
+{
+    return input.Directory.empty() ? std::string(name) : input.Directory + "/" + name;
+}
+
+// Station of a pair text "MODEL STA:orbit".
+std::string pairStation(const std::string &pair)
+{
+    const size_t blank = pair.find(' ');
+    std::string key = blank == std::string::npos ? pair : pair.substr(blank + 1);
+    while (!key.empty() && key.front() == ' ')
+        key.erase(0, 1);
+    return key.substr(0, key.find(':'));
+}
+
+std::string pairModel(const std::string &pair)
+{
+    return pair.substr(0, pair.find(' '));
+}
+
+} // namespace
+
+int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines,
+                   const std::vector<std::string> &pairs, char *message)
+{
+    std::fprintf(stderr, "RavlinCmdWindow::Prepare_Torvix\n");
+    const std::string path = filePath(input, "torvix.inp");
+    const int n = static_cast<int>(pairs.size());
+    if (static_cast<int>(lines.size()) != AttLineCount(n)) {
+        std::sprintf(message, "Fatal Error:(%s) %d input lines do not hold %d recorders", ROUTINE,
+                     static_cast<int>(lines.size()), n);
+        return 5;
+    }
+
+    const StructurePlan plan = PlanStructures(input.Model_Station);
+    std::string grid, band;
+    int rc = FormatGridLines(plan.Kstr, input.Kmax, input.Tmin, input.Tmax, "torvix.inp", grid,
+                             band, message);
+    if (rc != 0)
+        return rc;
+
+    const std::string sourceFile = input.Source_Model.compare(0, 5, "3Smac") == 0
+                                       ? std::string("000@.mod")
+                                       : input.Source_Model + ".mod";
+    std::fprintf(stderr, "Source Model '%s' Model File Name '%s'\n", input.Source_Model.c_str(),
+                 sourceFile.c_str());
+    rc = CheckStructureModels(input.Models, ROUTINE, sourceFile, plan, message);
+    if (rc != 0)
+        return rc;
+    std::vector<int> nstr;
+    for (const std::string &pair : pairs) {
+        const int number = StructureOfStation(plan, pairStation(pair));
+        if (number == 0) {
+            std::sprintf(message, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
+                         ROUTINE, pairModel(pair).c_str(), pairStation(pair).c_str());
+            std::fprintf(stderr, "%s\n", message);
+            return 5;
+        }
+        nstr.push_back(number);
+    }
+
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::sprintf(message, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        return 5;
+    }
+    std::fprintf(f, "                 Input data for program TORVIX \n");
+    std::fprintf(f, "%s\n%s\n", lines[1].c_str(), lines[2].c_str());
+    std::fprintf(f, "%s\n", grid.c_str());
+    std::fprintf(f, "%s\n%s\n%s\n", lines[4].c_str(), lines[5].c_str(), band.c_str());
+    std::fprintf(f, "%s\n%s\n%s\n\n", lines[7].c_str(), lines[8].c_str(), band.c_str());
+    std::fprintf(f, "%6.2f %6.2f  %d  - depth of the source\n",
+                 static_cast<double>(input.Initial_Depth), static_cast<double>(input.Depth_Step),
+                 input.Amount_of_Depth_Step);
+
+    std::fprintf(f, "\nSource region - %s\n", sourceFile.c_str());
+    Write_structure(input.Models, sourceFile.c_str(), f);
+    WriteStationStructures(f, input.Models, plan);
+
+    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
+    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
+    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
+    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
+    std::fprintf(f, "%s\n", lines[ATT_RECORDER_COUNT_LINE].c_str());
+    std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr  norbit   P-sgn\n");
+    for (int q = 0; q < n; ++q) {
+        const std::string &rec = lines[AttRecorderLine(q)];
+        const size_t mark = rec.find('@');
+        const std::string orbit = mark == std::string::npos ? std::string() : rec.substr(mark + 1);
+        std::string cut = rec.substr(0, 39);
+        cut.resize(39, ' ');
+        std::fprintf(f, "%s%2d    %s       %4.1f\n", cut.c_str(), nstr[q], orbit.c_str(), 0.0);
+    }
+
+    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
+    const int bandHead = ATT_FIRST_RECORDER_BLOCK + 4 * n;
+    std::fprintf(f, "%s\n%s\n", lines[bandHead + 2].c_str(), lines[bandHead + 3].c_str());
+    for (int q = 0; q < n; ++q)
+        std::fprintf(f, "%s\n", lines[AttBandLine(q, n)].c_str());
+
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Dip),
+                 static_cast<double>(input.Dip_Step), input.Amount_of_Dip_Step,
+                 "  - dip0, ddip, ndip");
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Strik),
+                 static_cast<double>(input.Strik_Step), input.Amount_of_Strik_Step,
+                 "  - strik0, dstrik, nstrik");
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Slip),
+                 static_cast<double>(input.Slip_Step), input.Amount_of_Slip_Step,
+                 "  - slip0, dslip, nslip");
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Angle),
+                 static_cast<double>(input.Angle_Step), input.Amount_of_Angle_Step,
+                 "  - angl_dc0, dangl_dc, nangl_dc");
+
+    const bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed) {
+        std::sprintf(message, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        return 5;
+    }
+    return 0;
+}
+
+int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines,
+                   const std::vector<std::string> &pairs, char *message)
+{
+    return Prepare_Torvix(CalcFileInputFrom(state), lines, pairs, message);
+}

@@ -1,0 +1,115 @@
+// The main program's forms of the waveform reader and of the writers of the
+// computation input files.  Records are named "sta:orbit:chan".
+#pragma once
+
+#include <ravlin/CalcInput.h>
+
+#include <string>
+#include <vector>
+
+struct set_sei;
+
+// ---- waveform reading and rotation -------------------------------------------
+
+// What the reader works on and what it reports: the record table, the
+// project record list (entries "name  mm/dd/yyyy hh:mm:ss") and, after a
+// successful read, the sample count and relative start of the record that
+// holds the samples.
+struct SeismogramSource {
+    set_sei *Table = nullptr;
+    const char *const *RecordList = nullptr;
+    int RecordCount = 0;
+    int Sample_Count = 0;
+    float Relative_Start = 0.0f;
+};
+
+// Loads the samples of the project record named recordName (the
+// description-list name, last letter Z, R or T) whose entry in the project
+// record list is at listPosition.  A vertical record is scaled by the
+// cosine of its vertical angle; a radial or transverse record is made from
+// the north and east records by rotation.  0 with indexOut set to the
+// record that holds the samples; otherwise 2, 5, 16, 17 or 18 with the text
+// in message.  Waveform paths are relative to the current directory.
+int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
+                    const char *recordName, char *message);
+
+// ---- attenuation input --------------------------------------------------------
+
+// The reference structure (71 lines and the end mark "#").
+extern const char *const Att_Prem_structure[];
+
+// One record of a station and orbit, as the recorder values need it.
+struct AttRecord {
+    char Wave = 'r';        // 'l' Love, 'r' Rayleigh
+    int Component = 0;      // component code
+    long Points = 0;        // number of points of the record's range
+    float Minimum_Period = 0.0f;
+    float Maximum_Period = 0.0f;
+    float Distance = 0.0f;  // km
+    float Azimuth = 0.0f;   // degrees, from the epicentre
+};
+
+// A station and orbit (one recorder): its orbit text and its records.
+struct AttPair {
+    std::string Orbit;
+    std::vector<AttRecord> Records;
+};
+
+// Positions in the line array.
+constexpr int ATT_PREM_FIRST_LINE = 11;
+constexpr int ATT_RECORDER_COUNT_LINE = 86;
+constexpr int ATT_FIRST_RECORDER_BLOCK = 87;
+// Index of the recorder line of pair q (from 0).
+inline int AttRecorderLine(int q) { return ATT_FIRST_RECORDER_BLOCK + 4 * q + 1; }
+// Index of the band line of pair q of n.
+inline int AttBandLine(int q, int n) { return ATT_FIRST_RECORDER_BLOCK + 4 * n + 4 + q; }
+// Number of lines for n pairs.
+inline int AttLineCount(int n) { return ATT_FIRST_RECORDER_BLOCK + 5 * n + 6; }
+
+// Builds the line array of the attenuation input for the project grid
+// (kmax points from Tmin to Tmax) and the pairs in order: the head, the
+// reference structure, the recorder blocks (recorder lines
+// "%8.1f%8.4f %4d %4d %4d %4d %4d @orbit"), the band lines and the tail.
+// 0, or 5 with "Error: angular frequency %f cannot be written to qjwq.inp"
+// when a value does not fit its short field.
+int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair> &pairs,
+                    std::vector<std::string> &lines, char *message);
+
+// Writes the attenuation input at path for pair p (from 0) of the line
+// array: every recorder line carries pair p's distance and azimuth, only
+// pair p's line its mode fields, nstr 1 throughout.  0, or 22 with
+// "Fatal Error: RveCalcw: Cannot open file (r:22) %s".
+int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, char *message);
+
+// ---- inversion input ----------------------------------------------------------
+
+// Writes "torvix.inp" (in input.Directory) from the line array and the pair
+// list ("MODEL STA:orbit" per station and orbit, in the order of the line
+// array's recorders): head and grid lines with kstr, the source depths, the
+// source structure (source model + ".mod", "000@.mod" for a 3SMAC source),
+// the station structures, the recorders with their structure numbers and
+// orbits, the bands and the four grid lines.  0; or 5 with "Fatal
+// Error:(Prepare_Torvix) Cannot open file  %s", with a model missing from
+// the set, or with a value that does not fit its short field.
+int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines,
+                   const std::vector<std::string> &pairs, char *message);
+// The same from the project state (file in its KEL_VO directory).
+int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines,
+                   const std::vector<std::string> &pairs, char *message);
+
+// Writes "paldin.inp" for the outside program PALDIN from the line array:
+// the head of "torvix.inp" with its own title, the event depth, the source
+// structure of "model.000", the station structures, the recorders (the
+// structure number of recorder q is that of model-station entry q), the
+// bands and fixed parameter lines.  0; or 5 with "Fatal
+// Error:(Prepare_Paldin) Cannot open file  %s" or a missing model.
+int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &lines,
+                   char *message);
+int Prepare_Paldin(RavlinProjectState &state, const std::vector<std::string> &lines,
+                   char *message);
+
+// Reading with the project state: its record table and project record
+// list; the sample count and relative start go to Spectrum_Sample_Count
+// and Spectrum_Relative_Start.
+int Read_Seismogram(RavlinProjectState &state, int &indexOut, int listPosition,
+                    const char *recordName, char *message);
