@@ -57,8 +57,6 @@ bool needs[2] = {false, false};
 void surfaceToSource(double p, int w, int top, bool onPoint, double &tau, double &x)
 {
     tau = x = 0.0;
-    integer wi = w;
-    (void)wi;
     for (int i = 1; i < top; ++i) {
         double t = 0.0, d = 0.0;
         double pp = p;
@@ -487,7 +485,6 @@ void depcor_(integer &waveType, integer &ierr)
         const double legX = f * (a.leg[0][1] + a.leg[1][1] + b.leg[0][1] + b.leg[1][1]) + sg * s.leg[0][1];
 
         int jend = indx(i, 2);
-        bool cut = false;
         for (int j = indx(i, 1); j <= indx(i, 2); ++j) {
             if (pt(j) <= umin) {
                 tabc_.tau[j - 1][0] = brkc_.taut[j - 1] + sg * workingTau(pt(j), w);
@@ -507,10 +504,8 @@ void depcor_(integer &waveType, integer &ierr)
             pt(jc) = umin;
             tabc_.tau[jc - 1][0] = legTau;
             jend = jc;
-            cut = true;
             break;
         }
-        (void)cut;
 
         int jb = 1;
         while (jb <= brkc_.nbrn && jndx(jb, 1) < indx(i, 1))

@@ -233,7 +233,7 @@ void pdecu_(integer &first, integer &last, doublereal &x0, doublereal &x1, doubl
         // Near-surface samples replace those after the first, followed by
         // the last sample.  Only samples that keep the grid increasing are
         // used.
-        const double pFirst = pt(i1), pLast = pt(i2), tLast = tau(1, i2);
+        const double pLast = pt(i2), tLast = tau(1, i2);
         int k = i1;
         for (int m = 0; m < pdec_.ka && m < 5; ++m) {
             const double p = pdec_.ua[w - 1][m];
@@ -243,7 +243,6 @@ void pdecu_(integer &first, integer &last, doublereal &x0, doublereal &x1, doubl
                 tau(1, k) = pdec_.taua[w - 1][m];
             }
         }
-        (void)pFirst;
         ++k;
         pt(k) = pLast;
         tau(1, k) = tLast;
