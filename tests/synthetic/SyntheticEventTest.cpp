@@ -185,6 +185,19 @@ double angleBetween(double a, double b)
     return d > 180.0 ? 360.0 - d : d;
 }
 
+// Distance (km) and the two azimuths on a sphere of radius 6371 km.
+struct Sphere {
+    double distance, azimuth, backAzimuth;
+};
+Sphere onSphere(const synthetic::Event &e, const synthetic::Station &s)
+{
+    const double p1 = e.lat * kDeg, p2 = s.lat * kDeg, dl = (s.lon - e.lon) * kDeg;
+    const double delta = std::acos(std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl));
+    const double az = std::atan2(std::sin(dl) * std::cos(p2), std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl));
+    const double baz = std::atan2(-std::sin(dl) * std::cos(p1), std::cos(p2) * std::sin(p1) - std::sin(p2) * std::cos(p1) * std::cos(dl));
+    return {6371.0 * delta, az / kDeg, baz / kDeg};
+}
+
 TEST(SyntheticDatabase, LoadsIntoTheRecordTableWithItsGeometryResponseAndLists)
 {
     ravtest::TempDir tmp;
@@ -209,10 +222,15 @@ TEST(SyntheticDatabase, LoadsIntoTheRecordTableWithItsGeometryResponseAndLists)
         EXPECT_FLOAT_EQ(r.rel_start, 0.0f);
         EXPECT_FLOAT_EQ(r.dt, 1.0f);
         EXPECT_EQ(r.nsample, kSamples);
-        // The loader's ellipsoidal geometry and the generator's sphere.
-        EXPECT_NEAR(r.distance, g.distanceKm(), 0.005 * g.distanceKm());
-        EXPECT_NEAR(angleBetween(r.azimuth, g.azimuth), 0.0, 0.5);
-        EXPECT_NEAR(angleBetween(r.back_azimuth, g.backAzimuth), 0.0, 0.5);
+        // The generator's geometry is the loader's; both agree with the
+        // sphere to the flattening.
+        EXPECT_FLOAT_EQ(r.distance, static_cast<float>(g.distanceKm()));
+        EXPECT_NEAR(angleBetween(r.azimuth, g.azimuth), 0.0, 1e-3);
+        EXPECT_NEAR(angleBetween(r.back_azimuth, g.backAzimuth), 0.0, 1e-3);
+        const Sphere sphere = onSphere(testEvent(), st);
+        EXPECT_NEAR(r.distance, sphere.distance, 0.005 * sphere.distance);
+        EXPECT_NEAR(angleBetween(r.azimuth, sphere.azimuth), 0.0, 0.5);
+        EXPECT_NEAR(angleBetween(r.back_azimuth, sphere.backAzimuth), 0.0, 0.5);
         // Velocity response of two zeros: the loader adds the third.
         ASSERT_EQ(r.nzeros, 3);
         ASSERT_EQ(r.npoles, 2);
@@ -323,13 +341,11 @@ TEST(SyntheticTraces, GiveBackTheirSpectraThroughTheReaderTheSpectrumRoutineAndT
             }
             // Complex values: the time origin, the transform's sign, the
             // byte order, the response, the calibration and the rotation
-            // with the back azimuth all show in them.  (The loader's
-            // ellipsoidal azimuths differ from the generator's by a few
-            // tenths of a degree, which the projections feel.)
+            // with the back azimuth all show in them.
             const double scale = largest(want);
             ASSERT_GT(scale, 0.0);
             for (int i = 0; i < kmax; ++i)
-                EXPECT_LT(std::abs(got[static_cast<size_t>(i)] - want[static_cast<size_t>(i)]), 1e-2 * scale)
+                EXPECT_LT(std::abs(got[static_cast<size_t>(i)] - want[static_cast<size_t>(i)]), 2e-3 * scale)
                     << "point " << i << ": " << got[static_cast<size_t>(i)] << " against " << want[static_cast<size_t>(i)];
             AttRecord a;
             a.Wave = wave;

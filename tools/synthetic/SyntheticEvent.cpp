@@ -4,6 +4,7 @@
 #include <attenuation.h>
 #include <css/css.h>
 #include <f2cio/f2cio.h>
+#include <ravlin/geometry.h>
 #include <green.h>
 #include <structure_pass.h>
 #include <ravlin/CalcOrbit.h>
@@ -298,10 +299,14 @@ Geometry stationGeometry(const Event &event, const Station &station)
     Geometry g;
     const double c = std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl);
     g.delta = std::acos(std::max(-1.0, std::min(1.0, c))) / kDeg;
-    double az = std::atan2(std::sin(dl) * std::cos(p2), std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl));
-    double baz = std::atan2(-std::sin(dl) * std::cos(p1), std::cos(p2) * std::sin(p1) - std::sin(p2) * std::cos(p1) * std::cos(dl));
-    g.azimuth = std::fmod(az / kDeg + 360.0, 360.0);
-    g.backAzimuth = std::fmod(baz / kDeg + 360.0, 360.0);
+    // The loader's conversions of the angles.
+    float slat = static_cast<float>(station.lat) * 0.017453292f, slon = static_cast<float>(station.lon) * 0.017453292f;
+    float elat = static_cast<float>(event.lat) * 0.017453292f, elon = static_cast<float>(event.lon) * 0.017453292f;
+    float dist = 0, distkm = 0, az = 0, baz = 0, shift = 0;
+    azidmod_(slat, slon, elat, elon, dist, distkm, az, baz, shift);
+    g.distance = distkm;
+    g.azimuth = std::fmod(static_cast<double>(baz * 57.295776f) + 360.0, 360.0);
+    g.backAzimuth = std::fmod(static_cast<double>(az * 57.295776f) + 360.0, 360.0);
     return g;
 }
 

@@ -65,12 +65,14 @@ bool readModelFile(const std::string &path, Structure &structure, std::string &e
 // axis 1 down, 2 north, 3 east: element [i][j] is M(i+1, j+1).
 std::array<std::array<double, 3>, 3> momentTensor(double strike, double dip, double slip, double moment);
 
-// Epicentral distance (degrees), azimuth at the epicentre towards the
-// station and back azimuth at the station towards the epicentre (degrees,
-// clockwise from north), on a sphere.
+// Station-event geometry as the record loader has it (the package's
+// azidmod_ on the ellipsoid): distance in km, azimuth at the epicentre
+// towards the station and back azimuth at the station towards the
+// epicentre (degrees, clockwise from north); and the epicentral distance in
+// degrees on a sphere, which the request is checked against.
 struct Geometry {
-    double delta = 0.0, azimuth = 0.0, backAzimuth = 0.0;
-    double distanceKm() const { return delta * 6371.0 * 3.14159265358979323846 / 180.0; }
+    double delta = 0.0, distance = 0.0, azimuth = 0.0, backAzimuth = 0.0;
+    double distanceKm() const { return distance; }
 };
 Geometry stationGeometry(const Event &event, const Station &station);
 
