@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,218 @@ TEST_F(OnCalcSpeTest, FixtureRunBuildsTreeFilesAndProtocol)
     ASSERT_TRUE(headerItems(protocol, "r02", station, azimuth));
     EXPECT_EQ(station, "OBN:2");
     EXPECT_NEAR(azimuth, 180.0f, 1e-4f);
+}
+
+// Every failure stops the run with its code and exact text, keeps the
+// protocol blocks written up to then and returns to the caller.
+TEST(OnCalcSpeFailures, CodesAndTexts)
+{
+    struct Case {
+        const char *what;
+        std::function<void(DriverProject &)> setup;
+        int code;
+        const char *text; // @KELVO@ and @RESULT@ stand for the directories
+        int blocks;       // protocol blocks kept; -1: no protocol written
+    };
+    auto describe = [](DriverProject &p, std::vector<DescriptionLine> lines) { p.setDescription(lines); };
+    const Case cases[] = {
+        {"result tree blocked by a file",
+         [](DriverProject &p) {
+             ravtest::makeDirs(p.result);
+             ravtest::writeFile(p.result + "/RESULTS", "a file\n");
+         },
+         1, "System Error: Cannot create directory\n   @RESULT@/RESULTS", -1},
+        {"protocol cannot be opened", [](DriverProject &p) { ravtest::makeDirs(p.kelvo + "/protocol.txt"); }, 1,
+         "OnCalcSpe()\nCannot open file \n'@KELVO@/protocol.txt'", -1},
+        {"no spectrum routine", [](DriverProject &) { Numeric_Routines().ravlin = nullptr; }, 2,
+         "Fatal Error: Numerical routine 'ravlin_' is not available", -1},
+        {"waveform file missing",
+         [](DriverProject &p) { std::remove((p.dir + "/db/wf/OBN.2.x.LHZ").c_str()); }, 5,
+         "Fatal Error: Cannot open file  wf/OBN.2.x.LHZ", 2},
+        {"sampling interval off by 0.2 %", [](DriverProject &p) { p.state.Delta_t_in_records = 1.002f; }, 5,
+         "Error: Sampling interval 1 s of record 'KIEV:1:LHT' differs from the project's 1.002 s", 0},
+        {"more samples than the FFT length", [](DriverProject &p) { p.state.N2N_FFT = 1024; }, 5,
+         "Error: Record 'KIEV:1:LHT' holds 2048 samples, more than the FFT length 1024", 0},
+        {"100 station-orbit pairs",
+         [&](DriverProject &p) {
+             std::vector<DescriptionLine> lines;
+             for (int i = 0; i < 100; ++i)
+                 lines.push_back({"S" + std::to_string(100 + i) + ":1:LHZ", 50.0f, 8, 200.0f});
+             describe(p, lines);
+         },
+         6, "Error: 100 station-orbit pairs; at most 99 can be computed", -1},
+        {"99 pairs pass the count",
+         [&](DriverProject &p) {
+             std::vector<DescriptionLine> lines;
+             for (int i = 0; i < 99; ++i)
+                 lines.push_back({"S" + std::to_string(100 + i) + ":1:LHZ", 50.0f, 8, 200.0f});
+             describe(p, lines);
+         },
+         8, "Error: Station 'S100' has no structural model", -1},
+        {"range not set",
+         [](DriverProject &p) { p.state.Min_Max_Discretization_List.set(2, "OBN:2:LHZ    ???.???  ??  ???.???"); },
+         7, "Error: Spectral range of record 'OBN:2:LHZ' is not defined", -1},
+        {"model not chosen",
+         [](DriverProject &p) { p.state.Model_Equivalence_Station_List.set(0, "????     OBN"); }, 8,
+         "Error: Station 'OBN' has no structural model", -1},
+        {"station not in the model-station list",
+         [](DriverProject &p) { p.state.Model_Equivalence_Station_List.set(1, "ARU      KIEVX"); }, 8,
+         "Error: Station 'KIEV' has no structural model", -1},
+        {"failed attenuation without list.err",
+         [](DriverProject &) { fakes::qmainScript.status = 3; }, 10,
+         "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err'\n", 3},
+        {"zero response", [](DriverProject &) { fakes::ravlinScript.ierr = 1; }, 11,
+         "Fatal Error: Ravlin Fortran: Amplitude of respons for KIEV:1:LHT is 0!", 1},
+        {"inversion input cannot be written",
+         [](DriverProject &p) { ravtest::makeDirs(p.kelvo + "/torvix.inp"); }, 11,
+         "Error: Prepare_Torvix Modul Stop!.See console.  ", 3},
+        {"att1 file not written",
+         [](DriverProject &) {
+             fakes::ravlinScript.write = false;
+             fakes::ravlinScript.failOn = "r02att1";
+         },
+         12, "Fatal Error: RveCalw: Cannot open file. \nr02att1", 3},
+        {"att1 file short", [](DriverProject &) { fakes::ravlinScript.lines = 5; }, 15,
+         "Fatal Error: RveCalw: Unexpected end of file found 'l01att1' at: 7 rec", 1},
+        {"qjwq.inp cannot be written", [](DriverProject &p) { ravtest::makeDirs(p.kelvo + "/qjwq.inp"); }, 22,
+         "Fatal Error: RveCalcw: Cannot open file (r:22) @KELVO@/qjwq.inp", 3},
+        {"mod1 file missing", [](DriverProject &) { fakes::qmainScript.mod = fakes::ModFile::Missing; }, 22,
+         "Fatal Error: Cannot open file \n'l01mod1'", 3},
+        {"mod1 file empty", [](DriverProject &) { fakes::qmainScript.mod = fakes::ModFile::Empty; }, 23,
+         "Fatal Error: Unexpected end of file found\n l01mod1 at: 1 rec", 3},
+        {"mod1 file short",
+         [](DriverProject &) {
+             fakes::qmainScript.mod = fakes::ModFile::Short;
+             fakes::qmainScript.shortLines = 3;
+         },
+         24, "Fatal Error: Unexpected end of file found\n l01mod1 at 5 rec", 3},
+    };
+    ravtest::TempDir dir;
+    ravtest::ScopedEnv arch{"ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu"};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::install();
+        const std::string where = dir.path() + "/case" + std::to_string(n++);
+        ravtest::makeDirs(where);
+        RecordingState state;
+        DriverProject project(where, state);
+        c.setup(project);
+        char message[DRIVER_MESSAGE_SIZE] = "";
+        ravtest::StderrCapture quiet;
+        const int rc = OnCalcSpe(state, message);
+        quiet.stop();
+        EXPECT_EQ(rc, c.code);
+        EXPECT_EQ(std::string(message),
+                  replaceAll(replaceAll(c.text, "@KELVO@", project.kelvo), "@RESULT@", project.result));
+        const std::string protocol = project.kelvo + "/protocol.txt";
+        if (c.blocks < 0) {
+            EXPECT_FALSE(ravtest::fileExists(protocol) && !ravtest::isDir(protocol));
+        } else {
+            const std::string text = readFile(protocol);
+            int blocks = 0;
+            for (size_t at = text.find(" Name: "); at != std::string::npos; at = text.find(" Name: ", at + 1))
+                ++blocks;
+            EXPECT_EQ(blocks, c.blocks);
+        }
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    Numeric_Routines() = NumericRoutines();
+}
+
+// A failing attenuation run with its listing: the notice shows the listing
+// and the run goes on to the inversion input.
+TEST_F(OnCalcSpeTest, FailedAttenuationShowsListingAndGoesOn)
+{
+    fakes::qmainScript.status = 3;
+    fakes::qmainScript.failOnCall = 1;
+    fakes::qmainScript.writeListErr = true;
+    fakes::qmainScript.listErr = "disper: no root for mode 1\nperiod 55.3\n";
+    ravtest::StderrCapture quiet;
+    ASSERT_EQ(run(), 0) << message;
+    quiet.stop();
+    ASSERT_EQ(state.notices.size(), 1u);
+    EXPECT_EQ(state.notices[0],
+              "Info : Attenuation Program: \nFatal Error:\nModel PREM\n disper: no root for mode 1\nperiod 55.3\n");
+    EXPECT_EQ(fakes::qmainCalls.size(), 2u);
+    EXPECT_TRUE(fileExists(project.kelvo + "/torvix.inp"));
+    EXPECT_TRUE(fileExists(project.kelvo + "/r02mod1"));
+
+    // A long listing is cut to 1024 characters.
+    fakes::install();
+    fakes::qmainScript.status = 3;
+    fakes::qmainScript.writeListErr = true;
+    fakes::qmainScript.listErr = std::string(3000, 'x') + "\n";
+    state.notices.clear();
+    ravtest::StderrCapture quiet2;
+    ASSERT_EQ(run(), 0) << message;
+    quiet2.stop();
+    ASSERT_EQ(state.notices.size(), 2u);
+    EXPECT_EQ(state.notices[0].size(), 1024u);
+}
+
+// The period range of a record decides how many frequency lines of its att1
+// file are dropped; a record without points keeps its file whole and its
+// mod1 file is not rescaled.
+TEST_F(OnCalcSpeTest, CutAndRescaleFollowTheRecordRange)
+{
+    struct Case {
+        float tmin;
+        long points;
+        int att1Lines; // as the attenuation program found l01att1
+        bool rescaled;
+    };
+    for (const Case &c : {Case{50.0f, 8, 9, true}, Case{63.6f, 6, 7, true}, Case{63.6f, 0, 9, false},
+                          Case{40.0f, 8, 9, true}}) {
+        SCOPED_TRACE(c.tmin);
+        SCOPED_TRACE(c.points);
+        fakes::install();
+        project.setDescription({{"KIEV:1:LHT", c.tmin, c.points, 200.0f}, {"OBN:2:LHZ", 50.0f, 8, 200.0f}});
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(run(), 0) << message;
+        quiet.stop();
+        ASSERT_EQ(fakes::qmainCalls.size(), 2u);
+        EXPECT_EQ(fakes::qmainCalls[0].att1Lines, std::vector<int>{c.att1Lines});
+        const std::vector<std::string> mod = readLines(project.kelvo + "/l01mod1");
+        ASSERT_FALSE(mod.empty());
+        EXPECT_EQ(mod[0].substr(0, 16) == "     .500000E+00", !c.rescaled) << mod[0];
+    }
+}
+
+// The phase-velocity step runs when switched on or when a minimum period is
+// set; the table of KIEV orbit 1 serves only that station and orbit.
+TEST_F(OnCalcSpeTest, PhaseVelocityStepUsesTheWorkingDirectoryTables)
+{
+    ravtest::writeFile(dir.path() + "/PHVEL/obn:2.r", "40.0 9.0\n250.0 9.0\n");
+    struct Case {
+        int enable;
+        float minimum;
+        bool runs;
+    };
+    for (const Case &c : {Case{0, 0.0f, false}, Case{1, 0.0f, true}, Case{0, 60.0f, true}}) {
+        SCOPED_TRACE(c.enable);
+        fakes::install();
+        state.Enable_Phase_Velocity_Model_correction = c.enable;
+        state.Phase_Velocity_Minimum_Period = c.minimum;
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(run(), 0) << message;
+        quiet.stop();
+        const std::string protocol = readFile(project.kelvo + "/protocol.txt");
+        EXPECT_EQ(protocol.find("phvcheck = 0") != std::string::npos, c.runs);
+        if (!c.runs)
+            continue;
+        EXPECT_NE(protocol.find("r01 KIEV:1  rl = r01mod1 ph = " + dir.path() + "/PHVEL/kiev:1.r\n"),
+                  std::string::npos);
+        EXPECT_NE(protocol.find("r02 OBN:2  rl = r02mod1 ph = " + dir.path() + "/PHVEL/obn:2.r\n"),
+                  std::string::npos);
+        // Six columns after the rewrite; OBN's table gives 9 km/s above the minimum.
+        for (const std::string &line : readLines(project.kelvo + "/r02mod1")) {
+            float v[6];
+            if (std::sscanf(line.c_str(), "%e%e%e%e%e%e", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+                continue;
+            EXPECT_NEAR(v[2], v[5] <= c.minimum ? 0.0f : 9.0f, 1e-4f) << line;
+        }
+    }
 }
 
 } // namespace
