@@ -7,7 +7,8 @@ include(GoogleTest)
 # RAVLIN_TEST_DATA and the stub executables first on PATH (set up by
 # tests/support/TestEnvironment.cpp, linked into each program, so a test
 # binary run by hand behaves as under CTest).  Tests that need a real display
-# carry the label "gui" and are left out of the sanitizer pass.
+# carry the label "gui", long end-to-end runs the label "slow"; both are
+# left out of the sanitizer pass.
 function(ravlin_add_gtest name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} "${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp")

@@ -2,6 +2,7 @@
 // distinct solution within the residual range, on the lower half of the
 // focal sphere.
 #include "result_graphics.h"
+#include "green.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,32 +18,6 @@ constexpr real kPi = 3.141593f;
 constexpr real kSqrt2 = 1.4142135f;
 constexpr integer kMapUnit = 1;
 constexpr integer kPaletteUnit = 1;
-
-// Full-circle angle in [0, 2pi) whose sine and cosine are proportional to
-// s and c; 0 when both are below 1e-6.
-real fullCircleAngle(real s, real c)
-{
-    const real halfPi = 1.5707964f;
-    const real twoPi = 6.2831855f;
-    const real as = std::fabs(s);
-    const real ac = std::fabs(c);
-    if (as < 1e-6f && ac < 1e-6f)
-        return 0.0f;
-    real a;
-    if (as <= ac) {
-        a = std::atan(as / ac);
-    } else {
-        a = halfPi - std::atan(ac / as);
-    }
-    // a in [0, pi/2]: place it in the quadrant of (c, s).
-    real phase;
-    if (c >= 0.0f)
-        phase = s >= 0.0f ? a : twoPi - a;
-    else
-        phase = s >= 0.0f ? 2.0f * halfPi - a : 2.0f * halfPi + a;
-    phase = std::fmod(phase, twoPi);
-    return phase;
-}
 
 struct NodeVectors {
     const real *n1, *n2, *n3;  // n: vertical, north, east
@@ -145,7 +120,9 @@ void gmt_inp__(real *h, real *alat, real *alon, real *res, real *value)
     const real z = std::min(std::max(h[2], -0.999999f), 0.999999f);
     *alat = std::asin(z) * 180.0f / kPi;
     const real r = std::sqrt(h[0] * h[0] + h[1] * h[1]);
-    real lambda = r < 1e-6f ? 0.0f : fullCircleAngle(h[1] / r, h[0] / r);
+    real lambda = 0.0f;
+    if (r >= 1e-6f)
+        arctan_(h[1] / r, h[0] / r, lambda);
     lambda -= kPi / 2.0f;
     if (lambda > kPi)
         lambda -= 2.0f * kPi;

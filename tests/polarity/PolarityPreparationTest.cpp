@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -243,4 +244,36 @@ TEST_F(polarity_Preparation, Failures)
     }
     // The table directory is never created.
     EXPECT_FALSE(ravtest::isDir(tmp.file("case5/tables/none")));
+}
+
+// With the generated ak135 tables and no velocity given, the fixture's
+// three first motions get the take-off angles of the earliest P rays.
+TEST_F(polarity_Preparation, BulletinWithTheTravelTimeTables)
+{
+    for (const char *name : {"ak135.hed", "ak135.tbl", "ak135.loc"})
+        writeFile(tables + "/" + name, readFile(std::string(AK135_TABLES) + "/" + name));
+    context.takeoff = polarity::DefaultTakeoffRoutine();
+    context.velocity = 0.0f;
+    context.sourceDepth = 33.0f;
+    putBulletin();
+    ASSERT_EQ(run(), 0) << message;
+
+    std::vector<std::vector<double>> lines;
+    for (const std::string &line : ravtest::readLines(polar("polarity.ori"))) {
+        std::istringstream ls(line);
+        double azimuth, takeoff, sign;
+        ASSERT_TRUE(static_cast<bool>(ls >> azimuth >> takeoff >> sign)) << line;
+        lines.push_back({azimuth, takeoff, sign});
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    const double azimuths[3] = {45.3, 120.7, 310.2}, signs[3] = {1.0, -1.0, 1.0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(lines[i][0], azimuths[i]);
+        EXPECT_DOUBLE_EQ(lines[i][2], signs[i]);
+    }
+    // 20 degrees lies past the upper-mantle triplications, steeper than 50.
+    EXPECT_GT(lines[0][1], 30.0);
+    EXPECT_LT(lines[0][1], 50.0);
+    EXPECT_NEAR(lines[1][1], 26.5, 0.5);
+    EXPECT_NEAR(lines[2][1], 16.0, 0.5);
 }

@@ -1,0 +1,62 @@
+// Helpers of the take-off and arrival tests.
+#pragma once
+
+#include "TestSupport.h"
+
+#include <ravlin/polarity/TauArrivals.h>
+#include <ravlin/polarity/TauDepth.h>
+#include <ravlin/polarity/TravelTimes.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace takeofftest {
+
+// A private copy of a table set (the routines attach their listing in the
+// table directory), made the current directory for the test's lifetime.
+class TableCopy {
+public:
+    explicit TableCopy(const std::string &dir)
+    {
+        for (const char *name : {"ak135.hed", "ak135.tbl", "ak135.loc"})
+            ravtest::writeFile(tmp_.file(name), ravtest::readFile(dir + "/" + name));
+    }
+    const std::string &path() const { return tmp_.path(); }
+
+private:
+    ravtest::TempDir tmp_;
+};
+
+struct Arrival {
+    std::string code;
+    float tt, dtdd, dtdh;
+};
+
+// The P arrivals at one depth and distance through the travel-time entry
+// points; status gets ttimes_'s error.
+inline std::vector<Arrival> arrivals(float depth, float distance, integer &status)
+{
+    integer st = 0;
+    ttimes_on__(st);
+    std::vector<Arrival> out;
+    status = st == 0 ? 0 : -1;
+    if (st == 0) {
+        char codes[kMaxArrivals][8];
+        real tt[kMaxArrivals], secs[kMaxArrivals], dtdd[kMaxArrivals], dtdh[kMaxArrivals];
+        integer minutes[kMaxArrivals], n = 0;
+        ttimes_(depth, distance, status, n, codes, tt, minutes, secs, dtdd, dtdh);
+        for (integer i = 0; i < n; ++i) {
+            std::string c(codes[i], 8);
+            c.erase(c.find_last_not_of(' ') + 1);
+            out.push_back({c, tt[i], dtdd[i], dtdh[i]});
+        }
+    }
+    ttimes_off__();
+    return out;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadius = 6371.0;
+
+} // namespace takeofftest
