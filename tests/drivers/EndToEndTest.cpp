@@ -109,9 +109,15 @@ TEST(EndToEnd, SpectraInversionAndResultsWithTheProgramsRoutines)
         size_t count = 0;
         EXPECT_TRUE(twoNumbersPerLine(k + name, count)) << name;
     }
-    // The command lines of the variant, each ended by '@'.
-    for (const char *line : {s1, s2, s3, s4})
-        EXPECT_NE(std::string(line, PLOT_LINE_LENGTH).find('@'), std::string::npos);
+    // The command lines of the amplitude variant: the map and the mechanism
+    // plot, each ended by '@'; the other two carry no command.
+    const std::string line1(s1, PLOT_LINE_LENGTH), line2(s2, PLOT_LINE_LENGTH);
+    EXPECT_EQ(line1.compare(0, 50, "maps.com am__ax.cpt   ../RESULTS/MAPS.PS/am_map.ps"), 0) << line1;
+    EXPECT_EQ(line1.substr(line1.find_last_not_of(' ') - 2, 3), " &@") << line1;
+    EXPECT_EQ(line2.substr(0, line2.find_last_not_of(' ') + 1),
+              "mech.com equimech     ../RESULTS/MECHA.PS/equi_mech.ps &@");
+    EXPECT_EQ(std::string(s3, PLOT_LINE_LENGTH), std::string(PLOT_LINE_LENGTH, ' '));
+    EXPECT_EQ(std::string(s4, PLOT_LINE_LENGTH), std::string(PLOT_LINE_LENGTH, ' '));
     Numeric_Routines() = NumericRoutines();
 }
 
