@@ -82,6 +82,20 @@ int fail(BuildError &err, int code, int station, int wave, float period, const c
     return code;
 }
 
+// Without error checks, pairs whose modal values or Green's function could
+// not be computed are left out (stale values of an earlier frequency or
+// station would give a wrong spectrum); one line per omission on the error
+// listing.
+void noteLeftOut(const char *reason, int wave, int station, int mode, float period)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "%s waves, station %2d, mode %d, period %8.2f s: %s - left out",
+                  wave == 1 ? "Love" : "Rayleigh", station, mode, static_cast<double>(period), reason);
+    f2cio::WriteFmt out(2, "(a)");
+    out << f2cio::text(line);
+    out.finish();
+}
+
 // A structure or mode count outside the storage of the mode routines.
 int structureError(BuildError &err, int k, int station, const Structure &s)
 {
@@ -137,8 +151,9 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                 return structureError(err, 1, 0, source);
             if (ierr != 0 && opt.checkErrors)
                 return fail(err, 3, 0, wave, period, nullptr);
-            // Without error checks a failed search keeps the values of an
-            // earlier frequency.
+            // Without error checks a failed search leaves the source values of
+            // an earlier frequency: no pair of this frequency is formed.
+            const bool sourceStale = ierr != 0;
             if (ierr == 0) {
                 in.mode0[w] = found;
                 if (in.mode0[w] < 1) {
@@ -184,7 +199,9 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                 }
             }
 
-            // Stations.
+            // Stations.  recStale: the station values of the reference are
+            // those of an earlier frequency or station.
+            bool recStale = sourceStale;
             for (int j = 1; j <= in.krec; ++j) {
                 const int J = j - 1;
                 int M = in.mode1[w][J];
@@ -211,6 +228,7 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                             rec.ugrr[m] = src.ugrs[m];
                             rec.sumi0r[m] = src.sumi0s[m];
                         }
+                        recStale = sourceStale;
                     }
                 } else {
                     const Structure &s = in.str[in.nstr[J] - 1];
@@ -222,6 +240,7 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                         return structureError(err, in.nstr[J], j, s);
                     if (ierr != 0 && opt.checkErrors)
                         return fail(err, 3, j, wave, period, nullptr);
+                    recStale = ierr != 0;
                     if (ierr == 0) {
                         in.mode1[w][J] = M = foundSt;
                         if (M < 1) {
@@ -250,6 +269,12 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                     const int k = m - 1;
                     if (!inside(omega, in.wmnrec[w][J][k], in.wmxrec[w][J][k]))
                         continue;
+                    if (sourceStale || recStale) {
+                        noteLeftOut(sourceStale ? "root search of the source structure failed"
+                                                : "root search of the station structure failed",
+                                    wave, j, m, period);
+                        continue;
+                    }
                     if (eqs.nequ + 2 > kMaxRows) {
                         err.code = kInputError;
                         err.station = j;
@@ -287,6 +312,12 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                             G, gerr, orbit);
                     if (gerr != 0 && opt.checkErrors)
                         return fail(err, 2, j, wave, period, "Cut off from the list - too close to the epicenter antipode");
+                    if (gerr != 0) {
+                        if (opt.phases && eqs.yph(p) <= kPi2)
+                            --eqs.nph;
+                        noteLeftOut("too close to the epicenter antipode", wave, j, m, period);
+                        continue;
+                    }
                     if (wave == 2)
                         green1_(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs_ex[k], src.vrfs_ex[k], src.dvzs_ex[k],
                                 src.dvrfs_ex[k], rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, omega,

@@ -19,7 +19,9 @@ struct BuildOptions {
     bool phases = true;        // form yph and nph; otherwise every pair is marked without phase
     bool startRule = true;     // source start velocity cs(1) - 0.1 only once a source mode was
                                // evaluated; otherwise at every frequency after the first
-    bool checkErrors = true;   // end at the first root-search, mode-count or antipode error
+    bool checkErrors = true;   // end at the first root-search, mode-count or antipode error;
+                               // otherwise go on, leaving out (with a line on unit 2) the
+                               // pairs whose modal values or Green's function failed
     bool normalise = true;     // divide each (wave, frequency, mode) group by its rms amplitude
     bool stationOrbit = true;  // pass the station's orbit number to green1_; otherwise 1
 };

@@ -375,7 +375,8 @@ TEST(ExcitationEquations, Errors)
 
 TEST(ExcitationEquations, NoSecondErrorChecksWithoutThem)
 {
-    // The spectra routine goes on past an antipodal station.
+    // The spectra routine goes on past an antipodal station, leaving out
+    // its pairs (their Green's function would be that of the pair before).
     Scene s(2);
     s.in->dist[0] = float(175.0 * kPi / 180.0 * 6371.0);
     BuildOptions options;
@@ -383,10 +384,54 @@ TEST(ExcitationEquations, NoSecondErrorChecksWithoutThem)
     options.phases = false;
     options.normalise = false;
     EXPECT_EQ(0, s.build(options));
-    EXPECT_EQ(24, s.eqs->nequ);
+    EXPECT_EQ(12, s.eqs->nequ);
     EXPECT_EQ(0, s.eqs->nph);
+    for (int wave = 1; wave <= 2; ++wave)
+        for (int iw = 1; iw <= 3; ++iw) {
+            EXPECT_EQ(kNoEquation, s.eqs->numeq(wave, iw, 1, 1));
+            EXPECT_NE(kNoEquation, s.eqs->numeq(wave, iw, 1, 2));
+        }
     // Without normalisation the observed amplitude keeps its scale.
-    EXPECT_FLOAT_EQ(std::abs(cf(1.1f, 0.5f)), s.eqs->y(2));
+    EXPECT_FLOAT_EQ(std::abs(cf(1.1f, 0.5f)), s.eqs->y(1));
+    f2cio::close(2);
+    const auto notes = ravtest::readLines("list.err");
+    ASSERT_EQ(6u, notes.size());
+    EXPECT_NE(std::string::npos, notes[0].find("Love waves, station  1, mode 1"));
+    EXPECT_NE(std::string::npos, notes[0].find("too close to the epicenter antipode - left out"));
+}
+
+TEST(ExcitationEquations, FailedRootSearchesLeaveOutTheirPairsWithoutChecks)
+{
+    // A station structure whose root search fails: its pairs, and those of
+    // the next station reusing its values, are left out; the source-region
+    // station keeps its pairs.
+    Scene s(3);
+    s.in->nstr[0] = 2;
+    s.in->nstr[1] = 2;
+    s.in->str[1].c11 = 6.0f;
+    BuildOptions options;
+    options.checkErrors = false;
+    options.phases = false;
+    options.normalise = false;
+    EXPECT_EQ(0, s.build(options));
+    for (int wave = 1; wave <= 2; ++wave)
+        for (int iw = 1; iw <= 3; ++iw) {
+            EXPECT_EQ(kNoEquation, s.eqs->numeq(wave, iw, 1, 1));
+            EXPECT_EQ(kNoEquation, s.eqs->numeq(wave, iw, 1, 2));
+            EXPECT_NE(kNoEquation, s.eqs->numeq(wave, iw, 1, 3));
+        }
+    EXPECT_EQ(12, s.eqs->nequ);
+    f2cio::close(2);
+    int notes = 0;
+    for (const std::string &l : ravtest::readLines("list.err"))
+        notes += l.find("root search of the station structure failed - left out") != std::string::npos;
+    EXPECT_EQ(12, notes);
+
+    // A failed source search leaves out every pair of the frequency.
+    Scene t(2);
+    t.in->str[0].c11 = 6.0f;
+    EXPECT_EQ(0, t.build(options));
+    EXPECT_EQ(0, t.eqs->nequ);
 }
 
 TEST(ExcitationEquations, MoreThan900PairsAreRefused)
