@@ -76,10 +76,6 @@ TEST(EndToEnd, SpectraInversionAndResultsWithTheProgramsRoutines)
     }
     EXPECT_TRUE(fileExists(k + "torvix.inp"));
 
-    NumericRoutines &routines = Numeric_Routines();
-    if (!routines.kelvo || !routines.obscal)
-        GTEST_SKIP() << "the inversion routines are not part of this build yet";
-
     ravtest::StderrCapture quiet2;
     const int err = KelvoCalc(state);
     quiet2.stop();

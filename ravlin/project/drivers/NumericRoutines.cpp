@@ -14,7 +14,9 @@ void Install_Numeric_Routines()
     NumericRoutines &table = Numeric_Routines();
     table.ravlin = &ravlin_;
     table.qmain = &qmain_;
+    table.kelvo = &kelvo_;
     table.gmtgraph = &gmtgraph_;
+    table.obscal = &obscal_;
 }
 
 const char *Missing_Routine_Text(const char *routine, char *buffer, int size)

@@ -9,30 +9,11 @@
 // entry empty stops with a message naming the routine.
 #pragma once
 
+#include <inversion.h>
 #include <numerics.h>
 #include <result_graphics.h>
 
 #include <complex>
-
-// Grid-search inversion over "torvix.inp", the mode spectra files and
-// "polari" in the current directory; writes the residual tables and
-// "map_gmt.inp".
-//   err      0 success; 1 no mode left (station, wave, period, msg set);
-//            2 station too close to the antipode (station, msg); 3 root
-//            search failed (station, wave; details in "list.err"); 4 input
-//            refused or a result file not written (msg)
-//   station  on an error: position in the station list, 0 for the source
-//   wave     on codes 1 and 3: 1 Love, 2 Rayleigh
-//   period   on code 1: the period (s)
-//   msg      80 characters, the text ended by '@'
-void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes, float *PT_azimuth,
-            float *PT_deviation, float *PT_minimum, int *polvar, float *polmin, int msg_len);
-
-// Observed and calculated amplitude spectra ("l01_obs", "l01_cal", ...) of
-// one solution: depth (km), moment, strike, dip, slip and the angle between
-// moment tensor and double couple (degrees).  The values may be changed in
-// place.
-void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle);
 
 struct NumericRoutines {
     using Ravlin = void (*)(const int *N, float *x, float *y, float *re, float *im, float *omega,
