@@ -311,6 +311,24 @@ TEST_F(PhaseVelocityTest, TableOfMoreThanAHundredPairsIsRefused)
         EXPECT_NEAR(v[2], 4.0f, 1e-4f);
 }
 
+TEST_F(PhaseVelocityTest, ModFileGoneBeforeTheSecondReadStopsWith32)
+{
+    // r01 is corrected; r02 vanishes between its two reads.
+    writeFile("PHVEL/kiev:1.r", "40.0 3.4\n250.0 5.5\n");
+    const std::string r01Before = readFile("r01mod1");
+    Phase_Velocity_Between_Reads = [](const char *name) {
+        if (std::string(name) == "r02mod1")
+            std::remove(name);
+    };
+    const int rc = correct({"r01 KIEV:1", "r02 KIEV:2", "r03 KIEV:3"}, 0.0f);
+    Phase_Velocity_Between_Reads = nullptr;
+    EXPECT_EQ(rc, 32);
+    EXPECT_STREQ(message, "Fatal Error: Cannot open file \n'r02mod1'");
+    EXPECT_NE(readFile("r01mod1"), r01Before);
+    EXPECT_EQ(columns("r01mod1").size(), 8u);
+    EXPECT_FALSE(fileExists("r02mod1"));
+}
+
 TEST_F(PhaseVelocityTest, ModFileThatCannotBeRecreated)
 {
     std::remove("r01mod1");

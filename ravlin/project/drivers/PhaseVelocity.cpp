@@ -67,6 +67,8 @@ bool readModFile(const char *name, float header[3], std::vector<ModLine> &lines)
 
 } // namespace
 
+void (*Phase_Velocity_Between_Reads)(const char *modName) = nullptr;
+
 int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
                               const std::string &phvelDir, char *message)
 {
@@ -114,6 +116,8 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
         std::vector<ModLine> lines;
         if (!readModFile(modName.c_str(), header, lines))
             continue;
+        if (Phase_Velocity_Between_Reads)
+            Phase_Velocity_Between_Reads(modName.c_str());
         if (!readModFile(modName.c_str(), header, lines)) {
             std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", modName.c_str());
             std::fflush(protocol);
