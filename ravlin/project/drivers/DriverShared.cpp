@@ -1,6 +1,7 @@
 // Pieces of the spectra preparation shared by every build: description
 // entries and station-and-orbit pairs, the component table, the result
 // directory tree, the run protocol and the att1 and mod1 spectra files.
+#include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/Drivers.h>
 #include <ravlin/ProjectState.h>
@@ -24,19 +25,6 @@ namespace {
 
 const float TWO_PI = 6.283185f;
 
-// Reads the whole file as lines (without their line ends); false when it
-// cannot be opened.
-bool readLines(const char *name, std::vector<std::string> &lines)
-{
-    std::ifstream in(name);
-    if (!in)
-        return false;
-    lines.clear();
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return true;
-}
 
 // Writes the lines, each followed by a line end; false on any failure.
 bool writeLines(const char *name, const std::vector<std::string> &lines)
@@ -234,7 +222,7 @@ long Att1_Cut_Count(float tmin, float tmax, long kmax, float tminRecord)
 int Cut_Att1_File(const char *name, long kmax, long cut, char *message)
 {
     std::vector<std::string> lines;
-    if (!readLines(name, lines)) {
+    if (!ReadTextLines(name, lines)) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalw: Cannot open file. \n%s", name);
         return 12;
     }
@@ -263,7 +251,7 @@ int Cut_Att1_File(const char *name, long kmax, long cut, char *message)
 int Rescale_Mod1_File(const char *name, long n, char *message)
 {
     std::vector<std::string> lines;
-    if (!readLines(name, lines)) {
+    if (!ReadTextLines(name, lines)) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", name);
         return 22;
     }
