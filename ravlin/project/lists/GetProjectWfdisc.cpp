@@ -1,4 +1,5 @@
 // The wfdisc subset of chosen records for the database view.
+#include <ravlin/TextLines.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
@@ -27,30 +28,6 @@ std::string withoutLeadingBlanks(const std::string &s)
     return b == std::string::npos ? std::string() : s.substr(b);
 }
 
-bool readLines(const char *path, std::vector<std::string> &lines)
-{
-    std::FILE *f = std::fopen(path, "r");
-    if (!f)
-        return false;
-    std::string line;
-    int c;
-    bool pending = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-        } else {
-            line.push_back(static_cast<char>(c));
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(line);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
 
 } // namespace
 
@@ -58,7 +35,7 @@ char *RavlinProjectState::GetProjectWfdisc(int count, const char *const *chosen,
 {
     const char *wfdisc = Database ? Database->WfdiscPath() : "";
     std::vector<std::string> lines;
-    if (!readLines(wfdisc, lines)) {
+    if (!ReadTextLines(wfdisc, lines)) {
         std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s", wfdisc);
         return nullptr;
     }

@@ -1,4 +1,5 @@
 // Project file: writing and the reading constructor.
+#include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/RvlSave.h>
 
@@ -116,24 +117,7 @@ bool replaceFile(const char *path, const std::string &text)
 // later read then does nothing.
 class Reader {
 public:
-    explicit Reader(std::FILE *f)
-    {
-        std::string line;
-        int c;
-        bool pending = false;
-        while ((c = std::fgetc(f)) != EOF) {
-            if (c == '\n') {
-                lines_.push_back(line);
-                line.clear();
-                pending = false;
-            } else {
-                line.push_back(static_cast<char>(c));
-                pending = true;
-            }
-        }
-        if (pending)
-            lines_.push_back(line);
-    }
+    explicit Reader(std::FILE *f) { ReadTextLines(f, lines_); }
 
     bool ok() const { return damagedAt_ == 0; }
     int damagedAt() const { return damagedAt_; }

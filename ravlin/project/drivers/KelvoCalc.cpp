@@ -1,0 +1,131 @@
+// The inversion driver: runs the grid search in KEL_VO and reports its
+// errors in a notice.
+#include <ravlin/Drivers.h>
+#include <ravlin/NumericRoutines.h>
+#include <ravlin/ProjectState.h>
+
+#include <f2cio/f2cio.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Largest text of the inversion's notice.
+const size_t KELVO_NOTICE_SIZE = 4096;
+// Control ids: Compute and Results.
+const int COMPUTE_ID = 106;
+const int RESULTS_ID = 145;
+const int CONTROL_SENSITIVE = 1;
+const int CONTROL_VALUE = 2;
+
+const char *const HEAD = "Info : Kelvo Program: \nFatal Error:\n";
+
+// "Station  " and the station-and-orbit key of pair number station (from 1)
+// of the project's description list.
+std::string stationLine(const RavlinProjectState &state, int station)
+{
+    const std::vector<std::string> keys = Station_Orbit_Keys(state.Min_Max_Discretization_List);
+    char line[128];
+    if (station >= 1 && station <= static_cast<int>(keys.size()))
+        std::snprintf(line, sizeof line, "Station   %s\n", keys[static_cast<size_t>(station - 1)].c_str());
+    else
+        std::snprintf(line, sizeof line, "Station   number %d (not in the station list)\n", station);
+    return line;
+}
+
+std::string waveLine(int wave)
+{
+    return wave == 1 ? "Love wave\n" : wave == 2 ? "Rayleigh wave\n" : "Bad iwave\n";
+}
+
+} // namespace
+
+int KelvoCalc(RavlinProjectState &state)
+{
+    NumericRoutines &routines = Numeric_Routines();
+    if (!routines.kelvo) {
+        char text[DRIVER_MESSAGE_SIZE];
+        Missing_Routine_Text("kelvo_", text, sizeof text);
+        std::fprintf(stderr, "%s\n", text);
+        state.Show_Notice(text);
+        return -1;
+    }
+    const std::string kelvo = std::string(state.Result_Directory) + "/KEL_VO";
+    if (chdir(kelvo.c_str()) != 0) {
+        const std::string text = "Can't change directory \n'" + kelvo + "'\n";
+        std::fputs(text.c_str(), stderr);
+        state.Show_Notice(text.c_str());
+        return -1;
+    }
+
+    int err = 0, station = 0, wave = 0;
+    float period = 0.0f;
+    char msg[f2cio::kMessageLength];
+    std::memset(msg, ' ', sizeof msg);
+    int ptAxes = state.PT_axes;
+    int polarityVariant = state.Definition_Polary_Variant;
+    routines.kelvo(&err, &station, &wave, &period, msg, &ptAxes, &state.PT_azimuth, &state.PT_deviation,
+                   &state.PT_minimum_Tension_Compression, &polarityVariant, &state.Value_Polary_Minimum,
+                   f2cio::kMessageLength);
+
+    if (err != 0) {
+        std::string text = HEAD;
+        const std::string message = f2cio::messageText(msg, f2cio::kMessageLength) + "\n";
+        switch (err) {
+        case 1: {
+            if (station != 0)
+                text += stationLine(state, station);
+            text += waveLine(wave);
+            char line[64];
+            std::snprintf(line, sizeof line, "Period = %8.2f\n", static_cast<double>(period));
+            text += line;
+            text += message;
+            break;
+        }
+        case 2:
+            text += stationLine(state, station);
+            text += message;
+            break;
+        case 3: {
+            std::ifstream in("list.err");
+            if (!in) {
+                text = std::string(HEAD) + "Cannot open file 'list.err'\n";
+                state.Show_Notice(text.c_str());
+                return err;
+            }
+            text += station == 0 ? std::string("Source Model\n") : stationLine(state, station);
+            text += waveLine(wave);
+            std::string line;
+            while (text.size() < KELVO_NOTICE_SIZE && std::getline(in, line))
+                text += line + "\n";
+            break;
+        }
+        case 4:
+            text += message;
+            break;
+        default: {
+            char line[64];
+            std::snprintf(line, sizeof line, "Error code %d\n", err);
+            text += line;
+            text += message;
+            break;
+        }
+        }
+        if (text.size() > KELVO_NOTICE_SIZE)
+            text.resize(KELVO_NOTICE_SIZE);
+        state.Show_Notice(text.c_str());
+    }
+
+    if (chdir(state.Working_directory) != 0)
+        std::fprintf(stderr, "Can't change directory \n'%s'\n", state.Working_directory);
+    state.Set_Control(COMPUTE_ID, CONTROL_VALUE, 0);
+    state.Set_Text(STATUS_TEXT_ID, "Ready");
+    state.Set_Control(RESULTS_ID, CONTROL_SENSITIVE, 1);
+    state.Set_Control(RESULTS_ID, CONTROL_VALUE, 0);
+    return err;
+}

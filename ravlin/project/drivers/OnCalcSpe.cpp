@@ -1,0 +1,423 @@
+// Spectra preparation of the main program: one instrument-corrected
+// spectrum per record, the attenuation correction per station and orbit,
+// the inversion input and the optional phase-velocity correction.
+#include <ravlin/CalcOrbit.h>
+#include <ravlin/Drivers.h>
+#include <ravlin/NumericRoutines.h>
+#include <ravlin/ProjectState.h>
+#include <ravlin/record.h>
+#include <ravlin/util.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Largest number of station-and-orbit pairs: their numbers are two digits
+// in the spectra file names.
+const int MAX_PAIRS = 99;
+// Largest text of the notice of a failed attenuation run.
+const size_t ATTENUATION_NOTICE_SIZE = 1024;
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// One station and orbit: its key, model and description entries.
+struct Pair {
+    std::string Key;      // "KIEV:1"
+    std::string Station;  // "KIEV"
+    std::string Model;    // "ARU", or "KIEV@" for the station's 3SMAC model
+    long Orbit = 0;
+    std::vector<int> Entries; // positions in the description list
+};
+
+std::string lower(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The record of a description-list name by the key rule of the waveform
+// reader: a vertical name as it is, any other through its north record.
+const SeiRecord *findRecord(const set_sei *table, const std::string &name)
+{
+    std::string key = lower(name);
+    if (!key.empty() && key.back() != 'z')
+        key.back() = 'n';
+    for (int i = 0; table && i < table->nsei; ++i)
+        if (lower(RecordName(*table->sei[i])) == key)
+            return table->sei[i];
+    return nullptr;
+}
+
+// The directory of the wfdisc table, absolute.
+std::string wfdiscDirectory(const RavlinProjectState &state)
+{
+    std::string path = state.Database->WfdiscPath() ? state.Database->WfdiscPath() : "";
+    const size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (dir.empty())
+        dir = "/";
+    if (dir[0] != '/')
+        dir = std::string(state.Working_directory) + "/" + dir;
+    return dir;
+}
+
+bool enter(const std::string &dir, char *message)
+{
+    if (chdir(dir.c_str()) == 0)
+        return true;
+    std::snprintf(message, DRIVER_MESSAGE_SIZE, "System Error: Cannot change directory\n   %s", dir.c_str());
+    return false;
+}
+
+// Notice of a failed attenuation run with the lines of "list.err"; false
+// when that file cannot be opened.
+bool attenuationNotice(RavlinProjectState &state)
+{
+    std::ifstream in("list.err");
+    if (!in)
+        return false;
+    std::string text = "Info : Attenuation Program: \nFatal Error:\nModel PREM\n ";
+    std::string line;
+    while (text.size() < ATTENUATION_NOTICE_SIZE && std::getline(in, line))
+        text += line + "\n";
+    if (text.size() > ATTENUATION_NOTICE_SIZE)
+        text.resize(ATTENUATION_NOTICE_SIZE);
+    state.Show_Notice(text.c_str());
+    return true;
+}
+
+// Checks the project values and builds the pairs; nothing is touched.
+int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, std::vector<Pair> &pairs,
+            char *message)
+{
+    if (!state.Database) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
+        return 5;
+    }
+    const float tmin = state.Correction_Common_Minimum_Period;
+    const float tmax = state.Correction_Common_Maximum_Period;
+    if (state.Number_Points_for_every_Record < 2 || !(tmin > 0.0f) || !(tmax > tmin) || state.N2N_FFT < 1) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: Spectral range of the project is not defined (%d points from %g s to %g s, FFT "
+                      "length %d)",
+                      state.Number_Points_for_every_Record, static_cast<double>(tmin),
+                      static_cast<double>(tmax), state.N2N_FFT);
+        return 7;
+    }
+    const StringList &description = state.Min_Max_Discretization_List;
+    entries.clear();
+    for (int i = 0; i < description.count(); ++i) {
+        DescriptionEntry entry;
+        if (!Scan_Description_Entry(description.entry(i), entry)) {
+            const char *text = description.entry(i);
+            const std::string name(text, std::strcspn(text, " \t"));
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
+                          name.c_str());
+            return 7;
+        }
+        entries.push_back(entry);
+    }
+
+    const std::vector<std::string> keys = Station_Orbit_Keys(description);
+    if (static_cast<int>(keys.size()) > MAX_PAIRS) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: %d station-orbit pairs; at most %d can be computed",
+                      static_cast<int>(keys.size()), MAX_PAIRS);
+        return 6;
+    }
+    pairs.clear();
+    for (const std::string &key : keys) {
+        Pair p;
+        p.Key = key;
+        p.Station = key.substr(0, key.find(':'));
+        p.Model = Station_Model(state.Model_Equivalence_Station_List, p.Station);
+        if (p.Model.empty()) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Station '%s' has no structural model",
+                          p.Station.c_str());
+            return 8;
+        }
+        const size_t colon = key.find(':');
+        p.Orbit = colon == std::string::npos ? 0 : std::strtol(key.c_str() + colon + 1, nullptr, 10);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (Station_Orbit_Key(entries[i].Name) == key)
+                p.Entries.push_back(static_cast<int>(i));
+        pairs.push_back(p);
+    }
+    return 0;
+}
+
+} // namespace
+
+int OnCalcSpe(RavlinProjectState &state, char *message)
+{
+    NumericRoutines &routines = Numeric_Routines();
+    if (!routines.ravlin || !routines.qmain) {
+        Missing_Routine_Text(routines.ravlin ? "qmain_" : "ravlin_", message, DRIVER_MESSAGE_SIZE);
+        return 2;
+    }
+
+    std::vector<DescriptionEntry> entries;
+    std::vector<Pair> pairs;
+    int rc = planRun(state, entries, pairs, message);
+    if (rc != 0)
+        return rc;
+
+    // 1, 2: result tree and run protocol.
+    rc = Make_Result_Tree(state, message);
+    if (rc != 0)
+        return rc;
+    const std::string kelvo = state.Kel_Vo_Directory;
+    if (!enter(kelvo, message))
+        return 1;
+    const std::string protocolPath = kelvo + "/protocol.txt";
+    File protocol(std::fopen(protocolPath.c_str(), "w"));
+    if (!protocol) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\nCannot open file \n'%s'", protocolPath.c_str());
+        return 1;
+    }
+
+    // 3, 4: work arrays, protocol header.
+    const int N = state.N2N_FFT;
+    const int kmax = state.Number_Points_for_every_Record;
+    const float tmin = state.Correction_Common_Minimum_Period;
+    const float tmax = state.Correction_Common_Maximum_Period;
+    std::vector<float> trace(static_cast<size_t>(N)), work(static_cast<size_t>(N));
+    std::vector<float> re(static_cast<size_t>(kmax)), im(re), omega(re), amp(re), phase(re);
+    List_Mod_Phvel.clear();
+    Number_List_Mod_Phvel = 0;
+    Write_Protocol_Header(protocol.get());
+
+    // 5: spectra, pair by pair.
+    set_sei *table = state.Database->Sei();
+    const std::string wfdiscDir = wfdiscDirectory(state);
+    const int npairs = static_cast<int>(pairs.size());
+    int recordNumber = 0;
+    for (int p = 0; p < npairs; ++p) {
+        const Pair &pair = pairs[static_cast<size_t>(p)];
+        for (int position : pair.Entries) {
+            const DescriptionEntry &entry = entries[static_cast<size_t>(position)];
+            if (!enter(wfdiscDir, message))
+                return 5;
+            int index = -1;
+            if (Read_Seismogram(state, index, position, entry.Name.c_str(), message) != 0)
+                return 5;
+            if (!enter(kelvo, message))
+                return 1;
+
+            SeiRecord &rec = *table->sei[index];
+            const int orbit = static_cast<int>(std::strtol(rec.orbit, nullptr, 10));
+            const float dt = state.Delta_t_in_records;
+            int nsample = state.Spectrum_Sample_Count;
+            if (!(std::fabs(rec.dt - dt) <= 0.001f * dt)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                              "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
+                              static_cast<double>(rec.dt), entry.Name.c_str(), static_cast<double>(dt));
+                delete[] rec.samples;
+                rec.samples = nullptr;
+                return 5;
+            }
+            if (nsample > N) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                              "Error: Record '%s' holds %d samples, more than the FFT length %d",
+                              entry.Name.c_str(), nsample, N);
+                delete[] rec.samples;
+                rec.samples = nullptr;
+                return 5;
+            }
+            std::fill(trace.begin(), trace.end(), 0.0f);
+            std::fill(work.begin(), work.end(), 0.0f);
+            if (rec.samples && nsample > 0)
+                std::copy(rec.samples, rec.samples + nsample, trace.begin());
+            delete[] rec.samples;
+            rec.samples = nullptr;
+            nsample = std::max(nsample, 0);
+
+            char wave = 'r';
+            int comp = 0;
+            if (!Component_Code(rec.comp[0], rec.azimuth, wave, comp)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Record '%s' has component '%c', not z, r or t",
+                              entry.Name.c_str(), rec.comp[0]);
+                return 5;
+            }
+            state.Spectrum_Interval = dt;
+            state.Spectrum_Component_Code = comp;
+            state.Spectrum_Wave_Letter = wave;
+            state.Spectrum_Minimum_Period = entry.Minimum_Period;
+            state.Spectrum_Point_Count = static_cast<int>(entry.Points);
+            state.Spectrum_Maximum_Period = entry.Maximum_Period;
+
+            char name[16];
+            std::snprintf(name, sizeof name, "%c%2.2datt1", wave, p + 1);
+            char phvel[MOD_PHVEL_WIDTH + 16];
+            std::snprintf(phvel, sizeof phvel, "%3.3s %s", name, pair.Key.c_str());
+            List_Mod_Phvel.append(phvel);
+            Number_List_Mod_Phvel = List_Mod_Phvel.count();
+
+            ProtocolBlock block;
+            block.Number = recordNumber++;
+            block.Name = name;
+            block.Model = pair.Model;
+            block.Station = pair.Key;
+            block.Record = entry.Name;
+            block.N2n = N;
+            block.Points = entry.Points;
+            block.Azimuth = rec.azimuth;
+            block.Wave = wave;
+            block.Kmax = kmax;
+            block.Tmin = tmin;
+            block.Tmax = tmax;
+            block.Samples = nsample;
+            block.Start = state.Spectrum_Relative_Start;
+            block.Interval = dt;
+            block.Component = comp;
+            block.Orbit = orbit;
+            Write_Protocol_Block(protocol.get(), block);
+            if (pair.Model.find('@') != std::string::npos)
+                std::fprintf(stderr, "RveCalc :> Model = 3Smac:> '%s'  Sta:orbit = '%s' ( #%2d of %d ) Seis = %s\n",
+                             pair.Model.c_str(), pair.Key.c_str(), p + 1, npairs, entry.Name.c_str());
+            else
+                std::fprintf(stderr, "RveCalc :> Model = '%s'  Sta:orbit= '%s' ( #%2d of %d ) Seis = %s\n",
+                             pair.Model.c_str(), pair.Key.c_str(), p + 1, npairs, entry.Name.c_str());
+
+            int ierr = 0;
+            const float t0 = state.Spectrum_Relative_Start;
+            routines.ravlin(&N, trace.data(), work.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(),
+                            phase.data(), &nsample, &t0, &dt, &comp, &wave, &tmin, &tmax, name, &ierr, &rec.norm,
+                            &rec.distance, &rec.azimuth, &rec.nzeros, &rec.npoles, &rec.a0,
+                            reinterpret_cast<const std::complex<float> *>(rec.zeros),
+                            reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
+            state.Spectrum_Error = ierr;
+            if (ierr == 1) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                              "Fatal Error: Ravlin Fortran: Amplitude of respons for %s is 0!", entry.Name.c_str());
+                return 11;
+            }
+            if (ierr != 0) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                              "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)",
+                              entry.Name.c_str(), ierr);
+                return 11;
+            }
+
+            if (rec.comp[0] == 'r')
+                rec.norm = AMPe;
+            else if (rec.comp[0] == 't')
+                rec.norm = AMPn;
+
+            if (entry.Points != 0) {
+                const long cut = Att1_Cut_Count(tmin, tmax, kmax, entry.Minimum_Period);
+                rc = Cut_Att1_File(name, kmax, cut, message);
+                if (rc != 0)
+                    return rc;
+            }
+        }
+    }
+
+    // 6: the recorder blocks and band lines of the attenuation input.
+    std::vector<AttPair> attPairs;
+    std::vector<std::string> pairTexts;
+    for (const Pair &pair : pairs) {
+        AttPair ap;
+        ap.Orbit = pair.Key.substr(pair.Key.find(':') == std::string::npos ? pair.Key.size()
+                                                                           : pair.Key.find(':') + 1);
+        for (int position : pair.Entries) {
+            const DescriptionEntry &entry = entries[static_cast<size_t>(position)];
+            const SeiRecord *rec = findRecord(table, entry.Name);
+            if (!rec) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 00 Not found Sei Record  for  All of Stations!");
+                return 3;
+            }
+            AttRecord ar;
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(entry.Name.back())));
+            if (!Component_Code(letter, rec->azimuth, ar.Wave, ar.Component)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 11 Not found Sei Record  for  All of Stations!");
+                return 4;
+            }
+            ar.Points = entry.Points;
+            ar.Minimum_Period = entry.Minimum_Period;
+            ar.Maximum_Period = entry.Maximum_Period;
+            ar.Distance = rec->distance;
+            ar.Azimuth = rec->azimuth;
+            ap.Records.push_back(ar);
+        }
+        attPairs.push_back(ap);
+        pairTexts.push_back(pair.Model + " " + pair.Key);
+    }
+    std::vector<std::string> lines;
+    rc = Build_Att_Lines(kmax, tmin, tmax, attPairs, lines, message);
+    if (rc != 0)
+        return rc;
+
+    // 7: attenuation, pair by pair.
+    const std::string qjwq = kelvo + "/qjwq.inp";
+    for (int p = 0; p < npairs; ++p) {
+        const Pair &pair = pairs[static_cast<size_t>(p)];
+        rc = Write_Qjwq(qjwq.c_str(), lines, p, message);
+        if (rc != 0)
+            return rc;
+        if (pair.Model.find('@') != std::string::npos)
+            std::fprintf(stderr, "Attenuation :> Model = 3Smac:> '%s'   Station = '%s' orbit %ld ( #%2d of %d )\n",
+                         pair.Model.c_str(), pair.Key.c_str(), pair.Orbit, p + 1, npairs);
+        else
+            std::fprintf(stderr, "Attenuation :> Model = '%s'   Station = '%s' orbit %ld  ( #%2d of %d )\n",
+                         pair.Model.c_str(), pair.Key.c_str(), pair.Orbit, p + 1, npairs);
+        int status = 0;
+        int orbit = static_cast<int>(pair.Orbit);
+        routines.qmain(&status, &orbit);
+        if (status != 0) {
+            // The run goes on; the spectra of this pair are not rescaled.
+            if (!attenuationNotice(state)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                              "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err'\n");
+                state.Show_Notice(message);
+                return 10;
+            }
+            continue;
+        }
+        for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records) {
+            if (r.Points <= 0)
+                continue;
+            char mod[16];
+            std::snprintf(mod, sizeof mod, "%c%2.2dmod1", r.Wave, p + 1);
+            rc = Rescale_Mod1_File(mod, r.Points, message);
+            if (rc != 0)
+                return rc;
+        }
+    }
+
+    // 8, 9: att1 files removed, inversion input.
+    Remove_Spectra_Files(kelvo, "att1");
+    char torvixMessage[DRIVER_MESSAGE_SIZE];
+    if (Prepare_Torvix(state, lines, pairTexts, torvixMessage) != 0) {
+        std::fprintf(stderr, "%s\n", torvixMessage);
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Prepare_Torvix Modul Stop!.See console.  ");
+        return 11;
+    }
+
+    // 10: phase-velocity correction.
+    if (state.Enable_Phase_Velocity_Model_correction == 1 || state.Phase_Velocity_Minimum_Period > 0.0f) {
+        rc = Phase_Velocity_Correction(protocol.get(), List_Mod_Phvel, state.Phase_Velocity_Minimum_Period,
+                                       std::string(state.Working_directory) + "/PHVEL", message);
+        if (rc != 0)
+            return rc;
+    }
+
+    // 11.
+    protocol.reset();
+    if (!enter(state.Working_directory, message))
+        return 1;
+    return 0;
+}

@@ -1,0 +1,180 @@
+// The computation drivers of the main program: spectra preparation
+// (OnCalcSpe), inversion (KelvoCalc) and results (ResultVewWnd), and the
+// pieces of them that every build shares: the result directory tree, the
+// run protocol, the station-and-orbit pairs, the component table, the cut
+// of the att1 spectra files, the rescaling of the mod1 spectra files and
+// the phase-velocity correction.
+//
+// The drivers work on the project state and report through its hooks
+// (notices, beeps, status text, controls).  Message buffers are supplied by
+// the caller and hold at least DRIVER_MESSAGE_SIZE characters.
+#pragma once
+
+#include <ravlin/StringList.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class RavlinProjectState;
+
+constexpr int DRIVER_MESSAGE_SIZE = 1024;
+
+// Length of the plot command lines s1 .. s4.
+constexpr int PLOT_LINE_LENGTH = 90;
+// The plot command lines that the results driver fills (each ended by '@').
+extern char s1[PLOT_LINE_LENGTH], s2[PLOT_LINE_LENGTH], s3[PLOT_LINE_LENGTH],
+    s4[PLOT_LINE_LENGTH];
+
+// Width of an entry of List_Mod_Phvel (characters including the terminator).
+constexpr int MOD_PHVEL_WIDTH = 36;
+// One entry "%3.3s %s" per record processed by the last spectra
+// preparation: the first three characters of its att1 file name and its
+// station-and-orbit key ("r01 KIEV:1").
+extern StringList List_Mod_Phvel;
+extern int Number_List_Mod_Phvel;
+
+// ---- description list and pairs --------------------------------------------
+
+// One description-list entry, scanned "%s%e%ld%e".
+struct DescriptionEntry {
+    std::string Name;       // record name, "KIEV:1:LHZ"
+    float Minimum_Period = 0.0f;
+    long Points = 0;
+    float Maximum_Period = 0.0f;
+};
+
+// Scans an entry; false when it still holds a placeholder ("??") or does
+// not give its four values.
+bool Scan_Description_Entry(const char *entry, DescriptionEntry &out);
+
+// The station-and-orbit key of a record name: the name up to its last
+// colon ("KIEV:1:LHZ" -> "KIEV:1").
+std::string Station_Orbit_Key(const std::string &recordName);
+
+// The distinct keys of a description list, in list order.
+std::vector<std::string> Station_Orbit_Keys(const StringList &description);
+
+// The model of a station in a model-station list: the model part of the
+// first entry whose station part (after its last blank) is the station;
+// "3Smac" gives the station followed by '@'.  Empty when no entry pairs
+// the station, or its model is still "????".
+std::string Station_Model(const StringList &modelStation, const std::string &station);
+
+// ---- component table ---------------------------------------------------------
+
+// Wave letter ('l' or 'r') and component code (1 to 3) of a record from its
+// component letter (z, r or t) and its azimuth from the epicentre (degrees;
+// 360 is added to a negative value).  North-south: az < 45, az > 315 or
+// 135 < az < 225.  False for any other component letter.
+bool Component_Code(char component, float azimuth, char &wave, int &code);
+
+// ---- result directory tree ---------------------------------------------------
+
+// Enters or creates the result directory, KEL_VO (where the old ???mod1,
+// ???_cal and ???_obs files are removed), RESULTS and its subdirectories,
+// and keeps their paths in the state.  0; or 1 with "System Error: Cannot
+// create directory\n   %s", or when the result directory's path is too
+// long for the path buffers.
+int Make_Result_Tree(RavlinProjectState &state, char *message);
+
+// Removes the files of directory dir whose names are three characters
+// followed by suffix ("mod1" removes "r01mod1", not "r001mod1").  The number
+// of files removed.
+int Remove_Spectra_Files(const std::string &dir, const char *suffix);
+
+// ---- run protocol ------------------------------------------------------------
+
+// The header line (without line end).
+void Write_Protocol_Header(std::FILE *protocol);
+
+// The block of one record.
+struct ProtocolBlock {
+    int Number = 0;            // running number from 0
+    std::string Name;          // att1 file name
+    std::string Model;         // model of the pair
+    std::string Station;       // "STA:orbit"
+    std::string Record;        // record name
+    long N2n = 0;              // FFT length
+    long Points = 0;           // the record's point count
+    float Azimuth = 0.0f;      // from the epicentre, degrees (negative: + 360)
+    char Wave = 'r';
+    long Kmax = 0;
+    float Tmin = 0.0f, Tmax = 0.0f;
+    long Samples = 0;
+    float Start = 0.0f;        // relative start, s
+    float Interval = 0.0f;     // sampling interval, s
+    long Component = 0;
+    long Orbit = 0;
+};
+// Writes the four lines of the block and flushes the file.
+void Write_Protocol_Block(std::FILE *protocol, const ProtocolBlock &block);
+
+// ---- spectra files -----------------------------------------------------------
+
+// Number of frequency lines dropped from the top of an att1 file so that it
+// starts at the record's own shortest period tminRecord:
+// floor((2pi/tmin - 2pi/tminRecord)/dw + 0.5), dw = (2pi/tmin - 2pi/tmax) /
+// (kmax - 1), clamped to [0, kmax].
+long Att1_Cut_Count(float tmin, float tmax, long kmax, float tminRecord);
+
+// Rewrites the att1 file with its first line and frequency lines cut+1 ..
+// kmax.  0; 12 (cannot open), 14 (empty), 15 (fewer than kmax frequency
+// lines), 10 (cannot rewrite), each with its message.
+int Cut_Att1_File(const char *name, long kmax, long cut, char *message);
+
+// Replaces the first 16 characters of the mod1 file's first line by "%16.6e"
+// of a tenth of the largest absolute value of the first two numbers of its
+// next n lines; every line after the first is kept.  0; 22 (cannot open),
+// 23 (empty), 24 (fewer than n further lines), 26 (cannot rewrite).
+int Rescale_Mod1_File(const char *name, long n, char *message);
+
+// ---- phase-velocity correction -----------------------------------------------
+
+// Rewrites the mode-1 spectra file of every entry of entries ("r01 KIEV:1")
+// in the current directory with corrected phase velocities, using the tables
+// of phvelDir ("<key>.<wave>" in lower case).  Velocities at periods up to
+// minimumPeriod become 0.  Writes its section to the protocol.  0; 32 or 33
+// when a mode-1 file cannot be read again or rewritten; 34 for a table of
+// more than 100 pairs.
+int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
+                              const std::string &phvelDir, char *message);
+
+// Called, when set, between the counting read and the second read of a
+// mode-1 file; another process may remove or replace the file there, and
+// tests use it to do so.
+extern void (*Phase_Velocity_Between_Reads)(const char *modName);
+
+// ---- the drivers -------------------------------------------------------------
+
+// Spectra preparation: result tree, protocol, one spectrum per record of the
+// description list, attenuation per station-and-orbit pair, "torvix.inp"
+// and the optional phase-velocity correction.  0 (back in the working
+// directory) or an error code with its message.
+int OnCalcSpe(RavlinProjectState &state, char *message);
+
+// Inversion in the result directory's KEL_VO.  Reports by notices; returns
+// kelvo_'s error code, or -1 when the inversion could not be started.
+int KelvoCalc(RavlinProjectState &state);
+
+// What the results view dialog hands to the results driver.
+struct ResultViewValues {
+    int Variant = 1;              // 1 amplitudes, 2 with P polarities, 3 with phases
+    float Residual_Range = 0.0f;  // maximum shown - minimum residual
+    int Colour = 0;               // 0 colour, 1 black and white
+    long Best_Solutions = 0;      // number of best solutions listed
+};
+
+// Result files of one inversion variant in the current directory (KEL_VO):
+// gmtgraph_ fills s1 .. s4, the best solution is read back and obscal_
+// writes the observed and calculated spectra.  Result_Variant := variant - 1.
+// 0; 1 when gmtgraph_ failed (or is missing); 2 when the best solution
+// cannot be read.
+int ResultVewWnd(RavlinProjectState &state, const ResultViewValues &values);
+
+// The best solution of variant k (0 to 2) from the residual and mechanism
+// files in the current directory.  0; or, after a beep and a notice, 1 (a
+// file cannot be opened), 2 (no "Mo="), 3 (no N after it, or a missing
+// backslash), 4 (no "P1:" or a missing comma).
+int Get_RvFitParametrs(RavlinProjectState &state, long k, float &depth, float &moment,
+                       float &strike, float &dip, float &slip, float &angle);

@@ -1,0 +1,32 @@
+#include <ravlin/TextLines.h>
+
+bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines)
+{
+    std::string line;
+    bool pending = false;
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            pending = false;
+        } else {
+            line.push_back(static_cast<char>(c));
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.push_back(line);
+    return !std::ferror(f);
+}
+
+bool ReadTextLines(const char *path, std::vector<std::string> &lines)
+{
+    lines.clear();
+    std::FILE *f = std::fopen(path, "r");
+    if (!f)
+        return false;
+    const bool ok = ReadTextLines(f, lines);
+    std::fclose(f);
+    return ok;
+}

@@ -1,0 +1,14 @@
+// Whole text files as lines.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Appends every line of the open file f to lines, without its line end; a
+// last line without a line end counts too.  false on a read error.
+bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines);
+
+// Replaces lines by the lines of the file at path.  false when the file
+// cannot be opened or read.
+bool ReadTextLines(const char *path, std::vector<std::string> &lines);

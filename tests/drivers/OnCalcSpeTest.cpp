@@ -1,0 +1,423 @@
+// The spectra preparation driver on the fixture project with stand-in
+// numerical routines.
+#include "DriverProject.h"
+#include "FakeRoutines.h"
+#include "TestSupport.h"
+
+#include <ravlin/Drivers.h>
+#include <ravlin/record.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ravtest::fileExists;
+using ravtest::readFile;
+using ravtest::readLines;
+
+// The viewer's header lookup in a run protocol: after the label key,
+// "Station_Name", "=", the station text up to "Seis_Name", then "Aztost",
+// "=" and the azimuth up to the line end (blanks removed).
+bool headerItems(const std::string &protocol, const std::string &label, std::string &station, float &azimuth)
+{
+    const size_t p0 = protocol.find(label);
+    const size_t p1 = protocol.find("Station_Name", p0);
+    const size_t p2 = protocol.find('=', p1);
+    const size_t p3 = protocol.find("Seis_Name", p2);
+    const size_t p4 = protocol.find("Aztost", p3);
+    const size_t p5 = protocol.find('=', p4);
+    const size_t p6 = protocol.find('\n', p5);
+    if (p0 == std::string::npos || p6 == std::string::npos)
+        return false;
+    auto unblank = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    station = unblank(protocol.substr(p2 + 1, p3 - p2 - 1));
+    azimuth = std::strtof(unblank(protocol.substr(p5 + 1, p6 - p5 - 1)).c_str(), nullptr);
+    return true;
+}
+
+std::string replaceAll(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string field(const char *format, float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return text;
+}
+
+std::vector<std::string> filesIn(const std::string &dir)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.emplace_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class OnCalcSpeTest : public ::testing::Test {
+protected:
+    void SetUp() override { fakes::install(); }
+
+    const SeiRecord &record(const char *sta, const char *chan)
+    {
+        const set_sei *t = state.Database->Sei();
+        for (int i = 0; i < t->nsei; ++i)
+            if (std::string(t->sei[i]->sta) == sta && std::string(t->sei[i]->chan) == chan)
+                return *t->sei[i];
+        throw std::runtime_error("no record");
+    }
+
+    int run()
+    {
+        message[0] = '\0';
+        return OnCalcSpe(state, message);
+    }
+
+    ravtest::TempDir dir;
+    ravtest::ScopedEnv arch{"ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu"};
+    RecordingState state;
+    DriverProject project{dir.path(), state};
+    char message[DRIVER_MESSAGE_SIZE];
+};
+
+TEST_F(OnCalcSpeTest, FixtureRunBuildsTreeFilesAndProtocol)
+{
+    // Spectra of an earlier run and files that merely look like them.
+    ravtest::makeDirs(project.kelvo);
+    for (const char *name : {"r01mod1", "l07mod1", "r02_cal", "l01_obs", "r001mod1", "rmod1", "notes.txt", "r01mod2"})
+        ravtest::writeFile(project.kelvo + "/" + name, "old\n");
+
+    ravtest::StderrCapture err;
+    ASSERT_EQ(run(), 0) << message;
+    const std::string progress = err.stop();
+
+    EXPECT_EQ(ravtest::currentDir(), dir.path());
+    for (const char *sub : {"KEL_VO", "RESULTS", "RESULTS/MAPS.PS", "RESULTS/MECHA.PS", "RESULTS/DEPTH.PS",
+                            "RESULTS/OBS_CALC.PS", "RESULTS/POLARITY.PS"})
+        EXPECT_TRUE(ravtest::isDir(project.result + "/" + sub)) << sub;
+    EXPECT_FALSE(ravtest::isDir(project.result + "/OBS_CALC"));
+    EXPECT_EQ(std::string(state.Obs_Calc_Directory), project.result + "/OBS_CALC");
+
+    // Stale spectra removed, the look-alikes kept, att1 files gone.
+    EXPECT_EQ(filesIn(project.kelvo),
+              (std::vector<std::string>{"l01mod1", "notes.txt", "protocol.txt", "qjwq.inp", "r001mod1", "r01mod1",
+                                        "r01mod2", "r02mod1", "rmod1", "torvix.inp"}));
+
+    // One spectrum per record, named by wave letter and pair number.
+    ASSERT_EQ(fakes::ravlinCalls.size(), 3u);
+    struct Want {
+        const char *name;
+        char wave;
+        int comp, orbit;
+    };
+    const Want want[3] = {{"l01att1", 'l', 2, 1}, {"r01att1", 'r', 1, 1}, {"r02att1", 'r', 1, 2}};
+    for (int i = 0; i < 3; ++i) {
+        const fakes::RavlinCall &c = fakes::ravlinCalls[static_cast<size_t>(i)];
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(c.name, want[i].name);
+        EXPECT_EQ(c.wave, want[i].wave);
+        EXPECT_EQ(c.comp, want[i].comp);
+        EXPECT_EQ(c.orbit, want[i].orbit);
+        EXPECT_EQ(c.wave_len, 1);
+        EXPECT_EQ(c.name_len, 7);
+        EXPECT_EQ(c.N, 2048);
+        EXPECT_EQ(c.kmax, 8);
+        EXPECT_EQ(c.nsamp, 2048);
+        EXPECT_FLOAT_EQ(c.dt, 1.0f);
+        EXPECT_FLOAT_EQ(c.t0, 100.0f);
+        EXPECT_FLOAT_EQ(c.Tmin, 50.0f);
+        EXPECT_FLOAT_EQ(c.Tmax, 200.0f);
+        EXPECT_EQ(c.cwd, project.kelvo);
+    }
+    EXPECT_FLOAT_EQ(fakes::ravlinCalls[2].az, record("OBN", "LHZ").azimuth);
+    EXPECT_FLOAT_EQ(fakes::ravlinCalls[2].dist, record("OBN", "LHZ").distance);
+    EXPECT_EQ(fakes::ravlinCalls[2].npoles, record("OBN", "LHZ").npoles);
+
+    // The normalisation handed back to the rotated pair: each record keeps
+    // its own value from before the rotation (calib 1 gives 1e-9).
+    EXPECT_FLOAT_EQ(record("KIEV", "LHN").norm, 1e-9f);
+    EXPECT_FLOAT_EQ(record("KIEV", "LHE").norm, 1e-9f);
+    EXPECT_EQ(record("KIEV", "LHN").samples, nullptr);
+
+    ASSERT_EQ(List_Mod_Phvel.count(), 3);
+    EXPECT_EQ(Number_List_Mod_Phvel, 3);
+    EXPECT_STREQ(List_Mod_Phvel.entry(0), "l01 KIEV:1");
+    EXPECT_STREQ(List_Mod_Phvel.entry(1), "r01 KIEV:1");
+    EXPECT_STREQ(List_Mod_Phvel.entry(2), "r02 OBN:2");
+
+    // Attenuation once per pair, on an input whose only active recorder is
+    // the pair's; the att1 files as the attenuation program found them:
+    // l01att1 cut by two lines (its record starts at 63.6 s), the others whole.
+    ASSERT_EQ(fakes::qmainCalls.size(), 2u);
+    EXPECT_EQ(fakes::qmainCalls[0].orbit, 1);
+    EXPECT_EQ(fakes::qmainCalls[1].orbit, 2);
+    EXPECT_EQ(fakes::qmainCalls[0].activeRecorders, std::vector<int>{1});
+    EXPECT_EQ(fakes::qmainCalls[1].activeRecorders, std::vector<int>{2});
+    EXPECT_EQ(fakes::qmainCalls[0].att1Lines, (std::vector<int>{7, 9}));
+    EXPECT_EQ(fakes::qmainCalls[1].att1Lines, (std::vector<int>{9}));
+
+    // Progress lines in their plain and 3SMAC forms.
+    for (const char *line :
+         {"RveCalc :> Model = 'ARU'  Sta:orbit= 'KIEV:1' ( # 1 of 2 ) Seis = KIEV:1:LHT\n",
+          "RveCalc :> Model = 'ARU'  Sta:orbit= 'KIEV:1' ( # 1 of 2 ) Seis = KIEV:1:LHZ\n",
+          "RveCalc :> Model = 3Smac:> 'OBN@'  Sta:orbit = 'OBN:2' ( # 2 of 2 ) Seis = OBN:2:LHZ\n",
+          "Attenuation :> Model = 'ARU'   Station = 'KIEV:1' orbit 1  ( # 1 of 2 )\n",
+          "Attenuation :> Model = 3Smac:> 'OBN@'   Station = 'OBN:2' orbit 2 ( # 2 of 2 )\n"})
+        EXPECT_NE(progress.find(line), std::string::npos) << line;
+
+    // Protocol and inversion input against their golden forms.
+    const std::string protocol = readFile(project.kelvo + "/protocol.txt");
+    EXPECT_EQ(protocol, readFile(ravtest::dataPath("drivers/protocol.txt")));
+    const std::string torvix =
+        replaceAll(replaceAll(readFile(ravtest::dataPath("drivers/torvix.inp")), "@KIEV@",
+                              field("%8.1f", record("KIEV", "LHZ").distance)),
+                   "@OBN@", field("%8.1f", record("OBN", "LHZ").distance));
+    EXPECT_EQ(readFile(project.kelvo + "/torvix.inp"), torvix);
+
+    // The spectra viewer's header lookup finds station, orbit and azimuth.
+    std::string station;
+    float azimuth = 0.0f;
+    ASSERT_TRUE(headerItems(protocol, "l01", station, azimuth));
+    EXPECT_EQ(station, "KIEV:1");
+    EXPECT_NEAR(azimuth, 90.0f, 1e-4f);
+    ASSERT_TRUE(headerItems(protocol, "r02", station, azimuth));
+    EXPECT_EQ(station, "OBN:2");
+    EXPECT_NEAR(azimuth, 180.0f, 1e-4f);
+}
+
+// Every failure stops the run with its code and exact text, keeps the
+// protocol blocks written up to then and returns to the caller.
+TEST(OnCalcSpeFailures, CodesAndTexts)
+{
+    struct Case {
+        const char *what;
+        std::function<void(DriverProject &)> setup;
+        int code;
+        const char *text; // @KELVO@ and @RESULT@ stand for the directories
+        int blocks;       // protocol blocks kept; -1: no protocol written
+    };
+    auto describe = [](DriverProject &p, std::vector<DescriptionLine> lines) { p.setDescription(lines); };
+    const Case cases[] = {
+        {"result tree blocked by a file",
+         [](DriverProject &p) {
+             ravtest::makeDirs(p.result);
+             ravtest::writeFile(p.result + "/RESULTS", "a file\n");
+         },
+         1, "System Error: Cannot create directory\n   @RESULT@/RESULTS", -1},
+        {"protocol cannot be opened", [](DriverProject &p) { ravtest::makeDirs(p.kelvo + "/protocol.txt"); }, 1,
+         "OnCalcSpe()\nCannot open file \n'@KELVO@/protocol.txt'", -1},
+        {"no spectrum routine", [](DriverProject &) { Numeric_Routines().ravlin = nullptr; }, 2,
+         "Fatal Error: Numerical routine 'ravlin_' is not available", -1},
+        {"waveform file missing",
+         [](DriverProject &p) { std::remove((p.dir + "/db/wf/OBN.2.x.LHZ").c_str()); }, 5,
+         "Fatal Error: Cannot open file  wf/OBN.2.x.LHZ", 2},
+        {"sampling interval off by 0.2 %", [](DriverProject &p) { p.state.Delta_t_in_records = 1.002f; }, 5,
+         "Error: Sampling interval 1 s of record 'KIEV:1:LHT' differs from the project's 1.002 s", 0},
+        {"more samples than the FFT length", [](DriverProject &p) { p.state.N2N_FFT = 1024; }, 5,
+         "Error: Record 'KIEV:1:LHT' holds 2048 samples, more than the FFT length 1024", 0},
+        {"100 station-orbit pairs",
+         [&](DriverProject &p) {
+             std::vector<DescriptionLine> lines;
+             for (int i = 0; i < 100; ++i)
+                 lines.push_back({"S" + std::to_string(100 + i) + ":1:LHZ", 50.0f, 8, 200.0f});
+             describe(p, lines);
+         },
+         6, "Error: 100 station-orbit pairs; at most 99 can be computed", -1},
+        {"99 pairs pass the count",
+         [&](DriverProject &p) {
+             std::vector<DescriptionLine> lines;
+             for (int i = 0; i < 99; ++i)
+                 lines.push_back({"S" + std::to_string(100 + i) + ":1:LHZ", 50.0f, 8, 200.0f});
+             describe(p, lines);
+         },
+         8, "Error: Station 'S100' has no structural model", -1},
+        {"range not set",
+         [](DriverProject &p) { p.state.Min_Max_Discretization_List.set(2, "OBN:2:LHZ    ???.???  ??  ???.???"); },
+         7, "Error: Spectral range of record 'OBN:2:LHZ' is not defined", -1},
+        {"model not chosen",
+         [](DriverProject &p) { p.state.Model_Equivalence_Station_List.set(0, "????     OBN"); }, 8,
+         "Error: Station 'OBN' has no structural model", -1},
+        {"station not in the model-station list",
+         [](DriverProject &p) { p.state.Model_Equivalence_Station_List.set(1, "ARU      KIEVX"); }, 8,
+         "Error: Station 'KIEV' has no structural model", -1},
+        {"failed attenuation without list.err",
+         [](DriverProject &) { fakes::qmainScript.status = 3; }, 10,
+         "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err'\n", 3},
+        {"zero response", [](DriverProject &) { fakes::ravlinScript.ierr = 1; }, 11,
+         "Fatal Error: Ravlin Fortran: Amplitude of respons for KIEV:1:LHT is 0!", 1},
+        {"inversion input cannot be written",
+         [](DriverProject &p) { ravtest::makeDirs(p.kelvo + "/torvix.inp"); }, 11,
+         "Error: Prepare_Torvix Modul Stop!.See console.  ", 3},
+        {"att1 file not written",
+         [](DriverProject &) {
+             fakes::ravlinScript.write = false;
+             fakes::ravlinScript.failOn = "r02att1";
+         },
+         12, "Fatal Error: RveCalw: Cannot open file. \nr02att1", 3},
+        {"att1 file short", [](DriverProject &) { fakes::ravlinScript.lines = 5; }, 15,
+         "Fatal Error: RveCalw: Unexpected end of file found 'l01att1' at: 7 rec", 1},
+        {"qjwq.inp cannot be written", [](DriverProject &p) { ravtest::makeDirs(p.kelvo + "/qjwq.inp"); }, 22,
+         "Fatal Error: RveCalcw: Cannot open file (r:22) @KELVO@/qjwq.inp", 3},
+        {"mod1 file missing", [](DriverProject &) { fakes::qmainScript.mod = fakes::ModFile::Missing; }, 22,
+         "Fatal Error: Cannot open file \n'l01mod1'", 3},
+        {"mod1 file empty", [](DriverProject &) { fakes::qmainScript.mod = fakes::ModFile::Empty; }, 23,
+         "Fatal Error: Unexpected end of file found\n l01mod1 at: 1 rec", 3},
+        {"mod1 file short",
+         [](DriverProject &) {
+             fakes::qmainScript.mod = fakes::ModFile::Short;
+             fakes::qmainScript.shortLines = 3;
+         },
+         24, "Fatal Error: Unexpected end of file found\n l01mod1 at 5 rec", 3},
+    };
+    ravtest::TempDir dir;
+    ravtest::ScopedEnv arch{"ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu"};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::install();
+        const std::string where = dir.path() + "/case" + std::to_string(n++);
+        ravtest::makeDirs(where);
+        RecordingState state;
+        DriverProject project(where, state);
+        c.setup(project);
+        char message[DRIVER_MESSAGE_SIZE] = "";
+        ravtest::StderrCapture quiet;
+        const int rc = OnCalcSpe(state, message);
+        quiet.stop();
+        EXPECT_EQ(rc, c.code);
+        EXPECT_EQ(std::string(message),
+                  replaceAll(replaceAll(c.text, "@KELVO@", project.kelvo), "@RESULT@", project.result));
+        const std::string protocol = project.kelvo + "/protocol.txt";
+        if (c.blocks < 0) {
+            EXPECT_FALSE(ravtest::fileExists(protocol) && !ravtest::isDir(protocol));
+        } else {
+            const std::string text = readFile(protocol);
+            int blocks = 0;
+            for (size_t at = text.find(" Name: "); at != std::string::npos; at = text.find(" Name: ", at + 1))
+                ++blocks;
+            EXPECT_EQ(blocks, c.blocks);
+        }
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    Numeric_Routines() = NumericRoutines();
+}
+
+// A failing attenuation run with its listing: the notice shows the listing
+// and the run goes on to the inversion input.
+TEST_F(OnCalcSpeTest, FailedAttenuationShowsListingAndGoesOn)
+{
+    fakes::qmainScript.status = 3;
+    fakes::qmainScript.failOnCall = 1;
+    fakes::qmainScript.writeListErr = true;
+    fakes::qmainScript.listErr = "disper: no root for mode 1\nperiod 55.3\n";
+    ravtest::StderrCapture quiet;
+    ASSERT_EQ(run(), 0) << message;
+    quiet.stop();
+    ASSERT_EQ(state.notices.size(), 1u);
+    EXPECT_EQ(state.notices[0],
+              "Info : Attenuation Program: \nFatal Error:\nModel PREM\n disper: no root for mode 1\nperiod 55.3\n");
+    EXPECT_EQ(fakes::qmainCalls.size(), 2u);
+    EXPECT_TRUE(fileExists(project.kelvo + "/torvix.inp"));
+    EXPECT_TRUE(fileExists(project.kelvo + "/r02mod1"));
+
+    // A long listing is cut to 1024 characters.
+    fakes::install();
+    fakes::qmainScript.status = 3;
+    fakes::qmainScript.writeListErr = true;
+    fakes::qmainScript.listErr = std::string(3000, 'x') + "\n";
+    state.notices.clear();
+    ravtest::StderrCapture quiet2;
+    ASSERT_EQ(run(), 0) << message;
+    quiet2.stop();
+    ASSERT_EQ(state.notices.size(), 2u);
+    EXPECT_EQ(state.notices[0].size(), 1024u);
+}
+
+// The period range of a record decides how many frequency lines of its att1
+// file are dropped; a record without points keeps its file whole and its
+// mod1 file is not rescaled.
+TEST_F(OnCalcSpeTest, CutAndRescaleFollowTheRecordRange)
+{
+    struct Case {
+        float tmin;
+        long points;
+        int att1Lines; // as the attenuation program found l01att1
+        bool rescaled;
+    };
+    for (const Case &c : {Case{50.0f, 8, 9, true}, Case{63.6f, 6, 7, true}, Case{63.6f, 0, 9, false},
+                          Case{40.0f, 8, 9, true}}) {
+        SCOPED_TRACE(c.tmin);
+        SCOPED_TRACE(c.points);
+        fakes::install();
+        project.setDescription({{"KIEV:1:LHT", c.tmin, c.points, 200.0f}, {"OBN:2:LHZ", 50.0f, 8, 200.0f}});
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(run(), 0) << message;
+        quiet.stop();
+        ASSERT_EQ(fakes::qmainCalls.size(), 2u);
+        EXPECT_EQ(fakes::qmainCalls[0].att1Lines, std::vector<int>{c.att1Lines});
+        const std::vector<std::string> mod = readLines(project.kelvo + "/l01mod1");
+        ASSERT_FALSE(mod.empty());
+        EXPECT_EQ(mod[0].substr(0, 16) == "     .500000E+00", !c.rescaled) << mod[0];
+    }
+}
+
+// The phase-velocity step runs when switched on or when a minimum period is
+// set; the table of KIEV orbit 1 serves only that station and orbit.
+TEST_F(OnCalcSpeTest, PhaseVelocityStepUsesTheWorkingDirectoryTables)
+{
+    ravtest::writeFile(dir.path() + "/PHVEL/obn:2.r", "40.0 9.0\n250.0 9.0\n");
+    struct Case {
+        int enable;
+        float minimum;
+        bool runs;
+    };
+    for (const Case &c : {Case{0, 0.0f, false}, Case{1, 0.0f, true}, Case{0, 60.0f, true}}) {
+        SCOPED_TRACE(c.enable);
+        fakes::install();
+        state.Enable_Phase_Velocity_Model_correction = c.enable;
+        state.Phase_Velocity_Minimum_Period = c.minimum;
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(run(), 0) << message;
+        quiet.stop();
+        const std::string protocol = readFile(project.kelvo + "/protocol.txt");
+        EXPECT_EQ(protocol.find("phvcheck = 0") != std::string::npos, c.runs);
+        if (!c.runs)
+            continue;
+        EXPECT_NE(protocol.find("r01 KIEV:1  rl = r01mod1 ph = " + dir.path() + "/PHVEL/kiev:1.r\n"),
+                  std::string::npos);
+        EXPECT_NE(protocol.find("r02 OBN:2  rl = r02mod1 ph = " + dir.path() + "/PHVEL/obn:2.r\n"),
+                  std::string::npos);
+        // Six columns after the rewrite; OBN's table gives 9 km/s above the minimum.
+        for (const std::string &line : readLines(project.kelvo + "/r02mod1")) {
+            float v[6];
+            if (std::sscanf(line.c_str(), "%e%e%e%e%e%e", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+                continue;
+            EXPECT_NEAR(v[2], v[5] <= c.minimum ? 0.0f : 9.0f, 1e-4f) << line;
+        }
+    }
+}
+
+} // namespace
