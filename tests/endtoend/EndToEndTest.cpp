@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -140,6 +141,8 @@ bool amplitudeEquivalent(const Case &c, double strike, double dip, double slip, 
         }
     return false;
 }
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class EndToEnd : public ::testing::TestWithParam<Case> {};
 

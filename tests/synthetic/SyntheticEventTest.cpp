@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <cstdio>
 #include <complex>
 #include <cstdlib>
@@ -40,6 +41,8 @@ struct TensorCase {
     // the hanging wall: M = n d + d n.
     Tensor expected;
 };
+
+void PrintTo(const TensorCase &c, std::ostream *os) { *os << c.name; }
 
 class MomentTensorCases : public ::testing::TestWithParam<TensorCase> {};
 
@@ -407,6 +410,8 @@ struct RefusalCase {
     double stationLat, stationLon, depth;
     const char *message;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
 
 class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
