@@ -82,3 +82,12 @@ int FormatGridLines(int kstr, long kmax, float tmin, float tmax, const char *fil
     bandLine = " " + w1 + " " + w2;
     return 0;
 }
+
+void WriteInputHead(std::FILE *f, const std::vector<std::string> &lines, const std::string &gridLine,
+                    const std::string &bandLine)
+{
+    std::fprintf(f, "%s\n%s\n", lines[1].c_str(), lines[2].c_str());
+    std::fprintf(f, "%s\n", gridLine.c_str());
+    std::fprintf(f, "%s\n%s\n%s\n", lines[4].c_str(), lines[5].c_str(), bandLine.c_str());
+    std::fprintf(f, "%s\n%s\n%s\n\n", lines[7].c_str(), lines[8].c_str(), bandLine.c_str());
+}

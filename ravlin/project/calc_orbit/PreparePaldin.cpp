@@ -51,10 +51,7 @@ int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &l
         return 5;
     }
     std::fprintf(f, "\t                        Input data for program PALDIN\n");
-    std::fprintf(f, "%s\n%s\n", lines[1].c_str(), lines[2].c_str());
-    std::fprintf(f, "%s\n", grid.c_str());
-    std::fprintf(f, "%s\n%s\n%s\n", lines[4].c_str(), lines[5].c_str(), band.c_str());
-    std::fprintf(f, "%s\n%s\n%s\n\n", lines[7].c_str(), lines[8].c_str(), band.c_str());
+    WriteInputHead(f, lines, grid, band);
     std::fprintf(f, "z0 =%6.2f - depth of the source\n", static_cast<double>(input.Event_Depth));
 
     std::fprintf(f, "\nSource region - 000.MOD\n");

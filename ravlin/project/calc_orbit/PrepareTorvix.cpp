@@ -77,10 +77,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
         return 5;
     }
     std::fprintf(f, "                 Input data for program TORVIX \n");
-    std::fprintf(f, "%s\n%s\n", lines[1].c_str(), lines[2].c_str());
-    std::fprintf(f, "%s\n", grid.c_str());
-    std::fprintf(f, "%s\n%s\n%s\n", lines[4].c_str(), lines[5].c_str(), band.c_str());
-    std::fprintf(f, "%s\n%s\n%s\n\n", lines[7].c_str(), lines[8].c_str(), band.c_str());
+    WriteInputHead(f, lines, grid, band);
     std::fprintf(f, "%6.2f %6.2f  %d  - depth of the source\n",
                  static_cast<double>(input.Initial_Depth), static_cast<double>(input.Depth_Step),
                  input.Amount_of_Depth_Step);

@@ -51,6 +51,12 @@ void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, floa
 int FormatGridLines(int kstr, long kmax, float tmin, float tmax, const char *fileName,
                     std::string &gridLine, std::string &bandLine, char *message);
 
+// The head that the inversion and PALDIN inputs share after their title:
+// lines 1-2 of the attenuation line array, the grid line, lines 4-5, the
+// band line, lines 7-8, the band line again and an empty line.
+void WriteInputHead(std::FILE *f, const std::vector<std::string> &lines, const std::string &gridLine,
+                    const std::string &bandLine);
+
 // The message of a value that does not fit a short field.
 void ShortFieldMessage(float value, const char *fileName, char *message);
 
