@@ -94,7 +94,7 @@ CalcFileInput projectValues(const CSet_Models &set)
 class CalcFilesTest : public ::testing::Test {
 protected:
     ravtest::TempDir dir;
-    char message[512] = "";
+    char message[CALC_MESSAGE_SIZE] = "";
     std::vector<std::string> lines;
 };
 

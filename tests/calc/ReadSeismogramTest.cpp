@@ -164,7 +164,7 @@ class ReadSeismogramTest : public ::testing::Test {
 protected:
     ravtest::TempDir dir;
     ravtest::ScopedEnv arch{"ZEL_ARCHITECTURE_", "i686-pc-linux-gnu"};
-    char message[512] = "";
+    char message[CALC_MESSAGE_SIZE] = "";
     int index = -1;
 };
 

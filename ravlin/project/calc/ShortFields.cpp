@@ -56,7 +56,7 @@ void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, floa
 
 void ShortFieldMessage(float value, const char *fileName, char *message)
 {
-    std::sprintf(message, "Error: angular frequency %f cannot be written to %s",
+    std::snprintf(message, CALC_MESSAGE_SIZE, "Error: angular frequency %f cannot be written to %s",
                  static_cast<double>(value), fileName);
 }
 

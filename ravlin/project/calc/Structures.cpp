@@ -96,7 +96,7 @@ int CheckStructureModels(const CSet_Models *models, const char *routine,
             std::string model = n.first;
             if (model.size() > 4 && model.compare(model.size() - 4, 4, ".mod") == 0)
                 model.erase(model.size() - 4);
-            std::sprintf(message, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
+            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
                          routine, model.c_str(), n.second.c_str());
             std::fprintf(stderr, "%s\n", message);
             return 5;

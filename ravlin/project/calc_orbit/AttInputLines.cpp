@@ -111,7 +111,7 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
 {
     const int n = pairCount(lines);
     if (n < 0 || p < 0 || p >= n) {
-        std::sprintf(message, "Fatal Error: RveCalcw: no recorder %d for %s", p + 1, path);
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: no recorder %d for %s", p + 1, path);
         return 22;
     }
     // Pair p's recorder line without its orbit mark, and its distance and
@@ -124,7 +124,7 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
 
     std::FILE *f = std::fopen(path, "w");
     if (!f) {
-        std::sprintf(message, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
         return 22;
     }
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -137,7 +137,7 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
     }
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) {
-        std::sprintf(message, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
         return 22;
     }
     return 0;

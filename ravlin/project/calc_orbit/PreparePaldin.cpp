@@ -28,7 +28,7 @@ int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &l
         input.Directory.empty() ? std::string("paldin.inp") : input.Directory + "/paldin.inp";
     const int extra = static_cast<int>(lines.size()) - AttLineCount(0);
     if (extra < 0 || extra % 5 != 0) {
-        std::sprintf(message, "Fatal Error:(%s) %d input lines hold no whole recorders", ROUTINE,
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(%s) %d input lines hold no whole recorders", ROUTINE,
                      static_cast<int>(lines.size()));
         return 5;
     }
@@ -47,7 +47,7 @@ int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &l
 
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
-        std::sprintf(message, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
         return 5;
     }
     std::fprintf(f, "\t                        Input data for program PALDIN\n");
@@ -81,7 +81,7 @@ int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &l
 
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) {
-        std::sprintf(message, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
         return 5;
     }
     return 0;

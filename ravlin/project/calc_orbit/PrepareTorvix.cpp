@@ -39,7 +39,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     const std::string path = filePath(input, "torvix.inp");
     const int n = static_cast<int>(pairs.size());
     if (static_cast<int>(lines.size()) != AttLineCount(n)) {
-        std::sprintf(message, "Fatal Error:(%s) %d input lines do not hold %d recorders", ROUTINE,
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(%s) %d input lines do not hold %d recorders", ROUTINE,
                      static_cast<int>(lines.size()), n);
         return 5;
     }
@@ -63,7 +63,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     for (const std::string &pair : pairs) {
         const int number = StructureOfStation(plan, pairStation(pair));
         if (number == 0) {
-            std::sprintf(message, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
+            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
                          ROUTINE, pairModel(pair).c_str(), pairStation(pair).c_str());
             std::fprintf(stderr, "%s\n", message);
             return 5;
@@ -73,7 +73,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
 
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
-        std::sprintf(message, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
         return 5;
     }
     std::fprintf(f, "                 Input data for program TORVIX \n");
@@ -122,7 +122,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
 
     const bool failed = std::ferror(f) != 0;
     if (std::fclose(f) != 0 || failed) {
-        std::sprintf(message, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
         return 5;
     }
     return 0;

@@ -40,7 +40,7 @@ std::string recordKey(const SeiRecord &r)
 
 void notFound(const char *recordName, char *message)
 {
-    std::sprintf(message, "Error: Not found Sei Record  for %s !", recordName);
+    std::snprintf(message, CALC_MESSAGE_SIZE, "Error: Not found Sei Record  for %s !", recordName);
 }
 
 // Reads the record's samples from dir/dfile at byte foff into a new buffer
@@ -53,7 +53,7 @@ int readSamples(SeiRecord &rec, bool swap, char *message)
     const long count = rec.nsample > 0 ? rec.nsample : 0;
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        std::sprintf(message, "Fatal Error: Cannot open file  %s", path.c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s", path.c_str());
         return 5;
     }
     float *values = new float[count > 0 ? count : 1]();
@@ -63,7 +63,7 @@ int readSamples(SeiRecord &rec, bool swap, char *message)
     std::fclose(f);
     if (static_cast<long>(got) < count) {
         delete[] values;
-        std::sprintf(message, "Fatal Error: File %s holds %ld of %ld samples", path.c_str(),
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: File %s holds %ld of %ld samples", path.c_str(),
                      static_cast<long>(got), count);
         return 17;
     }
@@ -129,7 +129,7 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
 
     const char *arch = std::getenv("ZEL_ARCHITECTURE_");
     if (!arch) {
-        std::sprintf(message, "Fatal Error:> It is not define env variable 'ZEL_ARCHITECTURE_'");
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:> It is not define env variable 'ZEL_ARCHITECTURE_'");
         return 16;
     }
     const bool swap = std::strstr(arch, "linux") != nullptr;
@@ -211,7 +211,7 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
         maxR = std::fmax(maxR, std::fabs(v));
     if (!(maxT > 0.0f) || !(maxR > 0.0f)) {
         const SeiRecord &zero = !(maxT > 0.0f) ? N : E;
-        std::sprintf(message, "Error: Record %s holds only zero samples", RecordName(zero).c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Error: Record %s holds only zero samples", RecordName(zero).c_str());
         freeSamples(N);
         freeSamples(E);
         return 18;

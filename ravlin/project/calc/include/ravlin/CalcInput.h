@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// Message buffers handed to the routines of the computation input files
+// (and to Read_Seismogram) hold at least this many characters; longer
+// messages are cut.
+constexpr int CALC_MESSAGE_SIZE = 1024;
+
 class CSet_Models;
 class RavlinProjectState;
 
