@@ -305,7 +305,7 @@ TEST(SyntheticTraces, GiveBackTheirSpectraThroughTheReaderTheSpectrumRoutineAndT
             SCOPED_TRACE(name);
             ASSERT_EQ(chdir(tmp.file("db").c_str()), 0);
             int index = -1;
-            char message[512] = {};
+            char message[CALC_MESSAGE_SIZE] = {};
             ASSERT_EQ(Read_Seismogram(*state, index, position, name.c_str(), message), 0) << message;
             ASSERT_EQ(chdir(tmp.path().c_str()), 0);
             SeiRecord &r = *sei->sei[index];
@@ -366,7 +366,7 @@ TEST(SyntheticTraces, GiveBackTheirSpectraThroughTheReaderTheSpectrumRoutineAndT
         pairs[0].Orbit = "1";
         pairs[0].Records = att;
         std::vector<std::string> lines;
-        char message[512] = {};
+        char message[CALC_MESSAGE_SIZE] = {};
         ASSERT_EQ(Build_Att_Lines(kPoints, kTmin, kTmax, pairs, lines, message), 0) << message;
         ASSERT_EQ(Write_Qjwq("qjwq.inp", lines, 0, message), 0) << message;
         // Both spectra of this station are pair 1 of the input.
