@@ -537,13 +537,3 @@ void run(int &status, int orbit, StructureLayout layout)
 }
 
 } // namespace attenuation
-
-void qmain_(int *status, int *orbit)
-{
-    attenuation::run(*status, *orbit, attenuation::StructureLayout::FreeFormat);
-}
-
-void qmain_(int *status)
-{
-    attenuation::run(*status, 1, attenuation::StructureLayout::TenColumn);
-}

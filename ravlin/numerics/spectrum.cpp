@@ -1,6 +1,7 @@
 // Observed spectrum of a record: FFT, projection of horizontal traces,
 // instrument correction and the att1 spectra file.
 #include "numerics.h"
+#include "spectrum_core.h"
 
 #include <f2cio/f2cio.h>
 
@@ -27,7 +28,10 @@ int reverseBits(int k, int bits)
 
 bool isPowerOfTwo(int n) { return n >= 1 && (n & (n - 1)) == 0; }
 
-// The spectrum of one record for a given orbit number.
+} // namespace
+
+namespace spectrum {
+
 void observedSpectrum(const int &N, float *x, float *y, float *re, float *im, float *omega, const int &kmax,
                       float *amp, float *phase, const int &nsamp, const float &t0, const float &dt,
                       const int &comp, const char *wave, const float &Tmin, const float &Tmax,
@@ -130,7 +134,7 @@ void observedSpectrum(const int &N, float *x, float *y, float *re, float *im, fl
         ierr = 3;
 }
 
-} // namespace
+} // namespace spectrum
 
 void nlogn_(const int &n, float *x, float *y, const int &sign)
 {
@@ -195,27 +199,4 @@ void fft_(const int &n, float *x, float *y, const int &sign, const float &t0, co
         x[j] = scale * xr;
         y[j] = scale * xi;
     }
-}
-
-void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
-             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
-             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
-             const char *name, int *ierr, const float *AMP, const float * /*dist*/, const float *az,
-             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles, const int *orbit, int /*wave_len*/, int /*name_len*/)
-{
-    observedSpectrum(*N, x, y, re, im, omega, *kmax, amp, phase, *nsamp, *t0, *dt, *comp, wave, *Tmin, *Tmax,
-                     name, *ierr, *AMP, *az, *nzeros, *npoles, *A0, zeros, poles, *orbit);
-}
-
-void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
-             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
-             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
-             const char *name, int *ierr, const float *AMP, const float * /*dist*/, const float *az,
-             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles, int /*wave_len*/, int /*name_len*/)
-{
-    static const int firstOrbit = 1;
-    observedSpectrum(*N, x, y, re, im, omega, *kmax, amp, phase, *nsamp, *t0, *dt, *comp, wave, *Tmin, *Tmax,
-                     name, *ierr, *AMP, *az, *nzeros, *npoles, *A0, zeros, poles, firstOrbit);
 }
