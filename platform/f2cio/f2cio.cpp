@@ -22,6 +22,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <sys/stat.h>
+
 static_assert(std::is_same<f2cio::integer, ::integer>::value, "integer");
 static_assert(std::is_same<f2cio::real, ::real>::value, "real");
 static_assert(std::is_same<f2cio::doublereal, ::doublereal>::value, "doublereal");
@@ -169,6 +171,12 @@ integer open(const OpenSpec &spec)
     if (!scratch) {
         if (integer rc = checkName(name))
             return rc;
+        // libf2c connects a directory without complaint; every transfer
+        // then fails and its stream is never released.
+        struct stat st;
+        const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+        if (::stat(trimmed.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return kBadFileName;
     }
     const bool direct = spec.access == Access::Direct;
     if (direct && spec.recl <= 0)

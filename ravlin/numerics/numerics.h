@@ -25,7 +25,8 @@
 //   comp   1 vertical, 2 or 3 horizontal; wave 'r' Rayleigh, else Love
 //   ierr   0 success, 1 response amplitude at or below 1e-30 (no file
 //          written), 2 frequency grid or FFT length unusable (no file
-//          written), 3 the file could not be written
+//          written), 3 the file could not be written, 4 the corrected
+//          spectrum holds non-finite values (no file written)
 void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
              float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
              const int *comp, const char *wave, const float *Tmin, const float *Tmax,

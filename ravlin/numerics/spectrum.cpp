@@ -114,6 +114,12 @@ void observedSpectrum(const int &N, float *x, float *y, float *re, float *im, fl
         sn = std::sin(phase[i]);
         re[i] = xr * c + xi * sn;
         im[i] = xi * c - xr * sn;
+        // A non-finite sample (a gap stored as NaN, say) spreads over every
+        // bin; such a spectrum is refused rather than written.
+        if (!std::isfinite(re[i]) || !std::isfinite(im[i])) {
+            ierr = 4;
+            return;
+        }
         if (std::fabs(re[i]) > big)
             big = std::fabs(re[i]);
         if (std::fabs(im[i]) > big)

@@ -553,6 +553,16 @@ TEST(F2cioFiles, WrittenDataReachesTheDisk)
     EXPECT_FALSE(ravtest::fileExists("gone.txt"));
 }
 
+TEST(F2cioFiles, DirectoryIsNotAFile)
+{
+    TempDir dir;
+    ravtest::makeDirs("spectra");
+    EXPECT_EQ(f2cio::open(11, "spectra", f2cio::Status::Unknown), f2cio::kBadFileName);
+    EXPECT_EQ(f2cio::open(11, "spectra  ", f2cio::Status::Replace), f2cio::kBadFileName);
+    EXPECT_FALSE(f2cio::inquireUnit(11).opened);
+    EXPECT_TRUE(ravtest::isDir("spectra"));
+}
+
 TEST(F2cioFiles, ScratchFileLeavesNothingBehind)
 {
     TempDir dir;

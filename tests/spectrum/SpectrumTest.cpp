@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <string>
 #include <vector>
@@ -126,6 +127,7 @@ struct Record {
     float A0 = 1.0f;
     int orbit = 1;
     const char *name = "r01att1";
+    int nanAt = -1; // a sample set to NaN (a gap), none when negative
 
     std::vector<float> x, y, re, im, omega, amp, phase;
 
@@ -138,6 +140,8 @@ struct Record {
             x[j] = 999.0f;
         if (j0 < nsamp)
             x[j0] = 1.0f;
+        if (nanAt >= 0)
+            x[nanAt] = std::numeric_limits<float>::quiet_NaN();
         y.assign(N, 5.0f);
         re.assign(kmax > 0 ? kmax : 1, 0.0f);
         im = omega = amp = phase = re;
@@ -368,6 +372,17 @@ TEST(Spectrum, ZeroResponseWritesNothingAndFreesTheUnit)
     Record next;
     EXPECT_EQ(next.run(), 0);
     EXPECT_EQ(ravtest::readLines("r01att1").size(), 6u);
+}
+
+TEST(Spectrum, NonFiniteSampleWritesNoFile)
+{
+    ravtest::TempDir dir;
+    ravtest::writeFile("r01att1", "old\n");
+    Record r;
+    r.nanAt = 50;
+    EXPECT_EQ(r.run(), 4);
+    EXPECT_EQ(ravtest::readFile("r01att1"), "old\n");
+    EXPECT_FALSE(f2cio::inquireUnit(11).opened);
 }
 
 TEST(Spectrum, UnwritableFileIsReported)

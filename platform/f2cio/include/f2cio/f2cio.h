@@ -67,7 +67,7 @@ template <class T> inline Array<T> array(T *p, integer n) { return Array<T>{p, n
 // e.g. 100 error in format, 109 unit not connected, 110 off end of record,
 // 115 read unexpected character, 128 'new' file exists).
 constexpr integer kNotConnected = 109;     // READ from a unit that is not connected
-constexpr integer kBadFileName = 107;      // empty file name
+constexpr integer kBadFileName = 107;      // empty file name, or a directory
 constexpr integer kNameTooLong = 1001;     // file name longer than kMaxFileName
 constexpr integer kStatementActive = 1002; // another statement is still open
 constexpr integer kBadRecordLength = 1003; // direct access without a positive recl
