@@ -198,7 +198,14 @@ int TransformFunction(const PolarityContext &context, FILE *protocol, const char
                 reader.WriteFirstMotions(out, protocol, depth, context.velocity);
                 reader.StatisticFMotion(protocol);
             }
-            if (CheckDirAndEnter(context.workingDirectory.c_str(), message) != 0 || !inTables)
+            // The directory helper writes up to UTIL_MESSAGE_SIZE characters;
+            // the caller's buffer is shorter.
+            char back[UTIL_MESSAGE_SIZE];
+            if (CheckDirAndEnter(context.workingDirectory.c_str(), back) != 0) {
+                setMessage(message, "%s", back);
+                return fail();
+            }
+            if (!inTables)
                 return fail();
         }
 

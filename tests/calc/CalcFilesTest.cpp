@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -222,13 +223,56 @@ TEST_F(CalcFilesTest, StructureCountAndNumbers)
         {{"000    ARU", "000    KIEV", "X      OBN"}, 2, {1, 1, 2}, {"X"}},
         {{"ARU    KIEV", "ARU    OBN"}, 2, {2, 2}, {"ARU"}},
         {{}, 2, {}, {}},
+        // "000" after another model is a structure of its own.
+        {{"ARU    ARU", "000    KIEV"}, 3, {2, 3}, {"ARU", "000"}},
+        {{"ARU000 KIEV"}, 2, {2}, {"ARU000"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.list.empty() ? std::string("empty") : c.list[0]);
+        SCOPED_TRACE(c.list.empty() ? std::string("empty") : c.list[0] + " / " + c.list.back());
         const StructurePlan plan = PlanStructures(c.list);
         EXPECT_EQ(plan.Kstr, c.kstr);
         EXPECT_EQ(plan.Numbers, c.numbers);
         EXPECT_EQ(plan.Written, c.written);
+    }
+}
+
+// The inversion reads kstr structures from torvix.inp: the count on the
+// grid line is the number of structure blocks in the file, and no station
+// refers to a structure beyond it, whatever the order of the list.
+TEST_F(CalcFilesTest, TorvixStructureCountMatchesTheStructuresWritten)
+{
+    CSet_Models set(4);
+    set.Models[0] = model("src.mod", {{10, 5.8f, 3.2f, 2.6f}, {8.1f, 4.5f, 3.3f}});
+    set.Models[1] = model("ARU.mod", {{3, 1.45f, 0.0f, 1.02f}, {8.0f, 4.4f, 3.3f}});
+    set.Models[2] = model("000.mod", {{20, 6.5f, 3.7f, 2.9f}, {8.1f, 4.5f, 3.3f}});
+    set.Models[3] = model("OBN.mod", {{15, 6.1f, 3.5f, 2.8f}, {8.2f, 4.6f, 3.4f}});
+    const std::vector<std::vector<std::string>> lists = {
+        {"000    KIEV", "ARU    OBN"},
+        {"ARU    KIEV", "000    OBN"},
+        {"ARU    KIEV", "OBN    OBN"},
+        {"000    KIEV", "000    OBN"},
+        {"OBN    KIEV", "000    OBN", "ARU    ARU"},
+    };
+    for (const std::vector<std::string> &list : lists) {
+        SCOPED_TRACE(list[0] + " / " + list[1]);
+        CalcFileInput in = projectValues(set);
+        in.Model_Station = list;
+        lines.clear();
+        ASSERT_EQ(Build_Att_Lines(10, 50.0f, 240.0f, twoPairs(), lines, message), 0) << message;
+        ravtest::StderrCapture err;
+        ASSERT_EQ(Prepare_Torvix(in, lines, {"x KIEV:1", "x OBN:2"}, message), 0) << message;
+        err.stop();
+        const std::vector<std::string> f = readLines("torvix.inp");
+        ASSERT_GT(f.size(), 3u);
+        const int kstr = std::atoi(f[3].substr(5, 2).c_str());
+        int blocks = 0;
+        for (const std::string &line : f)
+            if (line.rfind("Source region - ", 0) == 0 || line.rfind("Station ", 0) == 0)
+                ++blocks;
+        EXPECT_EQ(kstr, blocks);
+        const StructurePlan plan = PlanStructures(list);
+        for (int number : plan.Numbers)
+            EXPECT_LE(number, kstr);
     }
 }
 

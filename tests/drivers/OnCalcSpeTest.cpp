@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -417,6 +417,98 @@ TEST_F(OnCalcSpeTest, PhaseVelocityStepUsesTheWorkingDirectoryTables)
                 continue;
             EXPECT_NEAR(v[2], v[5] <= c.minimum ? 0.0f : 9.0f, 1e-4f) << line;
         }
+    }
+}
+
+
+// A run that stops after a record was rotated leaves the record table's
+// normalisation values as loaded (calib 1 gives 1e-9), and the next run of
+// the session hands the spectrum routine the same trace and normalisation
+// as a run on a fresh table.
+TEST_F(OnCalcSpeTest, FailedRunKeepsTheNormalisationOfTheTable)
+{
+    struct Case {
+        const char *what;
+        std::function<void(RecordingState &)> spoil, mend;
+        int code;
+    };
+    const float fft = static_cast<float>(state.N2N_FFT), dt = state.Delta_t_in_records;
+    const Case cases[] = {
+        {"FFT length too small", [](RecordingState &s) { s.N2N_FFT = 1024; },
+         [fft](RecordingState &s) { s.N2N_FFT = static_cast<int>(fft); }, 5},
+        {"sampling interval off", [](RecordingState &s) { s.Delta_t_in_records = 1.01f; },
+         [dt](RecordingState &s) { s.Delta_t_in_records = dt; }, 5},
+        {"zero response", [](RecordingState &) { fakes::ravlinScript.ierr = 1; }, [](RecordingState &) {}, 11},
+        {"spectrum not written", [](RecordingState &) { fakes::ravlinScript.ierr = 4; }, [](RecordingState &) {},
+         11},
+    };
+    ravtest::StderrCapture quiet;
+    ASSERT_EQ(run(), 0) << message;
+    ASSERT_EQ(fakes::ravlinCalls.size(), 3u);
+    const fakes::RavlinCall clean = fakes::ravlinCalls[0]; // KIEV:1:LHT, rotated
+    ASSERT_EQ(clean.name, "l01att1");
+    // The rotated trace is scaled to a largest absolute value of 1.
+    float largest = 0.0f;
+    for (float v : clean.trace)
+        largest = std::max(largest, std::fabs(v));
+    EXPECT_FLOAT_EQ(largest, 1.0f);
+    EXPECT_GT(clean.AMP, 0.0f);
+    EXPECT_NE(clean.AMP, 1e-9f);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::install();
+        c.spoil(state);
+        EXPECT_EQ(run(), c.code);
+        EXPECT_FLOAT_EQ(record("KIEV", "LHN").norm, 1e-9f);
+        EXPECT_FLOAT_EQ(record("KIEV", "LHE").norm, 1e-9f);
+
+        c.mend(state);
+        fakes::install();
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        ASSERT_EQ(run(), 0) << message;
+        ASSERT_FALSE(fakes::ravlinCalls.empty());
+        const fakes::RavlinCall &again = fakes::ravlinCalls[0];
+        EXPECT_FLOAT_EQ(again.AMP, clean.AMP);
+        EXPECT_EQ(again.trace, clean.trace);
+        EXPECT_FLOAT_EQ(record("KIEV", "LHN").norm, 1e-9f);
+    }
+    quiet.stop();
+}
+
+// Two records of one wave type for one station and orbit would write one
+// spectrum file twice: the run is refused before anything is touched.
+TEST_F(OnCalcSpeTest, TwoRecordsOfOneWaveTypeAreRefused)
+{
+    struct Case {
+        std::vector<DescriptionLine> lines;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{{"KIEV:1:BHZ", 50.0f, 8, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}},
+         "Error: Records 'KIEV:1:BHZ' and 'KIEV:1:LHZ' give the same Rayleigh wave spectrum of 'KIEV:1'; keep one "
+         "of them"},
+        {{{"KIEV:1:LHR", 50.0f, 8, 200.0f}, {"KIEV:1:LHT", 50.0f, 8, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}},
+         "Error: Records 'KIEV:1:LHR' and 'KIEV:1:LHZ' give the same Rayleigh wave spectrum of 'KIEV:1'; keep one "
+         "of them"},
+        {{{"OBN:2:LHZ", 50.0f, 8, 200.0f}, {"KIEV:1:LHT", 50.0f, 8, 200.0f}, {"KIEV:1:BHT", 50.0f, 8, 200.0f}},
+         "Error: Records 'KIEV:1:LHT' and 'KIEV:1:BHT' give the same Love wave spectrum of 'KIEV:1'; keep one of "
+         "them"},
+    };
+    ravtest::makeDirs(project.kelvo);
+    ravtest::writeFile(project.kelvo + "/r01mod1", "old\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        fakes::install();
+        List_Mod_Phvel.clear();
+        List_Mod_Phvel.append("r01 KIEV:1");
+        project.setDescription(c.lines);
+        EXPECT_EQ(run(), 9);
+        EXPECT_STREQ(message, c.text);
+        EXPECT_TRUE(fakes::ravlinCalls.empty());
+        EXPECT_EQ(filesIn(project.kelvo), std::vector<std::string>{"r01mod1"});
+        EXPECT_EQ(List_Mod_Phvel.count(), 1);
+        EXPECT_EQ(ravtest::currentDir(), dir.path());
     }
 }
 

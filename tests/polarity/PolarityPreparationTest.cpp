@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -276,4 +278,31 @@ TEST_F(polarity_Preparation, BulletinWithTheTravelTimeTables)
     EXPECT_LT(lines[0][1], 50.0);
     EXPECT_NEAR(lines[1][1], 26.5, 0.5);
     EXPECT_NEAR(lines[2][1], 16.0, 0.5);
+}
+
+// A working directory that cannot be entered again, with a path longer than
+// the message buffer: the message is cut to the buffer, nothing beyond it
+// is written.
+TEST_F(polarity_Preparation, LongWorkingDirectoryMessageIsCut)
+{
+    putBulletin();
+    writeFile(work + "/plain", "x\n");
+    const std::string gone = work + "/plain/" + std::string(400, 'd');
+    context.workingDirectory = gone;
+    struct {
+        char text[polarity::kPolarityMessageSize];
+        char guard[2048];
+    } buffer;
+    std::fill(std::begin(buffer.guard), std::end(buffer.guard), '#');
+    FILE *protocol = std::tmpfile();
+    ASSERT_NE(protocol, nullptr);
+    StderrCapture cap;
+    EXPECT_EQ(polarity::TransformFunction(context, protocol, polar("bulletin").c_str(),
+                                          polar("polarity.ori").c_str(), 33.0f, buffer.text),
+              1);
+    cap.stop();
+    std::fclose(protocol);
+    EXPECT_EQ(std::string(buffer.text),
+              ("System Error: Cannot create directory\n   " + gone).substr(0, polarity::kPolarityMessageSize - 1));
+    EXPECT_EQ(std::string(buffer.guard, sizeof buffer.guard), std::string(sizeof buffer.guard, '#'));
 }

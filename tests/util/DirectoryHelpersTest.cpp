@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -27,7 +29,7 @@ TEST(CheckDirAndEnter, EntersAnExistingDirectory)
 {
     TempDir tmp;
     ravtest::makeDirs("KEL_VO");
-    char message[512] = "untouched";
+    char message[UTIL_MESSAGE_SIZE] = "untouched";
     EXPECT_EQ(CheckDirAndEnter("KEL_VO", message), 0);
     EXPECT_EQ(ravtest::currentDir(), tmp.file("KEL_VO"));
     EXPECT_STREQ(message, "untouched");
@@ -37,7 +39,7 @@ TEST(CheckDirAndEnter, CreatesAMissingDirectoryWithMode0777)
 {
     TempDir tmp;
     ScopedUmask mask(0);
-    char message[512] = "untouched";
+    char message[UTIL_MESSAGE_SIZE] = "untouched";
     EXPECT_EQ(CheckDirAndEnter(tmp.file("NAME.RVL").c_str(), message), 0);
     EXPECT_EQ(ravtest::currentDir(), tmp.file("NAME.RVL"));
     struct stat st;
@@ -51,7 +53,7 @@ TEST(CheckDirAndEnter, FailsBelowAPlainFile)
 {
     TempDir tmp;
     ravtest::writeFile("plain", "x\n");
-    char message[512] = "";
+    char message[UTIL_MESSAGE_SIZE] = "";
     EXPECT_EQ(CheckDirAndEnter("plain/RESULTS", message), 1);
     EXPECT_STREQ(message, "System Error: Cannot create directory\n   plain/RESULTS");
     EXPECT_EQ(ravtest::currentDir(), tmp.path());
@@ -76,7 +78,7 @@ TEST(DirectoryCounts, UserModelsAndEmptiness)
         ravtest::makeDirs("MODELS");
         for (const std::string &f : c.files)
             ravtest::writeFile("MODELS/" + f, "");
-        char message[512] = "untouched";
+        char message[UTIL_MESSAGE_SIZE] = "untouched";
         EXPECT_EQ(DirectoryIsUserDefinedModels(message, "MODELS", c.suffix.c_str()), c.userModels)
             << c.files.size() << " files, suffix " << c.suffix;
         EXPECT_EQ(DirectoryIsEmpty(message, "MODELS", c.suffix.c_str()), c.entries)
@@ -89,14 +91,14 @@ TEST(DirectoryCounts, SubdirectoriesCountLikeFiles)
 {
     TempDir tmp;
     ravtest::makeDirs("MODELS/old.mod");
-    char message[512];
+    char message[UTIL_MESSAGE_SIZE];
     EXPECT_EQ(DirectoryIsUserDefinedModels(message, "MODELS", "mod"), 1);
 }
 
 TEST(DirectoryCounts, MissingPathAndPlainFile)
 {
     TempDir tmp;
-    char message[512] = "";
+    char message[UTIL_MESSAGE_SIZE] = "";
     EXPECT_EQ(DirectoryIsUserDefinedModels(message, "MODELS", "mod"), -1);
     EXPECT_STREQ(message, "System error. 'MODELS' Directory. \n    Try again or Quit\n");
     message[0] = '\0';
@@ -104,10 +106,61 @@ TEST(DirectoryCounts, MissingPathAndPlainFile)
     EXPECT_STREQ(message, "System error. 'MODELS' Directory. \n    Try again or Quit\n");
 
     ravtest::writeFile("MODELS", "not a directory\n");
-    char untouched[512] = "untouched";
+    char untouched[UTIL_MESSAGE_SIZE] = "untouched";
     EXPECT_EQ(DirectoryIsUserDefinedModels(untouched, "MODELS", "mod"), 0);
     EXPECT_EQ(DirectoryIsEmpty(untouched, "MODELS", "mod"), 0);
     EXPECT_STREQ(untouched, "untouched");
+}
+
+// A path longer than the message buffer: the message is cut to
+// UTIL_MESSAGE_SIZE characters, terminator included, and nothing after them
+// is written.
+TEST(DirectoryMessages, LongPathsAreCutToTheBufferSize)
+{
+    TempDir tmp;
+    ravtest::writeFile("plain", "x\n");
+    // Nested names of 200 characters: a path of more than 1200 characters
+    // that the system still takes.
+    std::string deep = "MODELS";
+    for (int i = 0; i < 6; ++i)
+        deep += "/" + std::string(200, static_cast<char>('a' + i));
+    const std::string blocked = "plain/" + deep;
+    ASSERT_GT(blocked.size(), static_cast<size_t>(UTIL_MESSAGE_SIZE));
+    ravtest::makeDirs(deep);
+
+    struct Case {
+        const char *what;
+        std::function<int(char *)> call;
+        int code;
+        std::string text; // the whole message
+    };
+    const Case cases[] = {
+        {"directory cannot be created", [&](char *m) { return CheckDirAndEnter(blocked.c_str(), m); }, 1,
+         "System Error: Cannot create directory\n   " + blocked},
+        {"path missing", [&](char *m) { return DirectoryIsUserDefinedModels(m, blocked.c_str(), "mod"); }, -1,
+         "System error. '" + blocked + "' Directory. \n    Try again or Quit\n"},
+        {"directory cannot be opened (no descriptor left)",
+         [&](char *m) {
+             rlimit saved;
+             getrlimit(RLIMIT_NOFILE, &saved);
+             rlimit none = saved;
+             none.rlim_cur = 0;
+             setrlimit(RLIMIT_NOFILE, &none);
+             const int rc = DirectoryIsEmpty(m, deep.c_str(), "");
+             setrlimit(RLIMIT_NOFILE, &saved);
+             return rc;
+         },
+         -1, "Error: Can't open " + deep + " Directory "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> buffer(4 * UTIL_MESSAGE_SIZE, '#');
+        EXPECT_EQ(c.call(buffer.data()), c.code);
+        EXPECT_EQ(std::string(buffer.data()), c.text.substr(0, UTIL_MESSAGE_SIZE - 1));
+        EXPECT_EQ(std::string(buffer.begin() + UTIL_MESSAGE_SIZE, buffer.end()),
+                  std::string(buffer.size() - UTIL_MESSAGE_SIZE, '#'));
+        EXPECT_EQ(ravtest::currentDir(), tmp.path());
+    }
 }
 
 TEST(IsDirectory, Cases)

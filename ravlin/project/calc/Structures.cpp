@@ -45,8 +45,6 @@ StructurePlan PlanStructures(const std::vector<std::string> &modelStation)
     StructurePlan plan;
     std::string previous = "000";
     int number = 1;
-    int changes = 0;
-    bool holds000 = false;
     for (size_t i = 0; i < modelStation.size(); ++i) {
         std::istringstream words(modelStation[i]);
         std::string model, station, word;
@@ -55,10 +53,6 @@ StructurePlan PlanStructures(const std::vector<std::string> &modelStation)
             station = word;
         if (model == "3Smac")
             model = station + "@";
-        if (i > 0 && model != plan.Models.back())
-            ++changes;
-        if (model.find("000") != std::string::npos)
-            holds000 = true;
         if (model != previous) {
             ++number;
             plan.Written.push_back(model);
@@ -68,7 +62,9 @@ StructurePlan PlanStructures(const std::vector<std::string> &modelStation)
         plan.Stations.push_back(station);
         plan.Numbers.push_back(number);
     }
-    plan.Kstr = 1 + changes + (holds000 ? 0 : 1);
+    // The source structure and every structure written; the reader takes
+    // kstr structures from the file, so the two must agree.
+    plan.Kstr = modelStation.empty() ? 2 : 1 + static_cast<int>(plan.Written.size());
     return plan;
 }
 

@@ -151,9 +151,26 @@ int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, s
         }
         const size_t colon = key.find(':');
         p.Orbit = colon == std::string::npos ? 0 : std::strtol(key.c_str() + colon + 1, nullptr, 10);
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (Station_Orbit_Key(entries[i].Name) == key)
-                p.Entries.push_back(static_cast<int>(i));
+        // One spectrum file per wave type and pair: a second record of the
+        // same wave type would overwrite the first one's spectrum.
+        int byWave[2] = {-1, -1}; // Rayleigh, Love
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (Station_Orbit_Key(entries[i].Name) != key)
+                continue;
+            const std::string &name = entries[i].Name;
+            const bool love = !name.empty() && std::tolower(static_cast<unsigned char>(name.back())) == 't';
+            int &first = byWave[love ? 1 : 0];
+            if (first >= 0) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                              "Error: Records '%s' and '%s' give the same %s wave spectrum of '%s'; keep one of "
+                              "them",
+                              entries[static_cast<size_t>(first)].Name.c_str(), name.c_str(),
+                              love ? "Love" : "Rayleigh", key.c_str());
+                return 9;
+            }
+            first = static_cast<int>(i);
+            p.Entries.push_back(static_cast<int>(i));
+        }
         pairs.push_back(p);
     }
     return 0;
@@ -214,10 +231,17 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
             int index = -1;
             if (Read_Seismogram(state, index, position, entry.Name.c_str(), message) != 0)
                 return 5;
+            SeiRecord &rec = *table->sei[index];
+            // The trace's normalisation; a rotated record gets its own value
+            // back at once, so that the table is as loaded on every path out.
+            const float norm = rec.norm;
+            if (rec.comp[0] == 'r')
+                rec.norm = AMPe;
+            else if (rec.comp[0] == 't')
+                rec.norm = AMPn;
             if (!enter(kelvo, message))
                 return 1;
 
-            SeiRecord &rec = *table->sei[index];
             const int orbit = static_cast<int>(std::strtol(rec.orbit, nullptr, 10));
             const float dt = state.Delta_t_in_records;
             int nsample = state.Spectrum_Sample_Count;
@@ -295,7 +319,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
             int ierr = 0;
             const float t0 = state.Spectrum_Relative_Start;
             routines.ravlin(&N, trace.data(), work.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(),
-                            phase.data(), &nsample, &t0, &dt, &comp, &wave, &tmin, &tmax, name, &ierr, &rec.norm,
+                            phase.data(), &nsample, &t0, &dt, &comp, &wave, &tmin, &tmax, name, &ierr, &norm,
                             &rec.distance, &rec.azimuth, &rec.nzeros, &rec.npoles, &rec.a0,
                             reinterpret_cast<const std::complex<float> *>(rec.zeros),
                             reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
@@ -311,11 +335,6 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                               entry.Name.c_str(), ierr);
                 return 11;
             }
-
-            if (rec.comp[0] == 'r')
-                rec.norm = AMPe;
-            else if (rec.comp[0] == 't')
-                rec.norm = AMPn;
 
             if (entry.Points != 0) {
                 const long cut = Att1_Cut_Count(tmin, tmax, kmax, entry.Minimum_Period);

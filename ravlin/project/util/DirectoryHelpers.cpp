@@ -14,7 +14,7 @@ int CheckDirAndEnter(const char *path, char *message)
         return 0;
     if (mkdir(path, 0777) == 0 && chdir(path) == 0)
         return 0;
-    std::sprintf(message, "System Error: Cannot create directory\n   %s", path);
+    std::snprintf(message, UTIL_MESSAGE_SIZE, "System Error: Cannot create directory\n   %s", path);
     return 1;
 }
 
@@ -37,14 +37,14 @@ int countEntries(char *message, const char *path, const char *suffix, bool skipA
 {
     struct stat st;
     if (!examinable(path, st)) {
-        std::sprintf(message, "System error. '%s' Directory. \n    Try again or Quit\n", path);
+        std::snprintf(message, UTIL_MESSAGE_SIZE, "System error. '%s' Directory. \n    Try again or Quit\n", path);
         return -1;
     }
     if (!S_ISDIR(st.st_mode))
         return 0;
     DIR *dir = opendir(path);
     if (!dir) {
-        std::sprintf(message, "Error: Can't open %s Directory ", path);
+        std::snprintf(message, UTIL_MESSAGE_SIZE, "Error: Can't open %s Directory ", path);
         return -1;
     }
     int count = 0;

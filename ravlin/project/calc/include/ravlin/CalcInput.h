@@ -118,8 +118,10 @@ CalcFileInput CalcFileInputFrom(RavlinProjectState &state);
 // with the previous model starting as "000", every change of model opens a
 // structure numbered from 2 (1 being the source structure); "3Smac" stands
 // for the station's own model, station + '@'.  kstr is 1 + the number of
-// changes between consecutive entries, plus 1 unless a model name holds
-// "000".
+// structures written (the source structure and the station structures),
+// 2 for an empty list.  For a list with its "000" entries first this is 1 +
+// the number of changes between consecutive entries, plus 1 unless a model
+// name is "000".
 struct StructurePlan {
     std::vector<std::string> Models;   // resolved model of each entry
     std::vector<std::string> Stations; // station of each entry

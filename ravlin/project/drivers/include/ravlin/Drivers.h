@@ -150,7 +150,13 @@ extern void (*Phase_Velocity_Between_Reads)(const char *modName);
 // Spectra preparation: result tree, protocol, one spectrum per record of the
 // description list, attenuation per station-and-orbit pair, "torvix.inp"
 // and the optional phase-velocity correction.  0 (back in the working
-// directory) or an error code with its message.
+// directory) or an error code with its message.  Code 9: two records of one
+// station and orbit give the same wave type (z and r Rayleigh, t Love), so
+// they would share one spectrum file; "Error: Records '%s' and '%s' give the
+// same %s wave spectrum of '%s'; keep one of them" (the two records in list
+// order, "Rayleigh" or "Love", the station-and-orbit key), found before
+// anything is written.  A failed run leaves the record table's
+// normalisation values as they were before it.
 int OnCalcSpe(RavlinProjectState &state, char *message);
 
 // Inversion in the result directory's KEL_VO.  Reports by notices; returns

@@ -7,9 +7,12 @@
 // released with Delete2DCharArray.  The owning class StringList
 // (<ravlin/StringList.h>) wraps this layout.
 //
-// Message buffers are supplied by the caller and must hold the message text
-// together with the path it names.
+// Message buffers are supplied by the caller and hold at least
+// UTIL_MESSAGE_SIZE characters; a longer message (a long path) is cut to
+// that size, terminator included.
 #pragma once
+
+constexpr int UTIL_MESSAGE_SIZE = 1024;
 
 // ---- string lists -------------------------------------------------------
 
