@@ -13,27 +13,12 @@
 // 4 sign - mirrored; sign columns: 1 +, 2 -.
 #pragma once
 
+#include "inversion_input.h"
 #include "map_input.h"
 
 namespace inversion {
 
 struct EquationSystem;
-
-// The trial grid.  Angles of dip, strike and slip in degrees; the slip
-// start and step as held internally (180 - given start, - given step); the
-// angle between moment tensor and double couple in radians.
-struct SearchGrid {
-    float z00 = 0, dz = 0;
-    int nz = 0;
-    float ang_dc_0 = 0, d_ang_dc = 0;
-    int n_ang_dc = 0;
-    float dip0 = 0, ddip = 0;
-    int ndip = 0;
-    float strik0 = 0, dstrik = 0;
-    int nstrik = 0;
-    float slip0 = 0, dslip = 0;
-    int nslip = 0;
-};
 
 // A-priori constraint on the horizontal azimuth of the P or T axis.
 struct PTConstraint {

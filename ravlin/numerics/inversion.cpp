@@ -36,22 +36,7 @@ void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT
         return;
     }
 
-    SearchGrid grid;
-    grid.z00 = in.z00;
-    grid.dz = in.dz;
-    grid.nz = in.nz;
-    grid.ang_dc_0 = in.ang_dc_0;
-    grid.d_ang_dc = in.d_ang_dc;
-    grid.n_ang_dc = in.n_ang_dc;
-    grid.dip0 = in.dip0;
-    grid.ddip = in.ddip;
-    grid.ndip = in.ndip;
-    grid.strik0 = in.strik0;
-    grid.dstrik = in.dstrik;
-    grid.nstrik = in.nstrik;
-    grid.slip0 = in.slip0;
-    grid.dslip = in.dslip;
-    grid.nslip = in.nslip;
+    const SearchGrid &grid = in.grid;
 
     SearchSettings settings;
     settings.pt = PTConstraint{*PT_axes, *PT_azimuth, *PT_deviation, *PT_minimum};

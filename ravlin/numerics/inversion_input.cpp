@@ -160,11 +160,11 @@ bool readInputFile(InversionInput &in, const ReadOptions &options, LineReader &r
         return false;
     if (options.grid) {
         f2cio::ReadList st(kInputUnit);
-        st >> in.z00 >> in.dz >> in.nz;
+        st >> in.grid.z00 >> in.grid.dz >> in.grid.nz;
         if (!rd.done(st))
             return false;
-        if (!inRange(in.nz, 0, kMaxDepths))
-            return rd.refuse(format("%d depths, at most %d", in.nz, kMaxDepths));
+        if (!inRange(in.grid.nz, 0, kMaxDepths))
+            return rd.refuse(format("%d depths, at most %d", in.grid.nz, kMaxDepths));
     } else if (!rd.skip(1)) {
         return false;
     }
@@ -226,43 +226,43 @@ bool readInputFile(InversionInput &in, const ReadOptions &options, LineReader &r
     // list-directed reads pass over.
     {
         f2cio::ReadList st(kInputUnit);
-        st >> in.dip0 >> in.ddip >> in.ndip;
+        st >> in.grid.dip0 >> in.grid.ddip >> in.grid.ndip;
         if (!rd.done(st, 2))
             return false;
     }
     {
         f2cio::ReadList st(kInputUnit);
-        st >> in.strik0 >> in.dstrik >> in.nstrik;
+        st >> in.grid.strik0 >> in.grid.dstrik >> in.grid.nstrik;
         if (!rd.done(st, 2))
             return false;
     }
     {
         f2cio::ReadList st(kInputUnit);
-        st >> in.slip0 >> in.dslip >> in.nslip;
+        st >> in.grid.slip0 >> in.grid.dslip >> in.grid.nslip;
         if (!rd.done(st, 2))
             return false;
     }
-    in.slip0 = 180.0f - in.slip0;
-    in.dslip = -in.dslip;
+    in.grid.slip0 = 180.0f - in.grid.slip0;
+    in.grid.dslip = -in.grid.dslip;
     if (!rd.skip(1))
         return false;
     {
         f2cio::ReadList st(kInputUnit);
-        st >> in.ang_dc_0 >> in.d_ang_dc >> in.n_ang_dc;
+        st >> in.grid.ang_dc_0 >> in.grid.d_ang_dc >> in.grid.n_ang_dc;
         if (!rd.done(st))
             return false;
     }
-    in.ang_dc_0 = in.ang_dc_0 * kPi2 / 360.0f;
-    in.d_ang_dc = in.d_ang_dc * kPi2 / 360.0f;
+    in.grid.ang_dc_0 = in.grid.ang_dc_0 * kPi2 / 360.0f;
+    in.grid.d_ang_dc = in.grid.d_ang_dc * kPi2 / 360.0f;
 
-    if (!inRange(in.ndip, 0, kMaxDips))
-        return rd.refuse(format("%d dips, at most %d", in.ndip, kMaxDips));
-    if (!inRange(in.nstrik, 0, kMaxStrikes))
-        return rd.refuse(format("%d strikes, at most %d", in.nstrik, kMaxStrikes));
-    if (!inRange(in.nslip, 0, kMaxSlips))
-        return rd.refuse(format("%d slips, at most %d", in.nslip, kMaxSlips));
-    if (!inRange(in.n_ang_dc, 0, kMaxAngles))
-        return rd.refuse(format("%d angles, at most %d", in.n_ang_dc, kMaxAngles));
+    if (!inRange(in.grid.ndip, 0, kMaxDips))
+        return rd.refuse(format("%d dips, at most %d", in.grid.ndip, kMaxDips));
+    if (!inRange(in.grid.nstrik, 0, kMaxStrikes))
+        return rd.refuse(format("%d strikes, at most %d", in.grid.nstrik, kMaxStrikes));
+    if (!inRange(in.grid.nslip, 0, kMaxSlips))
+        return rd.refuse(format("%d slips, at most %d", in.grid.nslip, kMaxSlips));
+    if (!inRange(in.grid.n_ang_dc, 0, kMaxAngles))
+        return rd.refuse(format("%d angles, at most %d", in.grid.n_ang_dc, kMaxAngles));
     return true;
 }
 
@@ -360,7 +360,7 @@ int loadInversionInput(InversionInput &in, EquationSystem &eqs, const ReadOption
     in.krec = 0;
     in.npsg = 0;
     if (!options.grid) {
-        in.nz = in.ndip = in.nstrik = in.nslip = in.n_ang_dc = 0;
+        in.grid.nz = in.grid.ndip = in.grid.nstrik = in.grid.nslip = in.grid.n_ang_dc = 0;
     }
 
     if (f2cio::open(kInputUnit, kInputFile, f2cio::Status::Old) != 0) {

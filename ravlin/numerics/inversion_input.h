@@ -39,6 +39,23 @@ struct Structure {
     float dc1 = 0;                // its step
 };
 
+// The trial grid of depths and mechanisms, as read from "torvix.inp".
+// Angles of dip, strike and slip in degrees; the slip start and step as
+// held internally (180 - given start, - given step); the angle between
+// moment tensor and double couple in radians.
+struct SearchGrid {
+    float z00 = 0, dz = 0;
+    int nz = 0;
+    float ang_dc_0 = 0, d_ang_dc = 0;
+    int n_ang_dc = 0;
+    float dip0 = 0, ddip = 0;
+    int ndip = 0;
+    float strik0 = 0, dstrik = 0;
+    int nstrik = 0;
+    float slip0 = 0, dslip = 0;
+    int nslip = 0;
+};
+
 struct InversionInput {
     // Frequency grid: omega(iw) = wmax - dw (iw - 1), iw = 1..iwmax.
     int kstr = 0;
@@ -47,9 +64,8 @@ struct InversionInput {
     int mode0[kWaves];                             // source mode counts (lowered during a run)
     float wmxsor[kWaves][kMaxModes], wmnsor[kWaves][kMaxModes];
 
-    // Depths: z00 + dz (d - 1), d = 1..nz.
-    float z00 = 0, dz = 0;
-    int nz = 0;
+    // Depths z00 + dz (d - 1), d = 1..nz, and the mechanism grid.
+    SearchGrid grid;
 
     Structure str[kMaxStructures];                 // structure 1 is the source region
 
@@ -61,17 +77,6 @@ struct InversionInput {
     int nstr[kMaxStations];                        // structure number, 1..kstr
     int norb[kMaxStations];                        // orbit number
     float wmxrec[kWaves][kMaxStations][kMaxModes], wmnrec[kWaves][kMaxStations][kMaxModes];
-
-    // Mechanism grid (degrees; slip held as 180 - start and -step; the
-    // angle between moment tensor and double couple in radians).
-    float dip0 = 0, ddip = 0;
-    int ndip = 0;
-    float strik0 = 0, dstrik = 0;
-    int nstrik = 0;
-    float slip0 = 0, dslip = 0;
-    int nslip = 0;
-    float ang_dc_0 = 0, d_ang_dc = 0;
-    int n_ang_dc = 0;
 
     // Observed spectra and path-average phase velocities, 0 without a line.
     std::complex<float> com_spe[kWaves][kMaxModes][kMaxStations][kMaxFrequencies];

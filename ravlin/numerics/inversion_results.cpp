@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kPi2 = 6.283184f;
 constexpr f2cio::integer kUnit = 1;
-constexpr int kInputError = 4;
 
 template <class T> void fill(T *p, int n, T v) { std::fill(p, p + n, v); }
 

@@ -478,7 +478,7 @@ TEST(ExcitationEquations, FromWrittenInputFiles)
     ASSERT_EQ(0, loadInversionInput(*in, *eqs, ReadOptions(), msg)) << f2cio::messageText(msg);
     BuildError err;
     BuildStats stats;
-    const int rc = buildEquations(*in, in->z00, BuildOptions(), *eqs, err, &stats);
+    const int rc = buildEquations(*in, in->grid.z00, BuildOptions(), *eqs, err, &stats);
     f2cio::close(2);
     ASSERT_EQ(0, rc) << err.code << " " << f2cio::messageText(err.msg);
     EXPECT_EQ(2 * 3 * 2 * 2, eqs->nequ);

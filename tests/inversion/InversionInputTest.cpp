@@ -101,8 +101,8 @@ TEST(InversionInput, ReadsTheValuesOfAWrittenInput)
         {"dw", in.dw, 0.01105},
         {"wmxsor Love 1", in.wmxsor[0][0], 0.1312},
         {"wmnsor Rayleigh 1", in.wmnsor[1][0], 0.0207},
-        {"z00", in.z00, 10.0},
-        {"dz", in.dz, 5.0},
+        {"z00", in.grid.z00, 10.0},
+        {"dz", in.grid.dz, 5.0},
         {"source layer 1 d", in.str[0].d1[0], 15.0},
         {"source layer 2 b", in.str[0].b1[1], 3.75},
         {"source half-space d", in.str[0].d1[2], 0.0},
@@ -124,14 +124,14 @@ TEST(InversionInput, ReadsTheValuesOfAWrittenInput)
         {"station 1 Rayleigh mode 2 window min", in.wmnrec[1][0][1], 0.0},
         {"station 2 Rayleigh window min", in.wmnrec[1][1][0], 0.0207},
         {"station 2 Love window max", in.wmxrec[0][1][0], 0.0},
-        {"dip0", in.dip0, 10.0},
-        {"ddip", in.ddip, 20.0},
-        {"strik0", in.strik0, 0.0},
-        {"dstrik", in.dstrik, 30.0},
-        {"slip start held as 180 - 0", in.slip0, 180.0},
-        {"slip step negated", in.dslip, -30.0},
-        {"angle start in radians", in.ang_dc_0, 0.0},
-        {"angle step in radians", in.d_ang_dc, 10.0 * kPi2 / 360.0},
+        {"dip0", in.grid.dip0, 10.0},
+        {"ddip", in.grid.ddip, 20.0},
+        {"strik0", in.grid.strik0, 0.0},
+        {"dstrik", in.grid.dstrik, 30.0},
+        {"slip start held as 180 - 0", in.grid.slip0, 180.0},
+        {"slip step negated", in.grid.dslip, -30.0},
+        {"angle start in radians", in.grid.ang_dc_0, 0.0},
+        {"angle step in radians", in.grid.d_ang_dc, 10.0 * kPi2 / 360.0},
     };
     for (const Real &r : reals)
         EXPECT_NEAR(r.expected, r.got, 1e-5 * std::max(1.0, std::fabs(r.expected))) << r.name;
@@ -140,15 +140,15 @@ TEST(InversionInput, ReadsTheValuesOfAWrittenInput)
         int got, expected;
     } ints[] = {
         {"kstr", in.kstr, 2},           {"iwmax", in.iwmax, 10},         {"Love modes", in.mode0[0], 1},
-        {"Rayleigh modes", in.mode0[1], 1}, {"nz", in.nz, 3},          {"source layers", in.str[0].mmax1, 3},
+        {"Rayleigh modes", in.mode0[1], 1}, {"nz", in.grid.nz, 3},          {"source layers", in.str[0].mmax1, 3},
         {"source ndiv", in.str[0].ndiv1, 2}, {"krec", in.krec, 3},     {"station 1 Love modes", in.mode1[0][0], 1},
         {"station 1 Love component", in.ncomp[0][0], 3}, {"station 2 Love modes", in.mode1[0][1], 0},
         {"station 2 Rayleigh component", in.ncomp[1][1], 2}, {"station 3 Rayleigh component", in.ncomp[1][2], 3},
         {"station 1 structure", in.nstr[0], 1}, {"station 2 structure", in.nstr[1], 2},
         {"station 1 orbit", in.norb[0], 1},   {"station 2 orbit", in.norb[1], 2}, {"station 3 orbit", in.norb[2], 12},
         {"copy of station 3 Rayleigh modes", in.mode1_in[1][2], 1},
-        {"ndip", in.ndip, 5},           {"nstrik", in.nstrik, 12},       {"nslip", in.nslip, 12},
-        {"n_ang_dc", in.n_ang_dc, 1},   {"polarities", in.npsg, 0},
+        {"ndip", in.grid.ndip, 5},           {"nstrik", in.grid.nstrik, 12},       {"nslip", in.grid.nslip, 12},
+        {"n_ang_dc", in.grid.n_ang_dc, 1},   {"polarities", in.npsg, 0},
     };
     for (const Int &i : ints)
         EXPECT_EQ(i.expected, i.got) << i.name;
@@ -176,7 +176,7 @@ TEST(InversionInput, SingleOrbitStationLinesAndNoGrid)
     EXPECT_EQ(2, l->in->nstr[2]);
     EXPECT_EQ(1, l->in->norb[1]);
     EXPECT_EQ(1, l->in->norb[2]);
-    EXPECT_EQ(0, l->in->nz);
+    EXPECT_EQ(0, l->in->grid.nz);
     EXPECT_FLOAT_EQ(0.0207f, l->in->wmnrec[1][2][0]);
 }
 
