@@ -86,11 +86,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     Write_structure(input.Models, sourceFile.c_str(), f);
     WriteStationStructures(f, input.Models, plan);
 
-    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
-    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
-    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
-    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
-    std::fprintf(f, "%s\n", lines[ATT_RECORDER_COUNT_LINE].c_str());
+    WriteRecorderHead(f, lines);
     std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr  norbit   P-sgn\n");
     for (int q = 0; q < n; ++q) {
         const std::string &rec = lines[AttRecorderLine(q)];
@@ -101,11 +97,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
         std::fprintf(f, "%s%2d    %s       %4.1f\n", cut.c_str(), nstr[q], orbit.c_str(), 0.0);
     }
 
-    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
-    const int bandHead = ATT_FIRST_RECORDER_BLOCK + 4 * n;
-    std::fprintf(f, "%s\n%s\n", lines[bandHead + 2].c_str(), lines[bandHead + 3].c_str());
-    for (int q = 0; q < n; ++q)
-        std::fprintf(f, "%s\n", lines[AttBandLine(q, n)].c_str());
+    WriteBandBlock(f, lines, n);
 
     std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Dip),
                  static_cast<double>(input.Dip_Step), input.Amount_of_Dip_Step,

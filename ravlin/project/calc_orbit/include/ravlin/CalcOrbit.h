@@ -66,6 +66,14 @@ inline int AttBandLine(int q, int n) { return ATT_FIRST_RECORDER_BLOCK + 4 * n +
 // Number of lines for n pairs.
 inline int AttLineCount(int n) { return ATT_FIRST_RECORDER_BLOCK + 5 * n + 6; }
 
+// The four comment lines that head the recorder lines of the inversion and
+// PALDIN inputs, followed by the recorder-count line of the line array.
+void WriteRecorderHead(std::FILE *f, const std::vector<std::string> &lines);
+
+// The frequency-band block of the inversion and PALDIN inputs: its title,
+// the two head lines and the band line of each of the n recorders.
+void WriteBandBlock(std::FILE *f, const std::vector<std::string> &lines, int n);
+
 // Builds the line array of the attenuation input for the project grid
 // (kmax points from Tmin to Tmax) and the pairs in order: the head, the
 // reference structure, the recorder blocks (recorder lines
