@@ -6,7 +6,6 @@
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +17,6 @@ namespace {
 
 const double DEG = 0.017453292;
 
-std::string lower(std::string s)
-{
-    for (char &c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The record's list time text without its leading blanks.
 std::string listTime(double epoch)
@@ -35,7 +28,7 @@ std::string listTime(double epoch)
 
 std::string recordKey(const SeiRecord &r)
 {
-    return lower(RecordName(r));
+    return StrToLowerCopy(RecordName(r));
 }
 
 void notFound(const char *recordName, char *message)
@@ -93,7 +86,7 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
     const int nsei = table ? table->nsei : 0;
 
     // Keys.
-    const std::string name = lower(recordName ? recordName : "");
+    const std::string name = StrToLowerCopy(recordName ? recordName : "");
     const bool vertical = !name.empty() && name.back() == 'z';
     std::string key = name, partnerKey;
     if (!vertical && !name.empty()) {

@@ -42,22 +42,16 @@ struct Pair {
     std::vector<int> Entries; // positions in the description list
 };
 
-std::string lower(std::string s)
-{
-    for (char &c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The record of a description-list name by the key rule of the waveform
 // reader: a vertical name as it is, any other through its north record.
 const SeiRecord *findRecord(const set_sei *table, const std::string &name)
 {
-    std::string key = lower(name);
+    std::string key = StrToLowerCopy(name);
     if (!key.empty() && key.back() != 'z')
         key.back() = 'n';
     for (int i = 0; table && i < table->nsei; ++i)
-        if (lower(RecordName(*table->sei[i])) == key)
+        if (StrToLowerCopy(RecordName(*table->sei[i])) == key)
             return table->sei[i];
     return nullptr;
 }

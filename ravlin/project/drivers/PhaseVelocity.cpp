@@ -1,11 +1,11 @@
 // Phase-velocity correction of the mode-1 spectra files: the model phase
 // velocity is replaced by the observed one of the station's table, or by 0
 // at periods up to the chosen minimum.
+#include <ravlin/util.h>
 #include <ravlin/Drivers.h>
 
 #include <numerics.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,12 +21,6 @@ struct ModLine {
     float re = 0.0f, im = 0.0f, c = 0.0f, w = 0.0f, period = 0.0f;
 };
 
-std::string lower(std::string s)
-{
-    for (char &ch : s)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
 
 // Number of pairs the table yields ("%e%e" until the end or the first
 // failure), counting at most limit + 1.
@@ -82,7 +76,7 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
             continue;
         const std::string key = entry.substr(blank + 1);
         const std::string modName = entry.substr(0, 3) + "mod1";
-        const std::string table = phvelDir + "/" + lower(key) + "." + lower(entry.substr(0, 1));
+        const std::string table = phvelDir + "/" + StrToLowerCopy(key) + "." + StrToLowerCopy(entry.substr(0, 1));
         std::fprintf(protocol, "%s\n", entry.c_str());
         std::fprintf(protocol, "%s  rl = %s ph = %s\n", entry.c_str(), modName.c_str(), table.c_str());
 

@@ -14,13 +14,6 @@ namespace {
 
 const char *const SUBSET_FILE = "@ZelTemporary.wfdisc";
 
-std::string lower(std::string s)
-{
-    std::vector<char> buf(s.begin(), s.end());
-    buf.push_back('\0');
-    StrToLower(buf.data());
-    return buf.data();
-}
 
 std::string withoutLeadingBlanks(const std::string &s)
 {
@@ -43,12 +36,12 @@ char *RavlinProjectState::GetProjectWfdisc(int count, const char *const *chosen,
     const int nsei = table ? table->nsei : 0;
     std::vector<std::string> names;
     for (int i = 0; i < nsei; ++i)
-        names.push_back(lower(RecordName(*table->sei[i])));
+        names.push_back(StrToLowerCopy(RecordName(*table->sei[i])));
 
     std::vector<int> taken;
     for (int k = 0; k < count; ++k) {
         const std::string entry = chosen[k];
-        std::string name = lower(EntryName(entry.c_str()));
+        std::string name = StrToLowerCopy(EntryName(entry.c_str()));
         const std::string times = withoutLeadingBlanks(entry.substr(EntryName(entry.c_str()).size()));
         const bool vertical = !name.empty() && name.back() == 'z';
         if (!vertical && !name.empty())

@@ -7,22 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string lower(std::string s)
-{
-    std::vector<char> buf(s.begin(), s.end());
-    buf.push_back('\0');
-    StrToLower(buf.data());
-    return buf.data();
-}
-
-} // namespace
-
 int RavlinProjectState::IndexSeisFromRecList(const char *entry)
 {
     // A rotated pair is found through its north record.
-    std::string name = lower(EntryName(entry));
+    std::string name = StrToLowerCopy(EntryName(entry));
     if (!name.empty() && (name.back() == 't' || name.back() == 'r'))
         name.back() = 'n';
 
@@ -33,7 +21,7 @@ int RavlinProjectState::IndexSeisFromRecList(const char *entry)
     for (int i = 0; i < nsei; ++i) {
         if (Record_Used[static_cast<size_t>(i)])
             continue;
-        if (lower(RecordName(*table->sei[i])) == name) {
+        if (StrToLowerCopy(RecordName(*table->sei[i])) == name) {
             Record_Used[static_cast<size_t>(i)] = 1;
             return i;
         }

@@ -57,6 +57,14 @@ void StrToLower(char *text)
             *text = static_cast<char>(*text - 'A' + 'a');
 }
 
+std::string StrToLowerCopy(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 void StrToUpper(char *text)
 {
     if (!text)

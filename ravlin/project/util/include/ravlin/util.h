@@ -12,6 +12,8 @@
 // that size, terminator included.
 #pragma once
 
+#include <string>
+
 constexpr int UTIL_MESSAGE_SIZE = 1024;
 
 // ---- string lists -------------------------------------------------------
@@ -35,6 +37,10 @@ void StrToUpper(char *text);            // ASCII letters only
 void StrRemoveBlank(char *text);        // every blank (character 32)
 void StrRemoveTailBlank(char *text);    // trailing blanks
 void StrRemoveLeadingBlank(char *text); // leading blanks
+
+// A copy of text with its ASCII letters in lower case (record names and
+// keys are compared this way).
+std::string StrToLowerCopy(std::string text);
 
 // ---- numeric-text checks ------------------------------------------------
 // Only the part after the last blank is examined (the whole text when it has
