@@ -1,0 +1,230 @@
+// Writing and reading the ".est" project file.
+#include <zelorigin/RvlSave.h>
+
+#include "Message.h"
+
+#include <zelorigin/DbeSeis.h>
+
+#include <ravlin/util.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zel {
+
+namespace {
+
+constexpr int LINE_WIDTH = 64; // buffer of one station line
+
+char *newLine(const char *text)
+{
+    char *line = new char[LINE_WIDTH];
+    std::snprintf(line, LINE_WIDTH, "%.*s", RVL_STATION_LINE_MAX, text ? text : "");
+    return line;
+}
+
+// A name the file can carry: a non-empty word of at most 199 characters.
+bool storableName(const char *name)
+{
+    std::size_t n = std::strlen(name);
+    if (n == 0 || n >= static_cast<std::size_t>(RVL_NAME_SIZE))
+        return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (std::isspace(static_cast<unsigned char>(name[k])))
+            return false;
+    return true;
+}
+
+// Reads one blank-separated word of at most RVL_NAME_SIZE - 1 characters
+// into word (empty at end of file).  False when the word is longer.
+bool readWord(std::FILE *f, char *word)
+{
+    word[0] = '\0';
+    if (std::fscanf(f, "%199s", word) != 1) {
+        word[0] = '\0';
+        return true;
+    }
+    int c = std::fgetc(f);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, f);
+    return std::isspace(c) != 0;
+}
+
+// The rest of the current text line without its line end; at most
+// RVL_STATION_LINE_MAX characters are kept, the others consumed.
+std::string readLineRest(std::FILE *f)
+{
+    std::string line;
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n')
+        if (line.size() < static_cast<std::size_t>(RVL_STATION_LINE_MAX))
+            line.push_back(static_cast<char>(c));
+    return line;
+}
+
+} // namespace
+
+CRvlSave::CRvlSave()
+{
+    WorkDir[0] = WfdiscName[0] = RootName[0] = OriginName[0] = '\0';
+    MainShock = 0;
+    Angle = 10.0f;
+}
+
+CRvlSave::CRvlSave(const char *path, char *message) : CRvlSave()
+{
+    std::FILE *f = std::fopen(path, "r");
+    if (!f) {
+        SetMessage(message, "Fatal Error: Input file %s is not available for riding.\n", path);
+        std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
+        return;
+    }
+    char names[4][RVL_NAME_SIZE];
+    char word[RVL_NAME_SIZE];
+    bool ok = true;
+    for (int k = 0; k < 4 && ok; ++k)
+        ok = readWord(f, names[k]) && readWord(f, word);
+    int mainShock = 0, count = 0;
+    if (ok) {
+        if (std::fscanf(f, "%d", &mainShock) != 1)
+            mainShock = 0;
+        ok = readWord(f, word);
+    }
+    if (ok) {
+        if (std::fscanf(f, "%d", &count) != 1 || count < 0)
+            count = 0;
+        ok = readWord(f, word);
+    }
+    if (!ok) {
+        std::fclose(f);
+        SetMessage(message, "Fatal Error: Input file %s holds a word longer than %d characters.\n", path,
+                   RVL_NAME_SIZE - 1);
+        std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
+        return;
+    }
+    if (count > RVL_STATION_LINES_MAX) {
+        std::fclose(f);
+        SetMessage(message, "Fatal Error: Input file %s names %d station lines (at most %d).\n", path, count,
+                   RVL_STATION_LINES_MAX);
+        std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
+        return;
+    }
+    // White space up to the first station line (blank lines and the line's
+    // leading blanks too).
+    int c;
+    while ((c = std::fgetc(f)) != EOF && std::isspace(c))
+        ;
+    if (c != EOF)
+        std::ungetc(c, f);
+    std::fprintf(stderr, "%d records in Selected Station List\n", count);
+
+    std::vector<std::string> lines;
+    for (int k = 0; k < count; ++k)
+        lines.push_back(readLineRest(f));
+    float angle = 10.0f;
+    if (std::fscanf(f, "%f", &angle) != 1)
+        angle = 10.0f;
+    std::fclose(f);
+
+    std::snprintf(WorkDir, sizeof WorkDir, "%s", names[0]);
+    std::snprintf(WfdiscName, sizeof WfdiscName, "%s", names[1]);
+    std::snprintf(RootName, sizeof RootName, "%s", names[2]);
+    std::snprintf(OriginName, sizeof OriginName, "%s", names[3]);
+    MainShock = mainShock;
+    Angle = angle;
+    if (count > 0) {
+        selSta_ = new char *[count];
+        for (int k = 0; k < count; ++k)
+            selSta_[k] = newLine(lines[k].c_str());
+        nSelSta_ = count;
+    }
+    if (message)
+        message[0] = '\0';
+}
+
+CRvlSave::~CRvlSave()
+{
+    clear();
+}
+
+void CRvlSave::clear()
+{
+    Delete2DCharArray(nSelSta_, selSta_);
+    nSelSta_ = 0;
+}
+
+void CRvlSave::Set_SelStaList(int count, char **lines)
+{
+    if (count <= 0 || !lines)
+        return;
+    char **copy = new char *[count];
+    for (int k = 0; k < count; ++k)
+        copy[k] = newLine(lines[k]);
+    clear();
+    selSta_ = copy;
+    nSelSta_ = count;
+}
+
+int CRvlSave::SaveAs(const char *path, char *message)
+{
+    std::fprintf(stderr, "Info: Save Project As %s \n", path);
+    for (const char *name : {WorkDir, WfdiscName, RootName, OriginName}) {
+        if (!storableName(name)) {
+            SetMessage(message,
+                       "Fatal Error: OutPut file %s cannot store the name '%s': names must be single words of 1 to "
+                       "%d characters.\n",
+                       path, name, RVL_NAME_SIZE - 1);
+            std::fprintf(stderr, "\tFatal Error (RvlSave):  %s", message);
+            return 1;
+        }
+    }
+
+    std::string temp = std::string(path) + ".XXXXXX";
+    std::vector<char> tempName(temp.begin(), temp.end());
+    tempName.push_back('\0');
+    int fd = mkstemp(tempName.data());
+    std::FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    bool ok = f != nullptr;
+    if (!f && fd >= 0)
+        close(fd);
+    if (ok) {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        ok = std::fprintf(f, "%s  Working_directory\n", WorkDir) >= 0 &&
+             std::fprintf(f, "%s  Db_Datascope_Wfdisc_Name\n", WfdiscName) >= 0 &&
+             std::fprintf(f, "%s  Db_Datascope_Root_Name_for_Response\n", RootName) >= 0 &&
+             std::fprintf(f, "%s  Db_Datascope_Origin_Name_for_Event\n", OriginName) >= 0 &&
+             std::fprintf(f, "%d  Main_Shock_Num_in_Db_Origin_Table\n", MainShock) >= 0 &&
+             std::fprintf(f, "%d Records_in_Selected_Station_List:\n", nSelSta_) >= 0;
+        for (int k = 0; ok && k < nSelSta_; ++k)
+            ok = std::fprintf(f, "%s\n", selSta_[k]) >= 0;
+        ok = ok && std::fprintf(f, "%4.1f Angle_Definition_for_Group_List\n", Angle) >= 0;
+        ok = (std::fflush(f) == 0) && ok;
+        ok = (std::fclose(f) == 0) && ok;
+    }
+    if (ok) {
+        struct stat st;
+        if (stat(path, &st) == 0)
+            std::rename(path, (std::string(path) + "%").c_str());
+        ok = std::rename(tempName.data(), path) == 0;
+    }
+    if (!ok) {
+        if (fd >= 0)
+            unlink(tempName.data());
+        SetMessage(message, "Fatal Error: OutPut file %s is not available for writing.\n", path);
+        std::fprintf(stderr, "\tFatal Error (RvlSave):  %s", message);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zel
