@@ -1,0 +1,100 @@
+#include "shell/shell.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+RunHook &hook()
+{
+    static RunHook h;
+    return h;
+}
+
+bool plainWordCharacter(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::strchr("@%+=:,./_-", c) != nullptr && c != '\0';
+}
+
+} // namespace
+
+bool cshQuoteIfNeeded(const std::string &value, std::string &quoted)
+{
+    quoted.clear();
+    if (value.find_first_of("\n\r") != std::string::npos)
+        return false;
+    bool plain = !value.empty();
+    for (char c : value)
+        plain = plain && plainWordCharacter(c);
+    if (plain) {
+        quoted = value;
+        return true;
+    }
+    quoted = "'";
+    for (char c : value) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else if (c == '!')
+            quoted += "'\\!'";
+        else
+            quoted += c;
+    }
+    quoted += "'";
+    return true;
+}
+
+void setRunHook(RunHook h)
+{
+    hook() = std::move(h);
+}
+
+int runProgram(const std::vector<std::string> &argv, std::string *error)
+{
+    if (argv.empty()) {
+        if (error)
+            *error = "no program to run";
+        return -1;
+    }
+    if (hook())
+        return hook()(argv);
+
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid < 0) {
+        if (error)
+            *error = std::string("cannot start ") + argv[0] + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (pid == 0) {
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            if (error)
+                *error = std::string("cannot wait for ") + argv[0] + ": " + std::strerror(errno);
+            return -1;
+        }
+    }
+    if (WIFEXITED(status)) {
+        if (WEXITSTATUS(status) == 127 && error)
+            *error = "cannot run " + argv[0];
+        return WEXITSTATUS(status);
+    }
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+} // namespace shell

@@ -1,0 +1,190 @@
+// Project flows: New, Open, Save; all or nothing.
+#include <zelorigin/Session.h>
+
+#include "SessionFixture.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ravtest;
+using zelfixture::Event;
+using zelfixture::Station;
+
+namespace {
+
+zel::StationGeometry lonAsAzimuth(float slat, float slon, float, float)
+{
+    return {slon, slat, 0.0f};
+}
+
+const Event kMain = {1433152800.0, 42.5, -120.25};
+
+zel::FlowResult newProject(zel::Session &s, const TempDir &dir, int mainShock = 0)
+{
+    StderrCapture quiet;
+    zel::FlowResult r = s.NewProject(dir.file("a.est").c_str(), dir.file("quake.wfdisc").c_str(),
+                                     dir.file("root.site").c_str(), dir.file("cat.origin").c_str(), mainShock);
+    quiet.stop();
+    return r;
+}
+
+zel::FlowResult open(zel::Session &s, const std::string &path)
+{
+    StderrCapture quiet;
+    zel::FlowResult r = s.OpenProject(path.c_str());
+    quiet.stop();
+    return r;
+}
+
+struct Snapshot {
+    std::string path, workDir;
+    const zel::CDbeSeis *handle;
+    const zel::CRvlSave *project;
+    std::vector<std::string> events, stations, selected, saved, groupLines;
+    int modified, mainShock, groups;
+
+    explicit Snapshot(const zel::Session &s)
+        : path(s.projectPath()), workDir(s.workDir()), handle(s.handle()), project(s.project()),
+          events(s.events().texts()), stations(s.stations().texts()), selected(s.selected().texts()),
+          saved(s.saved().texts()), groupLines(s.groupLines().texts()), modified(s.modified()),
+          mainShock(s.mainShock()), groups(static_cast<int>(s.groups().size()))
+    {
+    }
+    void expectSame(const zel::Session &s) const
+    {
+        EXPECT_EQ(s.projectPath(), path);
+        EXPECT_EQ(s.workDir(), workDir);
+        EXPECT_EQ(s.handle(), handle);
+        EXPECT_EQ(s.project(), project);
+        EXPECT_EQ(s.events().texts(), events);
+        EXPECT_EQ(s.stations().texts(), stations);
+        EXPECT_EQ(s.selected().texts(), selected);
+        EXPECT_EQ(s.saved().texts(), saved);
+        EXPECT_EQ(s.groupLines().texts(), groupLines);
+        EXPECT_EQ(s.modified(), modified);
+        EXPECT_EQ(s.mainShock(), mainShock);
+        EXPECT_EQ(static_cast<int>(s.groups().size()), groups);
+    }
+};
+
+} // namespace
+
+TEST(ZelSession, FailedOpenLeavesPreviousProject)
+{
+    TempDir dir;
+    zelfixture::write(dir.path(), zelfixture::stationTables({{"A", 1, 10}, {"B", 1, 15}, {"C", 1, 40}}, {kMain}));
+    zel::Session s(lonAsAzimuth);
+    ASSERT_TRUE(newProject(s, dir).ok);
+    ASSERT_EQ(s.Mark(0), "");
+    const Snapshot before(s);
+    const std::string cwd = currentDir();
+
+    // Unreadable project file.
+    zel::FlowResult r = open(s, dir.file("missing.est"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Fatal Error: Input file " + dir.file("missing.est") + " is not available for riding.\n");
+    before.expectSame(s);
+
+    // A project whose databases do not load.
+    makeDirs(dir.file("other"));
+    writeFile(dir.file("other/b.est"), dir.file("other") + "  W\n" + dir.file("other/none.wfdisc") + "  A\n" +
+                                           dir.file("root.site") + "  B\n" + dir.file("cat.origin") +
+                                           "  C\n0  M\n0 R:\n10.0 Angle\n");
+    r = open(s, dir.file("other/b.est"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Db Err:> Something wrong!");
+    before.expectSame(s);
+    EXPECT_EQ(currentDir(), cwd);
+
+    // A main shock row that the origin table does not hold.
+    writeFile(dir.file("other/c.est"), dir.path() + "  W\n" + dir.file("quake.wfdisc") + "  A\n" +
+                                           dir.file("root.site") + "  B\n" + dir.file("cat.origin") +
+                                           "  C\n1  M\n0 R:\n10.0 Angle\n");
+    r = open(s, dir.file("other/c.est"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Error: Main shock row 1 is not in the origin table '" + dir.file("cat.origin") +
+                           "' (1 rows)");
+    before.expectSame(s);
+
+    // New with a database that does not load, or a row out of range.
+    r = newProject(s, dir, 5);
+    EXPECT_FALSE(r.ok);
+    before.expectSame(s);
+    zel::Session fresh(lonAsAzimuth);
+    StderrCapture quiet;
+    r = fresh.NewProject(dir.file("n.est").c_str(), dir.file("none.wfdisc").c_str(), dir.file("root.site").c_str(),
+                         dir.file("cat.origin").c_str(), 0);
+    quiet.stop();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Error:> Name 'none' isn't RootDBase Name \n");
+    EXPECT_EQ(fresh.handle(), nullptr);
+    EXPECT_EQ(fresh.stations().count(), 0);
+}
+
+// Save, then Open in another session: the stored bases and marks come back.
+TEST(ZelSession, OpenRestoresBasesAndMarks)
+{
+    TempDir dir;
+    zelfixture::write(dir.path(),
+                      zelfixture::stationTables({{"A", 1, 10}, {"B", 1, 12}, {"C", 1, 15}, {"D", 1, 60}}, {kMain}));
+    zel::Session s(lonAsAzimuth);
+    ASSERT_TRUE(newProject(s, dir).ok);
+    EXPECT_EQ(s.modified(), 1);
+    zel::Highlights h;
+    ASSERT_EQ(s.ChangeBase(1, &h), ""); // C becomes the base of A's group
+    ASSERT_EQ(s.Mark(1), "");           // D marked
+    const std::vector<std::string> selected = s.selected().texts();
+    StderrCapture quiet;
+    ASSERT_TRUE(s.SaveProject().ok);
+    quiet.stop();
+    EXPECT_EQ(s.modified(), 0);
+
+    zel::Session t(lonAsAzimuth);
+    zel::FlowResult r = open(t, dir.file("a.est"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_EQ(t.selected().texts(), selected);
+    EXPECT_EQ(t.groups()[0]->base, selected[0]);
+    EXPECT_EQ(t.modified(), 0);
+    EXPECT_EQ(t.workDir(), dir.path());
+    EXPECT_EQ(r.highlights.stationRow, 0);
+    EXPECT_EQ(r.highlights.selectedRow, 0);
+    EXPECT_EQ(currentDir(), dir.path());
+
+    // A stored base that no group holds any more: the notice, and the
+    // remaining bases are not restored.
+    std::string text = readFile(dir.file("a.est"));
+    const std::size_t at = text.find(selected[0]);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 1, "Q");
+    writeFile(dir.file("a.est"), text);
+    zel::Session u(lonAsAzimuth);
+    r = open(u, dir.file("a.est"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.notices, std::vector<std::string>{"Error: Not correct input projectfile '" + dir.file("a.est") + "'"});
+    EXPECT_EQ(u.groups()[0]->base.substr(0, 2), "A ");
+}
+
+TEST(ZelSession, SaveRules)
+{
+    zel::Session none;
+    StderrCapture quiet;
+    zel::FlowResult r = none.SaveProject();
+    EXPECT_EQ(r.error, "No DB Wfdisc input");
+
+    TempDir dir;
+    zelfixture::write(dir.path(), zelfixture::stationTables({{"A", 1, 10}}, {kMain}));
+    zel::Session s(lonAsAzimuth);
+    ASSERT_TRUE(newProject(s, dir).ok);
+    r = s.SaveProjectAs(dir.file("b.est").c_str());
+    quiet.stop();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(s.projectPath(), dir.file("b.est"));
+    EXPECT_TRUE(fileExists(dir.file("b.est.list")));
+    zel::CRvlSave back(dir.file("b.est").c_str(), std::vector<char>(zel::ZEL_MESSAGE_SIZE).data());
+    EXPECT_EQ(back.SelStaCount(), 1);
+    EXPECT_FLOAT_EQ(back.Angle, 10.0f);
+}
