@@ -19,7 +19,7 @@ bool plainWordCharacter(char c)
 {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
-    return std::strchr("@%+=:,./_-", c) != nullptr && c != '\0';
+    return std::strchr("@%+:,./_-", c) != nullptr && c != '\0';
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace ravtest;
@@ -109,6 +110,17 @@ TEST(ZelSession, FailedOpenLeavesPreviousProject)
                            "' (1 rows)");
     before.expectSame(s);
 
+    // A working directory that cannot be entered: noted at step 4, fatal
+    // once the databases are loaded.
+    writeFile(dir.file("other/d.est"), dir.file("gone") + "  W\n" + dir.file("quake.wfdisc") + "  A\n" +
+                                           dir.file("root.site") + "  B\n" + dir.file("cat.origin") +
+                                           "  C\n0  M\n0 R:\n10.0 Angle\n");
+    r = open(s, dir.file("other/d.est"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.notices, std::vector<std::string>{"Can't change directory " + dir.file("gone")});
+    EXPECT_EQ(r.error, "Can't change directory " + dir.file("gone"));
+    before.expectSame(s);
+
     // New with a database that does not load, or a row out of range.
     r = newProject(s, dir, 5);
     EXPECT_FALSE(r.ok);
@@ -180,8 +192,21 @@ TEST(ZelSession, SaveRules)
     zel::Session s(lonAsAzimuth);
     ASSERT_TRUE(newProject(s, dir).ok);
     r = s.SaveProjectAs(dir.file("b.est").c_str());
-    quiet.stop();
     ASSERT_TRUE(r.ok) << r.error;
+    // Save goes on when the working directory cannot be entered.
+    makeDirs(dir.file("sub"));
+    ASSERT_EQ(chdir(dir.file("sub").c_str()), 0);
+    zel::Session moved(lonAsAzimuth);
+    ASSERT_TRUE(moved.NewProject(dir.file("sub/c.est").c_str(), dir.file("quake.wfdisc").c_str(),
+                                 dir.file("root.site").c_str(), dir.file("cat.origin").c_str(), 0)
+                    .ok);
+    ASSERT_EQ(rmdir(dir.file("sub").c_str()), 0);
+    r = moved.SaveProject();
+    quiet.stop();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.notices, std::vector<std::string>{"Can't change directory " + dir.file("sub")});
+    EXPECT_EQ(r.error, "Fatal Error: OutPut file " + dir.file("sub/c.est") + " is not available for writing.\n");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     EXPECT_EQ(s.projectPath(), dir.file("b.est"));
     EXPECT_TRUE(fileExists(dir.file("b.est.list")));
     zel::CRvlSave back(dir.file("b.est").c_str(), std::vector<char>(zel::ZEL_MESSAGE_SIZE).data());

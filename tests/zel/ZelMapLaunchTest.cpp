@@ -202,6 +202,8 @@ TEST(ZelMapLaunch, QuotingTable)
         {"a!b", "'a'\\!'b'"},
         {"$HOME`x`;*", "'$HOME`x`;*'"},
         {"", "''"},
+        {"=1", "'=1'"},
+        {"~/x", "'~/x'"},
     };
     for (const auto &c : cases) {
         std::string q;

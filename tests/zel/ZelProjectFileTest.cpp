@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -232,4 +234,35 @@ TEST(ZelProjectFile, FailedSaveKeepsOldFile)
     chmod(tmp.file("ro").c_str(), 0755);
     EXPECT_EQ(readFile(tmp.file("ro/a.est")), "old\n");
     EXPECT_FALSE(fileExists(tmp.file("ro/a.est%")));
+}
+
+// A write that fails on the way (here: a file-size limit standing in for a
+// full disk) is reported, and the earlier file stays in place.
+TEST(ZelProjectFile, WriteErrorReported)
+{
+    TempDir tmp;
+    writeFile(tmp.file("a.est"), "old\n");
+    zel::CRvlSave p;
+    setNames(p, tmp.path());
+    std::vector<std::string> many(40, "KIEV  50.450   30.500   20.00   90.00");
+    setLines(p, many);
+    char message[zel::ZEL_MESSAGE_SIZE] = "";
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    StderrCapture err;
+    const int rc = p.SaveAs(tmp.file("a.est").c_str(), message);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    err.stop();
+
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(std::string(message),
+              "Fatal Error: OutPut file " + tmp.file("a.est") + " is not available for writing.\n");
+    EXPECT_EQ(readFile(tmp.file("a.est")), "old\n");
+    EXPECT_FALSE(fileExists(tmp.file("a.est%")));
 }

@@ -390,3 +390,35 @@ TEST(ZelSession, ComboEntryAndProjectName)
     for (const auto &n : names)
         EXPECT_EQ(zel::Session::EstPath(n.chosen), n.path);
 }
+
+// A latitude the distance routine had to reduce is reported on standard
+// error, the station still listed and grouped.
+TEST(ZelSession, LatitudeReductionInfoLines)
+{
+    auto reduced = [](float slat, float slon, float, float) { return zel::StationGeometry{slon, slat, 0.02f}; };
+    Project p(zelfixture::stationTables({{"A", 1, 10}, {"B", 2, 15}}, {kMain}), reduced);
+    ASSERT_TRUE(p.created.ok);
+    StderrCapture err;
+    p.session.Get_StaList();
+    p.session.CreateGroups(10.0f);
+    const std::string trace = err.stop();
+    char first[160], later[160];
+    std::snprintf(first, sizeof first,
+                  "Info: ZelEcmdw: distance calculation: \n % 6.2f latitude is reduced by  % 6.2f degree for station "
+                  "A\n",
+                  1.0f * 0.017453292f, 0.02f);
+    std::snprintf(later, sizeof later,
+                  "Info:  ZelEcmdw: distance calculation: \n % 6.2f latitude is reduced by  % 6.2f degree for "
+                  "station B\n",
+                  2.0f * 0.017453292f, 0.02f);
+    EXPECT_EQ(trace.find(first), 0u);
+    EXPECT_NE(trace.find(later), std::string::npos);
+    EXPECT_NE(trace.find("Info: ZelGrStation (a):  distance calculation: \n(A) <-> Main Shock\nlatitude is reduced "
+                         "by    0.02 degree.\n"),
+              std::string::npos);
+    EXPECT_NE(trace.find("Info: ZelGrStation (b): distance calculation: \n(B) <-> Main Shock \nlatitude is reduced "
+                         "by    0.02 degree.\n"),
+              std::string::npos);
+    EXPECT_EQ(p.session.stations().count(), 2);
+    EXPECT_EQ(p.session.groups().size(), 1u);
+}

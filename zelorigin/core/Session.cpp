@@ -103,6 +103,9 @@ void Session::Get_EventList()
 
 void Session::Get_StaList()
 {
+    // Groups point at the station lines: they go first.
+    freeGroups();
+    groupLines_.clear();
     stations_.clear();
     const set_sei *s = handle_->set();
     // Distinct codes in order of first appearance, exact case.

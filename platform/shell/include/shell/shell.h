@@ -15,7 +15,7 @@ namespace shell {
 
 // The value as one word of a csh (and sh) command line: unchanged when it
 // is non-empty and consists only of letters, digits and the characters
-// @%+=:,./_- ; otherwise enclosed in single quotes, an embedded ' written
+// @%+:,./_- ; otherwise enclosed in single quotes, an embedded ' written
 // as '\'' and ! as '\!'.  False (quoted left empty) for a value holding a
 // newline or a carriage return, which csh cannot carry inside a word.
 bool cshQuoteIfNeeded(const std::string &value, std::string &quoted);
