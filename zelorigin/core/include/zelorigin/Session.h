@@ -153,8 +153,9 @@ public:
                           int mainShock);
     // Open of a project file; all or nothing like NewProject.
     FlowResult OpenProject(const char *path);
-    // Save (empty project path: ok false, error empty; the window then runs
-    // Save as).  Fills the project object, writes it and the group report.
+    // Save, and the save that Exit offers (empty project path: ok false,
+    // error empty; the window then runs Save as).  Enters the working
+    // directory, fills the project object, writes it and the group report.
     FlowResult SaveProject();
     // Save as onto path (the ".est" extension rule already applied).
     FlowResult SaveProjectAs(const char *path);
