@@ -117,13 +117,13 @@ int Session::DrawMap(const char *wfdiscSubset, char *message)
     std::FILE *f = std::fopen(kScript, "w");
     if (!f) {
         std::fprintf(stderr, "\tFatal Error (WriteScript for DBMAP):  ");
-        SetMessage(message, "%s", ""); // reported on standard error only
+        message[0] = '\0'; // reported on standard error only
         return 1;
     }
     const bool written = std::fprintf(f, "# \n%s\n ", command.c_str()) >= 0;
     if (std::fclose(f) != 0 || !written) {
         std::fprintf(stderr, "\tFatal Error (WriteScript for DBMAP):  ");
-        SetMessage(message, "%s", ""); // reported on standard error only
+        message[0] = '\0'; // reported on standard error only
         return 1;
     }
     std::string error;

@@ -263,11 +263,11 @@ std::string Session::Mark(int row)
     char *line = selected_.line(row);
     if (marked(line))
         return "Selected Station has marked already. ";
-    const int before = modified_;
     char text[ZEL_LINE_WIDTH];
-    std::snprintf(text, sizeof text, "%s %c", line, 'x');
     if (std::strlen(line) + 2 >= sizeof text)
         return std::string(); // no room for the mark (station lines are far shorter)
+    std::snprintf(text, sizeof text, "%s %c", line, 'x');
+    const int before = modified_;
     selected_.set(row, text);
     modified_ = 1;
     int count = 0;
