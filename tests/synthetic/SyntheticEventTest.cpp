@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <cstdio>
@@ -400,6 +401,150 @@ TEST(SyntheticTraces, GiveBackTheirSpectraThroughTheReaderTheSpectrumRoutineAndT
                 EXPECT_LT(std::abs(got[static_cast<size_t>(i)] - want[static_cast<size_t>(i)]), 5e-3 * undampedScale)
                     << mod << " point " << i;
         }
+    }
+}
+
+// ---------------------------------------------------------------- several orbits
+
+// Records of orbits 1 and 2: their files, their orbit as the loader takes
+// it from the file name, their start and the wave train inside them.
+TEST(SyntheticOrbits, EveryStationAndOrbitIsARecordThatHoldsItsWaveTrain)
+{
+    ravtest::TempDir tmp;
+    synthetic::Options o = testOptions();
+    o.orbits = {1, 2};
+    synthetic::Synthetic syn;
+    std::string error;
+    f2cio::open(2, "scratch.err");
+    const bool ok = synthetic::compute(testEvent(), testStations(), synthetic::premStructure(), o, syn, error);
+    f2cio::close(2, true);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(synthetic::write(tmp.file("db"), testEvent(), testStations(), synthetic::premStructure(), o, syn, error))
+        << error;
+    ASSERT_EQ(syn.records.size(), 4u);
+    auto state = loadProject(tmp.file("db"));
+    const set_sei *sei = state->Database->Sei();
+    ASSERT_EQ(sei->nsei, 12);
+    const char *const files[4] = {"NEAST.LHZ.w", "NEAST.2.x.LHZ", "SOUTH.LHZ.w", "SOUTH.2.x.LHZ"};
+    for (int r = 0; r < 4; ++r) {
+        const synthetic::Record &rec = syn.records[static_cast<size_t>(r)];
+        const SeiRecord &z = *sei->sei[3 * r];
+        SCOPED_TRACE(RecordName(z));
+        EXPECT_EQ(rec.station, static_cast<size_t>(r / 2));
+        EXPECT_EQ(rec.orbit, 1 + r % 2);
+        EXPECT_STREQ(z.dfile, files[r]);
+        EXPECT_STREQ(z.orbit, rec.orbit == 1 ? "1" : "2");
+        EXPECT_FLOAT_EQ(z.rel_start, static_cast<float>(rec.start));
+        // The major arc arrives hours later, the minor arc's record starts
+        // at the origin time.
+        if (rec.orbit == 1)
+            EXPECT_EQ(rec.start, 0.0);
+        else
+            EXPECT_GT(rec.start, 0.5 * (40030.0 - syn.geometry[rec.station].distanceKm()) / 5.0);
+        // Quiet at both ends of every channel: the train is not wrapped
+        // round the record.
+        for (int c = 0; c < 3; ++c) {
+            const std::vector<float> &t = syn.traces[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            float peak = 0.0f, ends = 0.0f;
+            for (size_t i = 0; i < t.size(); ++i) {
+                peak = std::max(peak, std::fabs(t[i]));
+                if (i < t.size() / 20 || i >= t.size() - t.size() / 20)
+                    ends = std::max(ends, std::fabs(t[i]));
+            }
+            EXPECT_LT(ends, 0.01f * peak) << "channel " << c;
+        }
+    }
+    // Each station and orbit has its vertical and its transverse record.
+    std::vector<std::string> names;
+    for (int i = 0; i < state->Min_Max_Period_List.count(); ++i)
+        names.push_back(EntryName(state->Min_Max_Period_List.entry(i)));
+    EXPECT_EQ(names, (std::vector<std::string>{"NEAST:1:LHT", "NEAST:1:LHZ", "NEAST:2:LHT", "NEAST:2:LHZ",
+                                               "SOUTH:1:LHT", "SOUTH:1:LHZ", "SOUTH:2:LHT", "SOUTH:2:LHZ"}));
+}
+
+// The spectra of later orbits against those of the minor arc, from the
+// closed form of a surface wave on a sphere: a wave that has gone a path
+// longer by L is delayed by omega L / c and damped by exp(-gamma L), its
+// spreading is 1 / sqrt|sin(path / R)|, and each passage through the
+// source's pole or antipode adds the phase pi/2.  Orbit 3 is orbit 1 after
+// one more turn (two passages more, the same azimuth); orbit 2 at a station
+// east of an equatorial source leaves westwards, as orbit 1 to the mirror
+// station in the west does, and arrives travelling west as that one does.
+TEST(SyntheticOrbits, LaterOrbitsFollowTheMinorArcByTheClosedFormsOfTheSphere)
+{
+    synthetic::Event e = testEvent();
+    e.lat = 0.0;
+    e.lon = 0.0;
+    const std::vector<synthetic::Station> stations{{"EAST", 0.0, 60.0}, {"WEST", 0.0, -60.0}};
+    synthetic::Options o = testOptions();
+    o.samples = 8192;
+    o.orbits = {1, 2, 3};
+    synthetic::Synthetic syn;
+    std::string error;
+    ravtest::TempDir tmp;
+    f2cio::open(2, "scratch.err");
+    const bool ok = synthetic::compute(e, stations, synthetic::premStructure(), o, syn, error);
+    f2cio::close(2, true);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(syn.records.size(), 6u);
+    const double R = 6371.0, C = 2.0 * kPi * R;
+    const double dEast = syn.geometry[0].distanceKm(), dWest = syn.geometry[1].distanceKm();
+    EXPECT_NEAR(dEast, dWest, 1e-3);
+    EXPECT_NEAR(syn.records[1].azimuth, 270.0, 1e-3);   // orbit 2 to EAST leaves westwards
+    EXPECT_NEAR(syn.records[3].azimuth, 270.0, 1e-3);   // orbit 1 to WEST
+
+    struct Relation {
+        const char *name;
+        size_t later, earlier;
+        double extra;     // path beyond the earlier record's, km
+        double passages;  // passages through pole or antipode beyond the earlier record's
+        double spreading; // amplitude of the later against the earlier spreading
+    };
+    const Relation relations[] = {
+        {"orbit 3 against orbit 1 at EAST", 2, 0, C, 2, 1.0},
+        {"orbit 2 at EAST against orbit 1 at WEST", 1, 3, C - dEast - dWest, 1,
+         std::sqrt(std::fabs(std::sin(dWest / R)) / std::fabs(std::sin((C - dEast) / R)))},
+    };
+    int compared = 0;
+    for (const Relation &rel : relations) {
+        SCOPED_TRACE(rel.name);
+        for (const synthetic::FrequencyLine &line : syn.lines) {
+            if (line.weight < 0.5)
+                continue;
+            const synthetic::StationSpectrum &a = line.stations[rel.later], &b = line.stations[rel.earlier];
+            std::complex<double> factor[2];
+            for (int w = 0; w < 2; ++w)
+                factor[w] = std::polar(rel.spreading * std::exp(-line.pathGamma[w] * rel.extra),
+                                       -line.omega * rel.extra / line.pathVelocity[w] + rel.passages * kPi / 2.0);
+            double scale = 0.0;
+            for (int j = 0; j < 3; ++j)
+                scale = std::max({scale, std::abs(b.love[j]), std::abs(b.rayleigh[j])});
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_LT(std::abs(a.love[j] - factor[0] * b.love[j]), 1e-3 * scale * std::abs(factor[0]))
+                    << "Love, axis " << j + 1 << ", bin " << line.bin;
+                EXPECT_LT(std::abs(a.rayleigh[j] - factor[1] * b.rayleigh[j]), 1e-3 * scale * std::abs(factor[1]))
+                    << "Rayleigh, axis " << j + 1 << ", bin " << line.bin;
+            }
+            // Ground motion: up is Rayleigh alone, north (along the
+            // equator's normal) the Love wave alone, east the Rayleigh wave.
+            EXPECT_LT(std::abs(a.up - factor[1] * b.up), 1e-3 * scale * std::abs(factor[1])) << line.bin;
+            EXPECT_LT(std::abs(a.north - factor[0] * b.north), 1e-3 * scale * std::abs(factor[0])) << line.bin;
+            EXPECT_LT(std::abs(a.east - factor[1] * b.east), 1e-3 * scale * std::abs(factor[1])) << line.bin;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40);
+}
+
+TEST(SyntheticOrbits, OrbitListsOutOfOrderOrRangeAreRefused)
+{
+    for (const std::vector<int> &orbits : {std::vector<int>{}, {2, 1}, {1, 1}, {0}, {10}}) {
+        synthetic::Options o = testOptions();
+        o.orbits = orbits;
+        synthetic::Synthetic syn;
+        std::string error;
+        EXPECT_FALSE(synthetic::compute(testEvent(), testStations(), synthetic::premStructure(), o, syn, error));
+        EXPECT_NE(error.find("orbit"), std::string::npos) << error;
     }
 }
 
