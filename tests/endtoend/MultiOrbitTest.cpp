@@ -154,16 +154,13 @@ double tensorDistance(double s1, double d1, double l1, double s2, double d2, dou
 // rounds angles to whole degrees; the phases also fix the sign and the
 // mirror image), the depth of the smallest residual and its contrast with
 // every other depth, the moment.  Empty when the source is recovered,
-// otherwise what was missed.
-//
-// The phase residual has a floor of its own: the inversion input carries
-// the frequency grid in fields of five decimals (wmax and dw of
-// "torvix.inp"), so the synthetic phase of frequency i is computed up to
-// (i - 1) * 5e-6 rad/s away from the lattice frequency of the observed one,
-// a phase error of that times the travel time.
+// otherwise what was missed.  (Phases that travelled for hours are
+// compared at the observed spectrum's own lattice frequency: at the grid
+// frequency of "torvix.inp", rounded to five decimals, the smallest phase
+// residual of the major arc was 0.065.)
 std::string missed(const Variant &v, bool phases)
 {
-    const float floor = phases ? 0.1f : 0.01f, contrast = phases ? 5.0f : 10.0f;
+    const float floor = 0.01f, contrast = 10.0f;
     std::ostringstream why;
     const road::BestSolution &b = v.best;
     const double off = tensorDistance(kStrike, kDip, kSlip, b.strike, b.dip, b.slip, !phases);

@@ -536,6 +536,63 @@ TEST(SyntheticOrbits, LaterOrbitsFollowTheMinorArcByTheClosedFormsOfTheSphere)
     EXPECT_GT(compared, 40);
 }
 
+// Frequencies of the lattice of 4096 samples of 1 s, bins 120 down to 48 in
+// steps of 6: the step 0.0092039 rad/s becomes .00920 in the five decimals
+// of the attenuation input's grid, 4.7e-5 rad/s off at the thirteenth
+// frequency.  The attenuation program must hand on the spectrum's own
+// frequency (through the period column of its mod spectra file), which is
+// what the inversion compares phases at.
+TEST(SyntheticOrbits, TheAttenuationProgramHandsOnTheLatticeFrequencyOfEachSpectrumLine)
+{
+    ravtest::TempDir tmp;
+    ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    const int points = 13, top = 120, step = 6;
+    const float tmin = 4096.0f / top, tmax = 4096.0f / (top - step * (points - 1));
+    std::vector<double> lattice;
+    f2cio::open(11, "r01att1", f2cio::Status::Replace);
+    const float sigma = 0.1f, one = 1.0f, zero = 0.0f;
+    (f2cio::WriteList(11) << sigma << one << zero).finish();
+    for (int i = 0; i < points; ++i) {
+        lattice.push_back((top - step * i) * 2.0 * kPi / 4096.0);
+        const float w = static_cast<float>(lattice.back());
+        (f2cio::WriteList(11) << one << zero << zero << f2cio::text("     w =", 8) << w).finish();
+    }
+    f2cio::close(11);
+
+    AttRecord r;
+    r.Wave = 'r';
+    r.Component = 1;
+    r.Points = points;
+    r.Minimum_Period = tmin;
+    r.Maximum_Period = tmax;
+    r.Distance = 5000.0f;
+    r.Azimuth = 30.0f;
+    std::vector<AttPair> pairs(1);
+    pairs[0].Orbit = "2";
+    pairs[0].Records = {r};
+    std::vector<std::string> lines;
+    char message[CALC_MESSAGE_SIZE] = {};
+    ASSERT_EQ(Build_Att_Lines(points, tmin, tmax, pairs, lines, message), 0) << message;
+    ASSERT_EQ(Write_Qjwq("qjwq.inp", lines, 0, message), 0) << message;
+    ASSERT_NE(ravtest::readFile("qjwq.inp").find("wmax=.18408  dw  =.00920"), std::string::npos);
+    int status = -1, orbit = 2;
+    qmain_(&status, &orbit);
+    ASSERT_EQ(status, 0);
+
+    const std::vector<std::string> mod = ravtest::readLines("r01mod1");
+    ASSERT_EQ(mod.size(), static_cast<size_t>(points + 1));
+    double worstGrid = 0.0;
+    for (int i = 0; i < points; ++i) {
+        double re, im, c, w, T;
+        ASSERT_EQ(std::sscanf(mod[static_cast<size_t>(i + 1)].c_str(), "%lf%lf%lf%lf%lf", &re, &im, &c, &w, &T), 5);
+        EXPECT_NEAR(T, 2.0 * 3.14159 / lattice[static_cast<size_t>(i)], 2e-4) << "line " << i + 1;
+        EXPECT_NEAR(w, lattice[static_cast<size_t>(i)], 5e-5) << "line " << i + 1;
+        worstGrid = std::max(worstGrid, std::fabs(2.0 * 3.14159 / (0.18408 - 0.0092 * i) - T));
+    }
+    // The grid's own periods would be far off.
+    EXPECT_GT(worstGrid, 0.02);
+}
+
 TEST(SyntheticOrbits, OrbitListsOutOfOrderOrRangeAreRefused)
 {
     for (const std::vector<int> &orbits : {std::vector<int>{}, {2, 1}, {1, 1}, {0}, {10}}) {
