@@ -593,8 +593,38 @@ TEST(SyntheticOrbits, TheAttenuationProgramHandsOnTheLatticeFrequencyOfEachSpect
     EXPECT_GT(worstGrid, 0.02);
 }
 
-TEST(SyntheticOrbits, OrbitListsOutOfOrderOrRangeAreRefused)
+TEST(SyntheticOrbits, TheCommandWritesTheOrbitsAskedFor)
 {
+    ravtest::TempDir tmp;
+    const std::string exe = SYNTHETIC_EVENT_EXE;
+    const std::string request = exe + " --out out --event 0,0,20 --mechanism 0,45,90,1e19 --station A,0,60 "
+                                      "--samples 4096 --band 30,38,120,150";
+    ASSERT_EQ(std::system((request + " --orbits 1,2 > out.txt").c_str()), 0);
+    EXPECT_NE(ravtest::readFile(tmp.file("out.txt")).find("1 stations, orbits 1,2, 4096 samples"), std::string::npos)
+        << ravtest::readFile(tmp.file("out.txt"));
+    const std::string wfdisc = ravtest::readFile(tmp.file("out/synth.wfdisc"));
+    for (const char *file : {"A.LHZ.w", "A.LHE.w", "A.2.x.LHZ", "A.2.x.LHN", "A.2.x.LHE"})
+        EXPECT_NE(wfdisc.find(file), std::string::npos) << file;
+    EXPECT_TRUE(ravtest::fileExists(tmp.file("out/wf/A.2.x.LHN")));
+    EXPECT_NE(std::system((request + " --out refused --orbits 2,1 2> err.txt").c_str()), 0);
+    EXPECT_NE(ravtest::readFile(tmp.file("err.txt")).find("orbits"), std::string::npos);
+}
+
+TEST(SyntheticOrbits, OrbitListsOutOfOrderOrRangeAndRecordsTooShortAreRefused)
+{
+    {
+        // 1024 s cannot hold the train of a minor arc plus one turn.
+        ravtest::TempDir tmp;
+        synthetic::Options o = testOptions();
+        o.samples = 1024;
+        o.orbits = {3};
+        synthetic::Synthetic syn;
+        std::string error;
+        f2cio::open(2, "scratch.err");
+        EXPECT_FALSE(synthetic::compute(testEvent(), testStations(), synthetic::premStructure(), o, syn, error));
+        f2cio::close(2, true);
+        EXPECT_NE(error.find("wave train of orbit 3 at station NEAST"), std::string::npos) << error;
+    }
     for (const std::vector<int> &orbits : {std::vector<int>{}, {2, 1}, {1, 1}, {0}, {10}}) {
         synthetic::Options o = testOptions();
         o.orbits = orbits;

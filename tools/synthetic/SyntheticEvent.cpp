@@ -549,9 +549,10 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
         result.lines.insert(result.lines.begin(), line);
     }
 
-    // Record starts: the wave train of a record lies between the arrivals
-    // at the fastest and the slowest group velocity of the band, widened
-    // by the longest period on either side.
+    // Record starts of the later orbits (orbit 1 starts at the origin
+    // time): the wave train of a record lies between the arrivals at the
+    // fastest and the slowest group velocity of the band, widened by the
+    // longest period on either side, and is put in the middle of the record.
     double fastest = 0.0, slowest = 1e30;
     for (const FrequencyLine &line : result.lines)
         for (int wave = 0; wave < 2; ++wave) {
@@ -560,10 +561,11 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
         }
     const double length = n * options.interval;
     for (Record &rec : result.records) {
+        if (rec.orbit == 1 || !(fastest > 0.0))
+            continue;
         const double first = rec.distance / fastest - band[3], last = rec.distance / slowest + band[3];
-        if (rec.orbit > 1)
-            rec.start = std::max(0.0, std::floor((0.5 * (first + last) - 0.5 * length) / options.interval)) *
-                        options.interval;
+        rec.start = std::max(0.0, std::floor((0.5 * (first + last) - 0.5 * length) / options.interval)) *
+                    options.interval;
         if (last - rec.start > length) {
             error = "Error: the wave train of orbit " + std::to_string(rec.orbit) + " at station " +
                     stations[rec.station].name + " lasts until " + format("%.0f", last) +

@@ -163,7 +163,10 @@ struct Synthetic {
 
 // Checks the request and computes the spectra and traces.  The excitation
 // structure is the structure as it reaches the analysis (values rounded to
-// four decimals), the path is the structure with its Q.  Unit 2 of the
+// four decimals), the path is the structure with its Q.  A record of orbit 2
+// or later too short for its wave train (between the fastest and the
+// slowest group velocity of the band, widened by its longest period) is
+// refused.  Unit 2 of the
 // Fortran run-time (where the root search writes its complaints) must be
 // connected by the caller.  False with the reason in error.
 bool compute(const Event &event, const std::vector<Station> &stations, const Structure &structure,
