@@ -6,7 +6,8 @@
 // azimuth + 180 degrees of the spectrum routine and the azimuth + pi of the
 // Green's function) are each reversed in turn through the table of
 // numerical routines: the phase variant must then miss the source, the
-// amplitude variant, blind to them, must not.
+// amplitude variant, blind to them, must not.  Undoing the damping over
+// the minor arc only spoils both.
 #include "AnalysisRoad.h"
 #include "SyntheticEvent.h"
 
@@ -237,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Orbits, EndToEndOrbits,
 
 NumericRoutines::Ravlin realRavlin = nullptr;
 NumericRoutines::Kelvo realKelvo = nullptr;
+NumericRoutines::Qmain realQmain = nullptr;
 
 // The spectrum routine gets the horizontal samples of an even orbit
 // without the sign the waveform reader gave them.
@@ -303,6 +305,14 @@ void kelvoPlainAzimuth(int *err, int *station, int *wave, float *period, char *m
               msg_len);
 }
 
+// The attenuation program undoes the damping of the minor arc whatever
+// the orbit.
+void qmainMinorArc(int *status, int *)
+{
+    int minor = 1;
+    realQmain(status, &minor);
+}
+
 // Puts the program's routines into the table, one of them reversed, and
 // the table back as it was on leaving.
 class ReversedRule {
@@ -313,12 +323,15 @@ public:
         NumericRoutines &t = Numeric_Routines();
         realRavlin = t.ravlin;
         realKelvo = t.kelvo;
+        realQmain = t.qmain;
         if (rule == 0)
             t.ravlin = ravlinUnsigned;
         else if (rule == 1)
             t.ravlin = ravlinPlainAzimuth;
-        else
+        else if (rule == 2)
             t.kelvo = kelvoPlainAzimuth;
+        else
+            t.qmain = qmainMinorArc;
     }
     ~ReversedRule() { Numeric_Routines() = saved_; }
     ReversedRule(const ReversedRule &) = delete;
@@ -358,5 +371,22 @@ INSTANTIATE_TEST_SUITE_P(Rules, EndToEndOrbitRules,
                                            Reversal{"SpectrumAzimuthPlus180", 1},
                                            Reversal{"GreenAzimuthPlusPi", 2}),
                          [](const ::testing::TestParamInfo<Reversal> &i) { return std::string(i.param.name); });
+
+// The distance rule is what the amplitudes check: undamped over the minor
+// arc only, the major-arc spectra no longer fit any source.
+TEST(EndToEndOrbitRules, DampingUndoneOverTheMinorArcOnlyMakesBothVariantsMissTheSource)
+{
+    ravtest::TempDir tmp;
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Outcome o;
+    {
+        ReversedRule reversed(3);
+        o = run(tmp.file("quake"), {2});
+    }
+    ASSERT_EQ(o.rc, 0) << o.message;
+    report("AttenuationOverTheMinorArc", o);
+    EXPECT_NE(missed(o.amplitudes, false), "");
+    EXPECT_NE(missed(o.phases, true), "");
+}
 
 } // namespace
