@@ -15,7 +15,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 using f2cio::array;
 using f2cio::ReadFmt;
@@ -354,6 +357,33 @@ int openSpectrum(int wave, const Spectrum &spectrum, std::string &att, std::stri
     return 0;
 }
 
+// The angular frequency at the end of every line after the first of an
+// att1 spectra file (the number after its "w ="), 0 where a line has none.
+// The grid of "qjwq.inp" holds its frequencies to five decimals only, the
+// spectrum lies on the exact lattice of its transform; the mod spectra
+// file hands that frequency on to the inversion, whose phases need it.
+std::vector<float> latticeFrequencies(const std::string &att)
+{
+    std::vector<float> out;
+    std::ifstream file(att);
+    std::string line;
+    if (!std::getline(file, line))
+        return out;
+    while (std::getline(file, line)) {
+        const size_t at = line.rfind('=');
+        float w = 0.0f;
+        if (at != std::string::npos) {
+            const char *start = line.c_str() + at + 1;
+            char *end = nullptr;
+            const double v = std::strtod(start, &end);
+            if (end != start && line.find_first_not_of(" \t\r", static_cast<size_t>(end - line.c_str())) == std::string::npos)
+                w = static_cast<float>(v);
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
 // One wave type over the whole grid, with the spectrum of one recorder and
 // mode or none (recorder < 0); returns the status.
 int correctWave(int wave, const Spectrum &spectrum, float qscale)
@@ -364,9 +394,13 @@ int correctWave(int wave, const Spectrum &spectrum, float qscale)
     const Recorder &rec = in.recorder[corrected ? spectrum.recorder : 0];
     const int mode = spectrum.mode;
     std::string att, mod;
-    if (corrected)
+    std::vector<float> lattice;
+    size_t linesRead = 0;
+    if (corrected) {
         if (int status = openSpectrum(wave, spectrum, att, mod))
             return status;
+        lattice = latticeFrequencies(att);
+    }
 
     const Band band = corrected ? rec.band[wave][mode] : Band{0.0f, 0.0f};
     structure_pass::PassSettings settings;
@@ -375,7 +409,14 @@ int correctWave(int wave, const Spectrum &spectrum, float qscale)
     settings.isrc = 1;
     for (int iw = 1; iw <= in.kmax; ++iw) {
         const float w = in.wmax - in.dw * static_cast<float>(iw - 1);
-        settings.period = 6.283184f / w;
+        // The modes at the frequency of the spectrum line that this grid
+        // frequency reads: its own lattice frequency when it is this grid
+        // frequency to within half a step (the grid's rounding).
+        float wl = w;
+        if (corrected && band.holds(w) && linesRead < lattice.size() && lattice[linesRead] > 0.0f &&
+            std::fabs(lattice[linesRead] - w) <= 0.5f * std::fabs(in.dw))
+            wl = lattice[linesRead];
+        settings.period = 6.283184f / wl;
 
         // Source structure: the mode count only decreases over the grid.
         settings.nmode = sourceModes;
@@ -417,6 +458,7 @@ int correctWave(int wave, const Spectrum &spectrum, float qscale)
         if (mode >= limit || !band.holds(w))
             continue;
         float re = 0.0f, im = 0.0f, c = 0.0f;
+        ++linesRead;
         if (int rc = (ReadList(kAtt) >> re >> im >> c).finish()) {
             report("Error: Spectra file " + att + (rc < 0 ? " ends" : " has an unreadable line") +
                    " before frequency " + std::to_string(iw) + " of the grid");
@@ -438,8 +480,8 @@ int correctWave(int wave, const Spectrum &spectrum, float qscale)
         im = f * im;
         if (c <= 1e-6f)
             c = cav;
-        float omega = w;
-        float T = 2.0f * 3.14159f / w;
+        float omega = wl;
+        float T = 2.0f * 3.14159f / omega;
         if ((WriteFmt(kMod, "(2(e15.6),3(f10.4))") << re << im << c << omega << T).finish() != 0) {
             report("Error: Cannot write spectra file " + mod);
             return 4;

@@ -306,9 +306,14 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                     }
                     const int lr = wave - 1;
                     const int orbit = opt.stationOrbit ? in.norb[J] : 1;
+                    // The observed spectrum's own lattice frequency where its
+                    // line gives it: the grid of "torvix.inp" is rounded to
+                    // five decimals, and a phase that has travelled for
+                    // hours must be compared at the frequency it was taken.
+                    const float w0 = in.omega0[w][k][J][iw - 1] > 0.0f ? in.omega0[w][k][J][iw - 1] : omega;
                     int gerr = 0;
                     green1_(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs[k], src.vrfs[k], src.dvzs[k], src.dvrfs[k],
-                            rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, omega, in.dist[J], in.fi[J], caver,
+                            rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, w0, in.dist[J], in.fi[J], caver,
                             G, gerr, orbit);
                     if (gerr != 0 && opt.checkErrors)
                         return fail(err, 2, j, wave, period, "Cut off from the list - too close to the epicenter antipode");
@@ -320,9 +325,9 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                     }
                     if (wave == 2)
                         green1_(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs_ex[k], src.vrfs_ex[k], src.dvzs_ex[k],
-                                src.dvrfs_ex[k], rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, omega,
+                                src.dvrfs_ex[k], rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, w0,
                                 in.dist[J], in.fi[J], caver, Gex, gerr, orbit);
-                    setPairRows(eqs, G, Gex, in.ncomp[w][J], omega, wave == 2);
+                    setPairRows(eqs, G, Gex, in.ncomp[w][J], w0, wave == 2);
                     eqs.numeq(wave, iw, m, j) = eqs.nequ + 1;
                     eqs.nequ += 2;
                 }

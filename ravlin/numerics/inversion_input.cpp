@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace inversion {
 
@@ -296,6 +299,34 @@ bool readPolarities(InversionInput &in, char *msg)
     return true;
 }
 
+// The frequency of every line after the first of a mod spectra file as
+// the attenuation program writes it (five numbers, the last the period
+// 2 * 3.14159 / w of the spectrum's own lattice frequency w); 0 for a line
+// of another form, such as the six numbers of a phase-velocity corrected
+// file, whose period comes from the four-decimal frequency column.
+std::vector<float> linePeriodFrequencies(const char *name)
+{
+    std::vector<float> out;
+    std::ifstream file(name);
+    std::string line;
+    if (!std::getline(file, line))
+        return out;
+    while (std::getline(file, line)) {
+        float v[6];
+        int n = 0;
+        const char *p = line.c_str();
+        for (char *end = nullptr; n < 6; p = end) {
+            const float x = std::strtof(p, &end);
+            if (end == p)
+                break;
+            v[n++] = x;
+        }
+        const bool whole = line.find_first_not_of(" \t\r", static_cast<size_t>(p - line.c_str())) == std::string::npos;
+        out.push_back(n == 5 && whole && v[4] > 0.0f ? 2.0f * 3.14159f / v[4] : 0.0f);
+    }
+    return out;
+}
+
 // The lines of every existing spectra file inside its station window.
 bool readSpectra(InversionInput &in, char *msg)
 {
@@ -306,6 +337,8 @@ bool readSpectra(InversionInput &in, char *msg)
                 if (f2cio::open(kSpectraUnit, name, f2cio::Status::Old) != 0)
                     continue;
                 LineReader rd(kSpectraUnit, name, msg);
+                const std::vector<float> lattice = linePeriodFrequencies(name);
+                size_t linesRead = 0;
                 bool ok = rd.skip(1);
                 for (int iw = 1; ok && iw <= kMaxFrequencies; ++iw) {
                     const float omega = in.wmax - in.dw * static_cast<float>(iw - 1);
@@ -320,6 +353,11 @@ bool readSpectra(InversionInput &in, char *msg)
                         ok = false;
                     in.com_spe[w][m][j][iw - 1] = std::complex<float>(re, im);
                     in.caver0[w][m][j][iw - 1] = c;
+                    // The line's lattice frequency when it is this grid
+                    // frequency to within half a step.
+                    const size_t line = linesRead++;
+                    if (line < lattice.size() && std::fabs(lattice[line] - omega) <= 0.5f * std::fabs(in.dw))
+                        in.omega0[w][m][j][iw - 1] = lattice[line];
                 }
                 f2cio::close(kSpectraUnit);
                 if (!ok)
@@ -348,6 +386,7 @@ int loadInversionInput(InversionInput &in, EquationSystem &eqs, const ReadOption
                 for (int iw = 0; iw < kMaxFrequencies; ++iw) {
                     in.com_spe[w][m][j][iw] = 0.0f;
                     in.caver0[w][m][j][iw] = 0.0f;
+                    in.omega0[w][m][j][iw] = 0.0f;
                 }
             }
     for (int w = 0; w < kWaves; ++w) {

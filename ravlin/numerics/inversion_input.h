@@ -81,6 +81,9 @@ struct InversionInput {
     // Observed spectra and path-average phase velocities, 0 without a line.
     std::complex<float> com_spe[kWaves][kMaxModes][kMaxStations][kMaxFrequencies];
     float caver0[kWaves][kMaxModes][kMaxStations][kMaxFrequencies];
+    // Lattice frequency of the observed spectrum (rad/s) where its line
+    // gives it, else 0 (the grid frequency of "torvix.inp" holds).
+    float omega0[kWaves][kMaxModes][kMaxStations][kMaxFrequencies];
     char spectraName[kWaves][kMaxStations][kMaxModes][8];   // "l01mod1", NUL-terminated
 
     // P polarities: angles in radians, the unit ray (cos i, sin i cos a,

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <cstdio>
@@ -400,6 +401,237 @@ TEST(SyntheticTraces, GiveBackTheirSpectraThroughTheReaderTheSpectrumRoutineAndT
                 EXPECT_LT(std::abs(got[static_cast<size_t>(i)] - want[static_cast<size_t>(i)]), 5e-3 * undampedScale)
                     << mod << " point " << i;
         }
+    }
+}
+
+// ---------------------------------------------------------------- several orbits
+
+// Records of orbits 1 and 2: their files, their orbit as the loader takes
+// it from the file name, their start and the wave train inside them.
+TEST(SyntheticOrbits, EveryStationAndOrbitIsARecordThatHoldsItsWaveTrain)
+{
+    ravtest::TempDir tmp;
+    synthetic::Options o = testOptions();
+    o.orbits = {1, 2};
+    synthetic::Synthetic syn;
+    std::string error;
+    f2cio::open(2, "scratch.err");
+    const bool ok = synthetic::compute(testEvent(), testStations(), synthetic::premStructure(), o, syn, error);
+    f2cio::close(2, true);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_TRUE(synthetic::write(tmp.file("db"), testEvent(), testStations(), synthetic::premStructure(), o, syn, error))
+        << error;
+    ASSERT_EQ(syn.records.size(), 4u);
+    auto state = loadProject(tmp.file("db"));
+    const set_sei *sei = state->Database->Sei();
+    ASSERT_EQ(sei->nsei, 12);
+    const char *const files[4] = {"NEAST.LHZ.w", "NEAST.2.x.LHZ", "SOUTH.LHZ.w", "SOUTH.2.x.LHZ"};
+    for (int r = 0; r < 4; ++r) {
+        const synthetic::Record &rec = syn.records[static_cast<size_t>(r)];
+        const SeiRecord &z = *sei->sei[3 * r];
+        SCOPED_TRACE(RecordName(z));
+        EXPECT_EQ(rec.station, static_cast<size_t>(r / 2));
+        EXPECT_EQ(rec.orbit, 1 + r % 2);
+        EXPECT_STREQ(z.dfile, files[r]);
+        EXPECT_STREQ(z.orbit, rec.orbit == 1 ? "1" : "2");
+        EXPECT_FLOAT_EQ(z.rel_start, static_cast<float>(rec.start));
+        // The major arc arrives hours later, the minor arc's record starts
+        // at the origin time.
+        if (rec.orbit == 1)
+            EXPECT_EQ(rec.start, 0.0);
+        else
+            EXPECT_GT(rec.start, 0.5 * (40030.0 - syn.geometry[rec.station].distanceKm()) / 5.0);
+        // Quiet at both ends of every channel: the train is not wrapped
+        // round the record.
+        for (int c = 0; c < 3; ++c) {
+            const std::vector<float> &t = syn.traces[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            float peak = 0.0f, ends = 0.0f;
+            for (size_t i = 0; i < t.size(); ++i) {
+                peak = std::max(peak, std::fabs(t[i]));
+                if (i < t.size() / 20 || i >= t.size() - t.size() / 20)
+                    ends = std::max(ends, std::fabs(t[i]));
+            }
+            EXPECT_LT(ends, 0.01f * peak) << "channel " << c;
+        }
+    }
+    // Each station and orbit has its vertical and its transverse record.
+    std::vector<std::string> names;
+    for (int i = 0; i < state->Min_Max_Period_List.count(); ++i)
+        names.push_back(EntryName(state->Min_Max_Period_List.entry(i)));
+    EXPECT_EQ(names, (std::vector<std::string>{"NEAST:1:LHT", "NEAST:1:LHZ", "NEAST:2:LHT", "NEAST:2:LHZ",
+                                               "SOUTH:1:LHT", "SOUTH:1:LHZ", "SOUTH:2:LHT", "SOUTH:2:LHZ"}));
+}
+
+// The spectra of later orbits against those of the minor arc, from the
+// closed form of a surface wave on a sphere: a wave that has gone a path
+// longer by L is delayed by omega L / c and damped by exp(-gamma L), its
+// spreading is 1 / sqrt|sin(path / R)|, and each passage through the
+// source's pole or antipode adds the phase pi/2.  Orbit 3 is orbit 1 after
+// one more turn (two passages more, the same azimuth); orbit 2 at a station
+// east of an equatorial source leaves westwards, as orbit 1 to the mirror
+// station in the west does, and arrives travelling west as that one does.
+TEST(SyntheticOrbits, LaterOrbitsFollowTheMinorArcByTheClosedFormsOfTheSphere)
+{
+    synthetic::Event e = testEvent();
+    e.lat = 0.0;
+    e.lon = 0.0;
+    const std::vector<synthetic::Station> stations{{"EAST", 0.0, 60.0}, {"WEST", 0.0, -60.0}};
+    synthetic::Options o = testOptions();
+    o.samples = 8192;
+    o.orbits = {1, 2, 3};
+    synthetic::Synthetic syn;
+    std::string error;
+    ravtest::TempDir tmp;
+    f2cio::open(2, "scratch.err");
+    const bool ok = synthetic::compute(e, stations, synthetic::premStructure(), o, syn, error);
+    f2cio::close(2, true);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(syn.records.size(), 6u);
+    const double R = 6371.0, C = 2.0 * kPi * R;
+    const double dEast = syn.geometry[0].distanceKm(), dWest = syn.geometry[1].distanceKm();
+    EXPECT_NEAR(dEast, dWest, 1e-3);
+    EXPECT_NEAR(syn.records[1].azimuth, 270.0, 1e-3);   // orbit 2 to EAST leaves westwards
+    EXPECT_NEAR(syn.records[3].azimuth, 270.0, 1e-3);   // orbit 1 to WEST
+
+    struct Relation {
+        const char *name;
+        size_t later, earlier;
+        double extra;     // path beyond the earlier record's, km
+        double passages;  // passages through pole or antipode beyond the earlier record's
+        double spreading; // amplitude of the later against the earlier spreading
+    };
+    const Relation relations[] = {
+        {"orbit 3 against orbit 1 at EAST", 2, 0, C, 2, 1.0},
+        {"orbit 2 at EAST against orbit 1 at WEST", 1, 3, C - dEast - dWest, 1,
+         std::sqrt(std::fabs(std::sin(dWest / R)) / std::fabs(std::sin((C - dEast) / R)))},
+    };
+    int compared = 0;
+    for (const Relation &rel : relations) {
+        SCOPED_TRACE(rel.name);
+        for (const synthetic::FrequencyLine &line : syn.lines) {
+            if (line.weight < 0.5)
+                continue;
+            const synthetic::StationSpectrum &a = line.stations[rel.later], &b = line.stations[rel.earlier];
+            std::complex<double> factor[2];
+            for (int w = 0; w < 2; ++w)
+                factor[w] = std::polar(rel.spreading * std::exp(-line.pathGamma[w] * rel.extra),
+                                       -line.omega * rel.extra / line.pathVelocity[w] + rel.passages * kPi / 2.0);
+            double scale = 0.0;
+            for (int j = 0; j < 3; ++j)
+                scale = std::max({scale, std::abs(b.love[j]), std::abs(b.rayleigh[j])});
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_LT(std::abs(a.love[j] - factor[0] * b.love[j]), 1e-3 * scale * std::abs(factor[0]))
+                    << "Love, axis " << j + 1 << ", bin " << line.bin;
+                EXPECT_LT(std::abs(a.rayleigh[j] - factor[1] * b.rayleigh[j]), 1e-3 * scale * std::abs(factor[1]))
+                    << "Rayleigh, axis " << j + 1 << ", bin " << line.bin;
+            }
+            // Ground motion: up is Rayleigh alone, north (along the
+            // equator's normal) the Love wave alone, east the Rayleigh wave.
+            EXPECT_LT(std::abs(a.up - factor[1] * b.up), 1e-3 * scale * std::abs(factor[1])) << line.bin;
+            EXPECT_LT(std::abs(a.north - factor[0] * b.north), 1e-3 * scale * std::abs(factor[0])) << line.bin;
+            EXPECT_LT(std::abs(a.east - factor[1] * b.east), 1e-3 * scale * std::abs(factor[1])) << line.bin;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40);
+}
+
+// Frequencies of the lattice of 4096 samples of 1 s, bins 120 down to 48 in
+// steps of 6: the step 0.0092039 rad/s becomes .00920 in the five decimals
+// of the attenuation input's grid, 4.7e-5 rad/s off at the thirteenth
+// frequency.  The attenuation program must hand on the spectrum's own
+// frequency (through the period column of its mod spectra file), which is
+// what the inversion compares phases at.
+TEST(SyntheticOrbits, TheAttenuationProgramHandsOnTheLatticeFrequencyOfEachSpectrumLine)
+{
+    ravtest::TempDir tmp;
+    ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    const int points = 13, top = 120, step = 6;
+    const float tmin = 4096.0f / top, tmax = 4096.0f / (top - step * (points - 1));
+    std::vector<double> lattice;
+    f2cio::open(11, "r01att1", f2cio::Status::Replace);
+    const float sigma = 0.1f, one = 1.0f, zero = 0.0f;
+    (f2cio::WriteList(11) << sigma << one << zero).finish();
+    for (int i = 0; i < points; ++i) {
+        lattice.push_back((top - step * i) * 2.0 * kPi / 4096.0);
+        const float w = static_cast<float>(lattice.back());
+        (f2cio::WriteList(11) << one << zero << zero << f2cio::text("     w =", 8) << w).finish();
+    }
+    f2cio::close(11);
+
+    AttRecord r;
+    r.Wave = 'r';
+    r.Component = 1;
+    r.Points = points;
+    r.Minimum_Period = tmin;
+    r.Maximum_Period = tmax;
+    r.Distance = 5000.0f;
+    r.Azimuth = 30.0f;
+    std::vector<AttPair> pairs(1);
+    pairs[0].Orbit = "2";
+    pairs[0].Records = {r};
+    std::vector<std::string> lines;
+    char message[CALC_MESSAGE_SIZE] = {};
+    ASSERT_EQ(Build_Att_Lines(points, tmin, tmax, pairs, lines, message), 0) << message;
+    ASSERT_EQ(Write_Qjwq("qjwq.inp", lines, 0, message), 0) << message;
+    ASSERT_NE(ravtest::readFile("qjwq.inp").find("wmax=.18408  dw  =.00920"), std::string::npos);
+    int status = -1, orbit = 2;
+    qmain_(&status, &orbit);
+    ASSERT_EQ(status, 0);
+
+    const std::vector<std::string> mod = ravtest::readLines("r01mod1");
+    ASSERT_EQ(mod.size(), static_cast<size_t>(points + 1));
+    double worstGrid = 0.0;
+    for (int i = 0; i < points; ++i) {
+        double re, im, c, w, T;
+        ASSERT_EQ(std::sscanf(mod[static_cast<size_t>(i + 1)].c_str(), "%lf%lf%lf%lf%lf", &re, &im, &c, &w, &T), 5);
+        EXPECT_NEAR(T, 2.0 * 3.14159 / lattice[static_cast<size_t>(i)], 2e-4) << "line " << i + 1;
+        EXPECT_NEAR(w, lattice[static_cast<size_t>(i)], 5e-5) << "line " << i + 1;
+        worstGrid = std::max(worstGrid, std::fabs(2.0 * 3.14159 / (0.18408 - 0.0092 * i) - T));
+    }
+    // The grid's own periods would be far off.
+    EXPECT_GT(worstGrid, 0.02);
+}
+
+TEST(SyntheticOrbits, TheCommandWritesTheOrbitsAskedFor)
+{
+    ravtest::TempDir tmp;
+    const std::string exe = SYNTHETIC_EVENT_EXE;
+    const std::string request = exe + " --out out --event 0,0,20 --mechanism 0,45,90,1e19 --station A,0,60 "
+                                      "--samples 4096 --band 30,38,120,150";
+    ASSERT_EQ(std::system((request + " --orbits 1,2 > out.txt").c_str()), 0);
+    EXPECT_NE(ravtest::readFile(tmp.file("out.txt")).find("1 stations, orbits 1,2, 4096 samples"), std::string::npos)
+        << ravtest::readFile(tmp.file("out.txt"));
+    const std::string wfdisc = ravtest::readFile(tmp.file("out/synth.wfdisc"));
+    for (const char *file : {"A.LHZ.w", "A.LHE.w", "A.2.x.LHZ", "A.2.x.LHN", "A.2.x.LHE"})
+        EXPECT_NE(wfdisc.find(file), std::string::npos) << file;
+    EXPECT_TRUE(ravtest::fileExists(tmp.file("out/wf/A.2.x.LHN")));
+    EXPECT_NE(std::system((request + " --out refused --orbits 2,1 2> err.txt").c_str()), 0);
+    EXPECT_NE(ravtest::readFile(tmp.file("err.txt")).find("orbits"), std::string::npos);
+}
+
+TEST(SyntheticOrbits, OrbitListsOutOfOrderOrRangeAndRecordsTooShortAreRefused)
+{
+    {
+        // 1024 s cannot hold the train of a minor arc plus one turn.
+        ravtest::TempDir tmp;
+        synthetic::Options o = testOptions();
+        o.samples = 1024;
+        o.orbits = {3};
+        synthetic::Synthetic syn;
+        std::string error;
+        f2cio::open(2, "scratch.err");
+        EXPECT_FALSE(synthetic::compute(testEvent(), testStations(), synthetic::premStructure(), o, syn, error));
+        f2cio::close(2, true);
+        EXPECT_NE(error.find("wave train of orbit 3 at station NEAST"), std::string::npos) << error;
+    }
+    for (const std::vector<int> &orbits : {std::vector<int>{}, {2, 1}, {1, 1}, {0}, {10}}) {
+        synthetic::Options o = testOptions();
+        o.orbits = orbits;
+        synthetic::Synthetic syn;
+        std::string error;
+        EXPECT_FALSE(synthetic::compute(testEvent(), testStations(), synthetic::premStructure(), o, syn, error));
+        EXPECT_NE(error.find("orbit"), std::string::npos) << error;
     }
 }
 

@@ -28,6 +28,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
+// The sphere of the surface waves, km.
+constexpr double kEarthRadius = 6371.0;
+
+// Path length (km) of the wave of orbit n to a station d km away along the
+// minor arc: (n - 1)/2 turns and the minor arc for odd n, n/2 turns less
+// the minor arc for even n.
+double orbitPath(int n, double d)
+{
+    const double turn = 2.0 * kPi * kEarthRadius;
+    return n % 2 == 1 ? (n - 1) / 2 * turn + d : n / 2 * turn - d;
+}
 
 std::string format(const char *fmt, double v)
 {
@@ -394,6 +405,16 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
         error = "Error: no station";
         return false;
     }
+    const std::vector<int> &orbits = options.orbits;
+    for (size_t i = 0; i < orbits.size(); ++i)
+        if (orbits[i] < 1 || orbits[i] > 9 || (i > 0 && orbits[i] <= orbits[i - 1])) {
+            error = "Error: the orbits must be distinct numbers from 1 to 9 in ascending order";
+            return false;
+        }
+    if (orbits.empty()) {
+        error = "Error: no orbit";
+        return false;
+    }
     result = Synthetic{};
     for (size_t i = 0; i < stations.size(); ++i) {
         const Station &s = stations[i];
@@ -422,6 +443,14 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
             return false;
         }
         result.geometry.push_back(g);
+        for (int n : orbits) {
+            Record r;
+            r.station = i;
+            r.orbit = n;
+            r.distance = orbitPath(n, g.distanceKm());
+            r.azimuth = n % 2 == 1 ? g.azimuth : std::fmod(g.azimuth + 180.0, 360.0);
+            result.records.push_back(r);
+        }
     }
 
     const structure_pass::LayeredStructure source = excitationStructure(structure);
@@ -460,12 +489,21 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
                 return false;
             }
             line.pathVelocity[wave] = pth.c;
+            line.pathGroupVelocity[wave] = pth.u;
             line.pathGamma[wave] = pth.gamma;
         }
-        for (size_t s = 0; s < stations.size(); ++s) {
-            const Geometry &g = result.geometry[s];
+        for (const Record &rec : result.records) {
+            const Geometry &g = result.geometry[rec.station];
+            // The Green's function of the minor arc, turned to the azimuth at
+            // which the orbit's wave leaves the source; the rest of the
+            // orbit's path, its spreading relative to the minor arc's and its
+            // polar phase shift are applied below.
             const float dist = static_cast<float>(g.distanceKm());
-            const float fi = static_cast<float>(g.azimuth * kDeg);
+            const float fi = static_cast<float>(rec.azimuth * kDeg);
+            const double beyond = rec.distance - g.distanceKm();
+            const double spreading = std::sqrt(std::fabs(std::sin(g.distanceKm() / kEarthRadius)) /
+                                               std::fabs(std::sin(rec.distance / kEarthRadius)));
+            const std::complex<double> polar = std::polar(1.0, (rec.orbit - 1) * kPi / 2.0);
             StationSpectrum sp;
             for (int wave = 0; wave < 2; ++wave) {
                 const structure_pass::ModeValues &v = src[wave];
@@ -476,47 +514,84 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
                 green1_(v.c, v.u, v.sumi0, v.vz, v.vr, v.dvz[0], v.dvr[0], v.c, v.u, v.sumi0, v.ur1, lr, wf, dist, fi,
                         caver, G[wave], ierr, korb);
                 if (ierr != 0) {
-                    error = "Error: station " + stations[s].name + " lies too close to the antipode";
+                    error = "Error: station " + stations[rec.station].name + " lies too close to the antipode";
                     return false;
                 }
-                const double damping = std::exp(-g.distanceKm() * line.pathGamma[wave]);
+                // Damped along the whole path, delayed over the part beyond
+                // the minor arc.
+                const std::complex<double> path =
+                    std::polar(std::exp(-rec.distance * line.pathGamma[wave]), -w * beyond / caver) * polar * spreading;
                 std::array<std::complex<double>, 3> &u = wave ? sp.rayleigh : sp.love;
                 for (int j = 1; j <= 3; ++j) {
                     std::complex<double> sum = 0.0;
                     for (int kk = 1; kk <= 3; ++kk)
                         for (int l = 1; l <= 3; ++l)
                             sum += std::complex<double>(greenAt(G[wave], j, kk, l)) * M[kk - 1][l - 1];
-                    u[j - 1] = scale * sum / std::complex<double>(0.0, w) * damping * weight;
+                    u[j - 1] = scale * sum / std::complex<double>(0.0, w) * path * weight;
                 }
             }
-            // Up, and north and east from radial and transverse.
-            const double phi = g.azimuth * kDeg, beta = g.backAzimuth * kDeg;
+            // Up, and north and east from radial and transverse.  At the
+            // station the wave of an odd orbit travels away from the
+            // epicentre (azimuth back azimuth + 180), that of an even orbit
+            // towards it (azimuth back azimuth).
+            const double phi = rec.azimuth * kDeg, beta = g.backAzimuth * kDeg;
+            const double toward = rec.orbit % 2 == 1 ? -1.0 : 1.0;
             std::complex<double> h[3];
             for (int j = 0; j < 3; ++j)
                 h[j] = sp.love[j] + sp.rayleigh[j];
             const std::complex<double> radial = h[1] * std::cos(phi) + h[2] * std::sin(phi);
             const std::complex<double> transverse = -h[1] * std::sin(phi) + h[2] * std::cos(phi);
             sp.up = -h[0];
-            sp.north = -radial * std::cos(beta) + transverse * std::sin(beta);
-            sp.east = -radial * std::sin(beta) - transverse * std::cos(beta);
+            sp.north = toward * (radial * std::cos(beta) - transverse * std::sin(beta));
+            sp.east = toward * (radial * std::sin(beta) + transverse * std::cos(beta));
             line.stations.push_back(sp);
         }
         result.lines.insert(result.lines.begin(), line);
     }
 
-    // Traces: counts = displacement (m) * response / (calib * 1e-9).
+    // Record starts of the later orbits (orbit 1 starts at the origin
+    // time): the wave train of a record lies between the arrivals at the
+    // fastest and the slowest group velocity of the band, widened by the
+    // longest period on either side, and is put in the middle of the record.
+    double fastest = 0.0, slowest = 1e30;
+    for (const FrequencyLine &line : result.lines)
+        for (int wave = 0; wave < 2; ++wave) {
+            fastest = std::max(fastest, line.pathGroupVelocity[wave]);
+            slowest = std::min(slowest, line.pathGroupVelocity[wave]);
+        }
+    const double length = n * options.interval;
+    for (Record &rec : result.records) {
+        if (rec.orbit == 1 || !(fastest > 0.0))
+            continue;
+        const double first = rec.distance / fastest - band[3], last = rec.distance / slowest + band[3];
+        rec.start = std::max(0.0, std::floor((0.5 * (first + last) - 0.5 * length) / options.interval)) *
+                    options.interval;
+        if (last - rec.start > length) {
+            error = "Error: the wave train of orbit " + std::to_string(rec.orbit) + " at station " +
+                    stations[rec.station].name + " lasts until " + format("%.0f", last) +
+                    " s after the origin time, beyond the record of " + format("%.0f", length) +
+                    " s (give more samples)";
+            return false;
+        }
+    }
+
+    // Traces: counts = displacement (m) * response / (calib * 1e-9), from
+    // the record's start on.
     const double countsPerMetre = 1.0 / (options.instrument.calib * 1e-9);
     std::mt19937 random(options.seed);
     std::normal_distribution<double> gauss(0.0, 1.0);
-    for (size_t s = 0; s < stations.size(); ++s) {
+    for (size_t s = 0; s < result.records.size(); ++s) {
+        const double start = result.records[s].start;
         std::array<std::vector<float>, 3> traces;
         for (int c = 0; c < 3; ++c) {
             std::vector<std::complex<double>> X(static_cast<size_t>(n), 0.0);
             for (const FrequencyLine &line : result.lines) {
                 const StationSpectrum &sp = line.stations[s];
                 const std::complex<double> u = c == 0 ? sp.up : c == 1 ? sp.north : sp.east;
-                const std::complex<double> counts =
+                std::complex<double> counts =
                     0.01 * u * options.instrument.displacementResponse(line.omega) * countsPerMetre;
+                if (start > 0.0)
+                    counts *= std::polar(1.0, line.omega * start);
                 X[static_cast<size_t>(line.bin)] = counts;
                 X[static_cast<size_t>(n - line.bin)] = std::conj(counts);
             }
@@ -622,13 +697,11 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
     if (!writeText(base + ".instrument", instrument, error))
         return false;
 
-    // Stations, channels and waveforms.
+    // Stations and channels.
     std::string site, sitechan, sensor, wfdisc;
     const std::string onTime = format("%.5f", event.time - 86400.0 * 365.0);
     const std::string onDate = formatInt(julianDay(event.time - 86400.0 * 365.0));
-    const double endtime = event.time + (options.samples - 1) * options.interval;
     static const double hang[3] = {0.0, 0.0, 90.0}, vang[3] = {0.0, 90.0, 90.0};
-    int chanid = 0;
     for (size_t s = 0; s < stations.size(); ++s) {
         const Station &st = stations[s];
         site += record("site", {{"sta", st.name},
@@ -644,9 +717,8 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
                                 {"deast", "0.0000"},
                                 {"lddate", lddate}});
         for (int c = 0; c < 3; ++c) {
-            ++chanid;
             const std::string chan = channelName(c);
-            const std::string id = formatInt(chanid);
+            const std::string id = formatInt(static_cast<long>(3 * s) + c + 1);
             sitechan += record("sitechan", {{"sta", st.name},
                                             {"chan", chan},
                                             {"ondate", onDate},
@@ -670,14 +742,29 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
                                         {"tshift", "0.00"},
                                         {"instant", "y"},
                                         {"lddate", lddate}});
-            const std::string dfile = st.name + "." + chan + ".w";
+        }
+    }
+
+    // Waveforms, one row per record and channel.
+    int wfid = 0;
+    for (size_t r = 0; r < synthetic.records.size(); ++r) {
+        const Record &rec = synthetic.records[r];
+        const Station &st = stations[rec.station];
+        const double start = event.time + rec.start;
+        const std::string recordTime = format("%.5f", start);
+        const std::string recordDay = formatInt(julianDay(start));
+        const std::string endtime = format("%.5f", start + (options.samples - 1) * options.interval);
+        for (int c = 0; c < 3; ++c) {
+            const std::string chan = channelName(c);
+            const std::string dfile = rec.orbit == 1 ? st.name + "." + chan + ".w"
+                                                     : st.name + "." + std::to_string(rec.orbit) + ".x." + chan;
             wfdisc += record("wfdisc", {{"sta", st.name},
                                         {"chan", chan},
-                                        {"time", time},
-                                        {"wfid", id},
-                                        {"chanid", id},
-                                        {"jdate", jdate},
-                                        {"endtime", format("%.5f", endtime)},
+                                        {"time", recordTime},
+                                        {"wfid", formatInt(++wfid)},
+                                        {"chanid", formatInt(static_cast<long>(3 * rec.station) + c + 1)},
+                                        {"jdate", recordDay},
+                                        {"endtime", endtime},
                                         {"nsamp", formatInt(options.samples)},
                                         {"samprate", format("%.7f", 1.0 / options.interval)},
                                         {"calib", format("%.6f", ins.calib)},
@@ -692,7 +779,7 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
                                         {"commid", "-1"},
                                         {"lddate", lddate}});
             // 4-byte IEEE floats, most significant byte first.
-            const std::vector<float> &trace = synthetic.traces[s][c];
+            const std::vector<float> &trace = synthetic.traces[r][c];
             std::string bytes;
             bytes.reserve(trace.size() * 4);
             for (float v : trace) {

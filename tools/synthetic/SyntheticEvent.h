@@ -10,6 +10,18 @@
 // horizontal motion is projected on north and east with the station's back
 // azimuth.
 //
+// Every station may be given the waves of several orbits, each as a record
+// of its own (what an analyst's windowing of a long record gives): orbit 1
+// is the minor arc, orbit 2 the major arc, orbit 3 the minor arc and one
+// turn, and so on.  The wave of orbit n leaves the source at the station's
+// azimuth for odd n and at azimuth + 180 degrees for even n, travels
+// (n - 1)/2 turns and the minor arc d (odd n) or n/2 turns less d (even n),
+// spreads as on a sphere (1 / sqrt|sin(distance / radius)|), is damped
+// along its own path length and gains the polar phase shift of a quarter
+// cycle, exp(+i pi/2), at each passage through the source's pole or
+// antipode, (n - 1) passages in all.  At the station it arrives from the
+// epicentre (odd n) or from the antipode's side (even n).
+//
 // Conventions of the package's analysis, which the generator follows:
 // spectra are X(w) = integral x(t) exp(-i w t) dt with t counted from the
 // origin time; the moment tensor frame is axis 1 down, 2 north, 3 east; the
@@ -100,13 +112,27 @@ struct Options {
     double noise = 0.0;           // white noise, fraction of each trace's rms
     unsigned seed = 1;
     Instrument instrument;
+    // Orbits of every station, ascending and distinct, 1 to 9.
+    std::vector<int> orbits{1};
 };
 
-// The spectra of one station at one frequency of the FFT lattice, in cm s,
+// One record of the database: the three channels of one station and orbit.
+// Orbit 1 starts at the origin time; a later orbit starts so that the wave
+// train between the fastest and the slowest group velocity of the band sits
+// in the middle of the record.
+struct Record {
+    size_t station = 0;
+    int orbit = 1;
+    double distance = 0.0;   // path length of the orbit's wave, km
+    double azimuth = 0.0;    // azimuth at which it leaves the source, degrees
+    double start = 0.0;      // start of the record after the origin time, s
+};
+
+// The spectra of one record at one frequency of the FFT lattice, in cm s,
 // damped along the path, before the instrument: ground motion of the Love
 // and of the Rayleigh fundamental mode in the Green's function's frame
 // (1 down, 2 and 3 the horizontal axes at the source with the shares cos
-// and sin of the azimuth).
+// and sin of the azimuth at which the wave leaves the source).
 struct StationSpectrum {
     std::array<std::complex<double>, 3> love{}, rayleigh{};
     // Ground motion at the station: vertical (up), north and east.
@@ -117,23 +143,30 @@ struct FrequencyLine {
     int bin = 0;            // FFT bin k: w = k * 2 pi / (samples * interval)
     double omega = 0.0;
     double weight = 0.0;    // band taper
-    // Path: phase velocity and attenuation coefficient (1/km) of the
-    // fundamental Love (0) and Rayleigh (1) mode.
+    // Path: phase velocity, group velocity (km/s) and attenuation
+    // coefficient (1/km) of the fundamental Love (0) and Rayleigh (1) mode.
     double pathVelocity[2] = {0.0, 0.0};
+    double pathGroupVelocity[2] = {0.0, 0.0};
     double pathGamma[2] = {0.0, 0.0};
-    std::vector<StationSpectrum> stations;
+    std::vector<StationSpectrum> stations;   // one per record
 };
 
 struct Synthetic {
-    std::vector<Geometry> geometry;
+    std::vector<Geometry> geometry;      // per station
+    // Station by station, each station's orbits in ascending order: with
+    // orbit 1 alone record s is station s.
+    std::vector<Record> records;
     std::vector<FrequencyLine> lines;   // ascending frequency, inside the band
-    // Per station: the counts of the vertical, north and east channels.
+    // Per record: the counts of the vertical, north and east channels.
     std::vector<std::array<std::vector<float>, 3>> traces;
 };
 
 // Checks the request and computes the spectra and traces.  The excitation
 // structure is the structure as it reaches the analysis (values rounded to
-// four decimals), the path is the structure with its Q.  Unit 2 of the
+// four decimals), the path is the structure with its Q.  A record of orbit 2
+// or later too short for its wave train (between the fastest and the
+// slowest group velocity of the band, widened by its longest period) is
+// refused.  Unit 2 of the
 // Fortran run-time (where the root search writes its complaints) must be
 // connected by the caller.  False with the reason in error.
 bool compute(const Event &event, const std::vector<Station> &stations, const Structure &structure,
@@ -142,8 +175,10 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
 // Writes the database into directory dir (created when missing; nothing
 // outside it is written): descriptor, wfdisc, origin, site, sitechan,
 // sensor and instrument tables, the response file response/<type>.paz, the
-// waveform files wf/<STA>.<CHAN>.w (big-endian 4-byte floats) and the
-// structure as MODELS/000.mod.  False with the reason in error.
+// waveform files (big-endian 4-byte floats) wf/<STA>.<CHAN>.w of orbit 1 and
+// wf/<STA>.<n>.x.<CHAN> of orbit n >= 2 (the record loader takes the orbit
+// from such a name), and the structure as MODELS/000.mod.  False with the
+// reason in error.
 bool write(const std::string &dir, const Event &event, const std::vector<Station> &stations,
            const Structure &structure, const Options &options, const Synthetic &synthetic,
            std::string &error);

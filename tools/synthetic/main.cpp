@@ -44,6 +44,12 @@ const char *const kUsage =
     "                       to zero at T1 and T4 (default 20,30,200,300)\n"
     "  --noise F            white noise of F times each trace's rms (default 0)\n"
     "  --seed S             seed of the noise (default 1)\n"
+    "  --orbits N[,N...]    orbits written for every station, ascending, 1 to 9\n"
+    "                       (default 1): 1 the minor arc, 2 the major arc, 3 the\n"
+    "                       minor arc and one turn, ...; orbit n >= 2 goes to its\n"
+    "                       own records wf/STA.n.x.LHZ, ... (orbit n in the record\n"
+    "                       names STA:n:LHZ), starting when its wave train\n"
+    "                       arrives\n"
     "  --help               this text\n";
 
 bool numbers(const std::string &text, std::vector<std::string> &words, size_t min, size_t max)
@@ -132,6 +138,15 @@ int main(int argc, char **argv)
         } else if (arg == "--noise") {
             if (!toDouble(value, options.noise))
                 return fail("--noise wants a number");
+        } else if (arg == "--orbits") {
+            if (!numbers(value, w, 1, 9))
+                return fail("--orbits wants N[,N...]");
+            options.orbits.clear();
+            for (const std::string &o : w) {
+                if (!toDouble(o, v[0]) || v[0] != static_cast<int>(v[0]))
+                    return fail("--orbits wants whole numbers");
+                options.orbits.push_back(static_cast<int>(v[0]));
+            }
         } else if (arg == "--seed") {
             if (!toDouble(value, v[0]) || v[0] < 0 || v[0] != static_cast<unsigned>(v[0]))
                 return fail("--seed wants a whole number");
@@ -149,7 +164,13 @@ int main(int argc, char **argv)
         return fail(error);
     if (!synthetic::generate(out, event, stations, structure, options, error))
         return fail(error);
-    std::printf("Wrote %s/%s: %zu stations, %d samples of %g s\n", out.c_str(), options.name.c_str(),
-                stations.size(), options.samples, options.interval);
+    std::string orbits;
+    if (options.orbits.size() > 1 || options.orbits[0] != 1) {
+        orbits = options.orbits.size() > 1 ? ", orbits " : ", orbit ";
+        for (size_t i = 0; i < options.orbits.size(); ++i)
+            orbits += (i ? "," : "") + std::to_string(options.orbits[i]);
+    }
+    std::printf("Wrote %s/%s: %zu stations%s, %d samples of %g s\n", out.c_str(), options.name.c_str(),
+                stations.size(), orbits.c_str(), options.samples, options.interval);
     return 0;
 }
