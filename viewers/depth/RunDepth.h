@@ -1,17 +1,14 @@
 // depth's start-up, callable in-process: main() is a thin call of it.
 #pragma once
 
+#include "RunMode.h"
+
 #include <QStringList>
 
 #include <functional>
 
 class MainWindow;
 class ViewerUi;
-
-enum class RunMode {
-    EventLoop, // show the window and run the event loop until it closes
-    BuildOnly, // build and show the window, then close it and return 0
-};
 
 // args as QCoreApplication::arguments(): program, curve file, PostScript
 // file.  A QApplication must exist.  Returns the exit status: 1 after a
