@@ -195,6 +195,19 @@ TEST_F(Reader, WithoutProtocolTheLabelsAreStemsInObservedOrder)
     EXPECT_EQ(info->dataSets[0]->files[0]->count, 1);
 }
 
+// The label and header texts are formatted with QString::asprintf; it
+// must print exactly as the C library does.
+TEST(NumberFormat, AsprintfMatchesC)
+{
+    for (double v : {0.0, 5.0, 45.3, 123.45, 179.995, 359.999, -0.004, 200.0, 1e-6}) {
+        for (const char *f : {"%7.2f", "% 4.0f", "%le"}) {
+            char c[64];
+            std::snprintf(c, sizeof c, f, v);
+            EXPECT_EQ(QString::asprintf(f, v).toStdString(), c) << f << " " << v;
+        }
+    }
+}
+
 TEST_F(Reader, LabelsAlignAndSortByPathAzimuth)
 {
     EXPECT_EQ(dataSetLabel("/k/l01_obs", "", "5.00", "X:1"), "l  5.00X:1");

@@ -148,6 +148,17 @@ TEST_F(GrispRun, FailuresShowOneCriticalBoxAndWriteNothing)
     }
 }
 
+TEST_F(GrispRun, EmptyWorkingDirectory)
+{
+    ravtest::makeDirs(dir.file("EMPTY"));
+    ASSERT_EQ(chdir(dir.file("EMPTY").c_str()), 0);
+    EXPECT_EQ(runGrisp({"grisp", "./", "first", "out.ps"}, ui, RunMode::BuildOnly), 1);
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.calls[0].text, "Directory './' does not contain drawing marerials");
+    EXPECT_EQ(ui.calls[0].button, QMessageBox::Close);
+    EXPECT_FALSE(ravtest::fileExists(dir.file("EMPTY/out.ps")));
+}
+
 TEST_F(GrispRun, TheMainProgramsCallBuildsTheWindowAndWritesTheFile)
 {
     int dataSets = -1;
