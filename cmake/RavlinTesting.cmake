@@ -1,6 +1,7 @@
 include(GoogleTest)
 
-# ravlin_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABEL <label>])
+# ravlin_add_gtest(<name> SOURCES <files...> [LIBS <targets...>] [LABEL <label>]
+#                  [PREFIX <text>])
 #
 # Builds one GoogleTest executable and registers its tests with CTest.  Every
 # test program starts with the offscreen Qt platform, the fixture root in
@@ -8,9 +9,10 @@ include(GoogleTest)
 # tests/support/TestEnvironment.cpp, linked into each program, so a test
 # binary run by hand behaves as under CTest).  Tests that need a real display
 # carry the label "gui", long end-to-end runs the label "slow"; both are
-# left out of the sanitizer pass.
+# left out of the sanitizer pass.  PREFIX is put before each CTest name
+# (for example "depth." so that "ctest -R depth" selects a program's tests).
 function(ravlin_add_gtest name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;PREFIX" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} "${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp")
   target_compile_definitions(${name} PRIVATE
     RAVLIN_TEST_DATA_DEFAULT="${PROJECT_SOURCE_DIR}/tests/data"
@@ -23,6 +25,7 @@ function(ravlin_add_gtest name)
     set(_label ${T_LABEL})
   endif()
   gtest_discover_tests(${name}
+    TEST_PREFIX "${T_PREFIX}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${_label} TIMEOUT 300)

@@ -1,0 +1,4 @@
+#pragma once
+
+// The test application with depth's compiled-in images registered.
+void depthTestApp();

@@ -1,0 +1,55 @@
+#include "PlotRender.h"
+
+#include <QPrinter>
+
+#include <qwt_plot.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_renderer.h>
+
+#include <utility>
+#include <vector>
+
+PrintOptions printOptionsFor(const QPrinter &printer)
+{
+    PrintOptions o;
+    o.greyScale = printer.colorMode() == QPrinter::GrayScale;
+    return o;
+}
+
+void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options)
+{
+    QwtPlotRenderer renderer;
+    renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, true);
+    renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame, true);
+
+    struct SavedPens {
+        QwtPlotGrid *grid;
+        QPen major, minor;
+    };
+    std::vector<SavedPens> saved;
+    // The pens change for this picture only: the window is not repainted.
+    const bool autoReplot = plot.autoReplot();
+    plot.setAutoReplot(false);
+    if (options.greyScale) {
+        renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasBackground, true);
+        renderer.setLayoutFlag(QwtPlotRenderer::FrameWithScales, true);
+        for (QwtPlotItem *item : plot.itemList(QwtPlotItem::Rtti_PlotGrid)) {
+            auto *grid = static_cast<QwtPlotGrid *>(item);
+            saved.push_back({grid, grid->majorPen(), grid->minorPen()});
+            QPen major = grid->majorPen(), minor = grid->minorPen();
+            major.setColor(Qt::darkGray);
+            minor.setColor(Qt::gray);
+            grid->setMajorPen(major);
+            grid->setMinorPen(minor);
+        }
+    }
+
+    const QMargins m = plot.contentsMargins();
+    renderer.render(&plot, painter, target.adjusted(m.left(), m.top(), -m.right(), -m.bottom()));
+
+    for (const SavedPens &s : saved) {
+        s.grid->setMajorPen(s.major);
+        s.grid->setMinorPen(s.minor);
+    }
+    plot.setAutoReplot(autoReplot);
+}

@@ -1,0 +1,24 @@
+// Painting a Qwt plot onto a printer page.
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+class QPrinter;
+class QwtPlot;
+
+// What a printed plot leaves out: on a grey-scale printer also the canvas
+// background, and the scales are framed.
+struct PrintOptions {
+    bool greyScale = false;
+};
+
+// The options for a printer: grey scale when its colour mode is grey scale.
+PrintOptions printOptionsFor(const QPrinter &printer);
+
+// Renders `plot` into `target` (device units of the painter).  The widget
+// and canvas backgrounds and the canvas frame are never painted; in grey
+// mode neither is the canvas background, the scales are framed and the
+// grid lines are drawn dark grey and grey.  The plot's contents margins
+// are kept free inside the target, as on screen.
+void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options);

@@ -1,0 +1,32 @@
+#include "ViewerTexts.h"
+
+#include <QDir>
+
+namespace {
+
+const QString USER_HOME_PATH = QDir::homePath();
+QString KELV0_ROOT_PATH;
+QString KELV0_SEARCH_HELP_PATH;
+
+} // namespace
+
+QString userHomePath() { return USER_HOME_PATH; }
+QString rootPath() { return KELV0_ROOT_PATH; }
+QString searchHelpPath() { return KELV0_SEARCH_HELP_PATH; }
+
+QString rootPathFor(const QString &executableDir)
+{
+    QString root = executableDir;
+    const int i = root.lastIndexOf(QLatin1String("/bin"));
+    if (i >= 0)
+        root.remove(i, 4);
+    return root;
+}
+
+QString helpPathFor(const QString &root) { return QStringLiteral("file://") + root + QStringLiteral("/doc"); }
+
+void setRootPaths(const QString &executableDir)
+{
+    KELV0_ROOT_PATH = rootPathFor(executableDir);
+    KELV0_SEARCH_HELP_PATH = helpPathFor(KELV0_ROOT_PATH);
+}

@@ -1,0 +1,51 @@
+#include "ViewerUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+ViewerUi::~ViewerUi() = default;
+
+QMessageBox::StandardButton QtViewerUi::message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                const QString &text, QMessageBox::StandardButton button)
+{
+    QMessageBox box(icon, title, text, button, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool QtViewerUi::askOverwrite(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtViewerUi::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                                 const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+}
+
+bool QtViewerUi::printDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtViewerUi::about(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox::about(parent, title, text);
+}
+
+void QtViewerUi::plainBox(const QString &title, const QString &text, const QPixmap &picture, const QIcon &windowIcon)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text);
+    if (!picture.isNull())
+        box.setIconPixmap(picture);
+    box.setWindowIcon(windowIcon);
+    box.exec();
+}
+
+void QtViewerUi::aboutQt() { QApplication::aboutQt(); }

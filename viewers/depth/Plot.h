@@ -1,0 +1,29 @@
+// The residual curve of depth: residual (vertical) against source depth in
+// km (horizontal) on a dotted grid.
+#pragma once
+
+#include "PlotRender.h"
+
+#include <QList>
+
+#include <qwt_plot.h>
+
+class QwtPlotCurve;
+class QwtPlotGrid;
+
+class Plot : public QwtPlot {
+public:
+    // Copies the points (depths[i], residuals[i]); the lists have equal
+    // length.
+    Plot(QWidget *parent, QList<float> &depths, QList<float> &residuals);
+
+    // Titles in the font + 2 points, bold, dark blue; axis labels in the
+    // font itself.
+    void ChangeFont(const QFont &font);
+
+    // Paints the plot into `target` and frames it with a black line.
+    void print(QPainter *painter, const QRect &target, const PrintOptions &options);
+
+    QwtPlotCurve *curve = nullptr;
+    QwtPlotGrid *grid = nullptr;
+};
