@@ -175,27 +175,4 @@ void applyStyle()
         QApplication::setStyle(style);
 }
 
-int runApplication(int &argc, char **argv)
-{
-    DebugState = takeDebugOption(argc, argv);
-    QApplication app(argc, argv);
-    // Qt took the C library's locale from the environment; numbers in files
-    // are always written and read with a decimal point.
-    setlocale(LC_NUMERIC, "C");
-    applyStyle();
-    app.setQuitOnLastWindowClosed(false);
-    if (theApp) {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        const QSize size = screen ? screen->size() : QSize(1024, 768);
-        theApp->initialize(size.width(), size.height());
-    }
-    int rc = AppMain(argc, argv);
-    if (rc == 0 && theApp && !theApp->exitRequested() && theApp->windowCount() > 0)
-        rc = app.exec();
-    if (theApp)
-        theApp->destroyAllWindows();
-    detail::flushRetired();
-    return rc;
-}
-
 } // namespace vkit

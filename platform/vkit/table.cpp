@@ -89,7 +89,24 @@ bool looksLikeHeading(const char *s)
 
 QFont fixedFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    static QFont font = [] {
+        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (!QFontInfo(f).fixedPitch()) {
+            // Platforms without a font theme (offscreen) answer with a
+            // proportional font; ask fontconfig by family instead.
+            for (const char *family : {"DejaVu Sans Mono", "Monospace", "Courier"}) {
+                QFont g(QString::fromLatin1(family));
+                g.setStyleHint(QFont::TypeWriter);
+                g.setFixedPitch(true);
+                if (QFontInfo(g).fixedPitch()) {
+                    f = g;
+                    break;
+                }
+            }
+        }
+        return f;
+    }();
+    return font;
 }
 
 int maxLineAdvance(const QFontMetrics &fm, const QString &text)
@@ -391,6 +408,15 @@ QSize ControlTable::naturalSize(Control &c) const
                                                     nullptr, w);
         s.setWidth(std::max(s.width(), indicator + 8 + fm.horizontalAdvance(b->text())));
         return s;
+    }
+    case C_IconButton:
+    case C_ToggleIconButton: {
+        // Icon buttons hug their picture, as the tables' rows expect: a
+        // button is no taller than the icon beside it plus the gap.
+        auto *b = static_cast<QAbstractButton *>(w);
+        if (!b->icon().isNull())
+            return b->iconSize() + QSize(6, 6);
+        return w->sizeHint();
     }
     default:
         return w->sizeHint();

@@ -142,7 +142,8 @@ bool saveGrab(QWidget *w, const std::string &path)
     const std::filesystem::path p(path);
     if (p.has_parent_path())
         std::filesystem::create_directories(p.parent_path(), ec);
-    w->adjustSize();
+    // Let pending layout changes (a longer status text) take effect first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return w->grab().save(QString::fromStdString(path), "PNG");
 }
 

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "internal.h"
@@ -194,16 +195,20 @@ vStatusPane::vStatusPane(vStatus *status) : vPane(P_Status), status_(status) {}
 
 vStatusPane::~vStatusPane()
 {
-    for (Field &f : fields_)
-        if (f.label)
-            vkit::detail::retire(f.label);
+    if (root_)
+        vkit::detail::retire(root_);
 }
 
-QWidget *vStatusPane::attach(vWindow *win, QMainWindow *mw)
+QWidget *vStatusPane::attach(vWindow *win, QMainWindow *)
 {
     win_ = win;
-    QStatusBar *bar = mw->statusBar();
-    bar->setSizeGripEnabled(false);
+    // A row of labels of its own: QStatusBar would frame every field.
+    auto *bar = new QFrame();
+    bar->setFrameStyle(QFrame::NoFrame);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(3, 2, 3, 2);
+    row->setSpacing(6);
+    root_ = bar;
     for (vStatus *s = status_; s && s->label; ++s) {
         auto *l = new QLabel(vkit::toQ(s->label));
         l->setTextFormat(Qt::PlainText);
@@ -217,10 +222,11 @@ QWidget *vStatusPane::attach(vWindow *win, QMainWindow *mw)
         const int width = s->width > 0 ? s->width : fm.horizontalAdvance(l->text());
         l->setMinimumWidth(width + 2 * (l->frameWidth() + l->margin()) + 2);
         l->setEnabled(s->sensitive != 0);
-        bar->addWidget(l);
+        row->addWidget(l);
         fields_.push_back({s->statId, l});
     }
-    return nullptr;
+    row->addStretch(1);
+    return bar;
 }
 
 bool vStatusPane::setValue(ItemVal id, ItemVal val, ItemSetType type)
@@ -309,8 +315,13 @@ vWindow::vWindow(const char *name, int width, int height) : vBaseWindow(name)
     auto *middle = new QVBoxLayout(centralArea_);
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
+    statusArea_ = new QWidget(central);
+    auto *bottom = new QVBoxLayout(statusArea_);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
     column->addWidget(barArea_);
     column->addWidget(centralArea_, 1);
+    column->addWidget(statusArea_);
     mw_->setCentralWidget(central);
     if (width > 0 && height > 0)
         mw_->resize(width, height);
@@ -344,11 +355,13 @@ void vWindow::AddPane(vPane *pane)
     panes_.push_back(pane);
     if (!w)
         return;
-    if (pane->paneType() == P_Commands) {
+    if (pane->paneType() == P_Commands)
         static_cast<QVBoxLayout *>(barArea_->layout())->addWidget(w, 0, Qt::AlignLeft);
-    } else {
+    else if (pane->paneType() == P_Status)
+        static_cast<QVBoxLayout *>(statusArea_->layout())->addWidget(w);
+    else
         static_cast<QVBoxLayout *>(centralArea_->layout())->addWidget(w, 1);
-    }
+    w->show();
 }
 
 void vWindow::ShowWindow()

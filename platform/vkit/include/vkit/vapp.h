@@ -90,7 +90,7 @@ int AppMain(int argc, char **argv);
 
 namespace vkit {
 // The whole start-up: Qt application, "-vDebug", locale, style, AppMain and
-// the event loop.  vkit_main's main() calls it.
+// the event loop (defined in vkit_main, which owns main()).
 int runApplication(int &argc, char **argv);
 // Removes "-vDebug MASK" (decimal or 0x hex) from argv and returns the mask
 // (0 when absent).

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include <QRect>
+#include <QWidget>
 
 #include "vkit.h"
 
-class QWidget;
 
 namespace vkit {
 namespace test {

@@ -135,6 +135,7 @@ private:
     };
     vStatus *status_;
     std::vector<Field> fields_;
+    QPointer<QWidget> root_;
 };
 
 // A top-level window (a QMainWindow): menu bar, command bars stacked under
@@ -180,6 +181,7 @@ private:
     QPointer<vkit::MainWindowWidget> mw_;
     QPointer<QWidget> barArea_;
     QPointer<QWidget> centralArea_;
+    QPointer<QWidget> statusArea_;
     std::vector<vPane *> panes_;
 };
 
