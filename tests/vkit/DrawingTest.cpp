@@ -251,6 +251,15 @@ TEST(VkitTextCanvas, GridCursorWrapAndResize)
     EXPECT_EQ(text.resizes.back(), std::make_pair(text.GetRows(), text.GetCols()));
     for (const std::string &line : text.gridAtResize.back())
         EXPECT_EQ(line, "");
+
+    // The look of the main window's message pane.
+    text.SetBackground(vColor(255, 245, 238));
+    text.SetPen(vPen(vColor(165, 42, 42)));
+    text.ClearToEnd(0, 0);
+    text.DrawText("Info: project opened\nError: a longer message that shows the font of the pane\n");
+    text.DrawTextCursor(2, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(h.screenshot(win, std::string(VKIT_SCREENSHOT_DIR) + "/vkit_textpane.png"));
 }
 
 TEST(VkitPrinter, CancelledSetupWritesNothing)
