@@ -9,7 +9,7 @@ typedef int ItemVal;
 typedef int vKey;
 
 // Control types of a command table.
-enum CmdType {
+enum CmdType : int {
     C_EndOfList = 0,
     C_Blank = 2,
     C_BoxedLabel = 3,
@@ -41,7 +41,7 @@ enum : unsigned int {
 };
 
 // Kinds of SetValue.
-enum ItemSetType {
+enum ItemSetType : int {
     Checked = 0,
     Sensitive = 1,
     Value = 2,

@@ -3,7 +3,7 @@
 
 class QImage;
 
-enum IconType { Normal = 0, Transparent = 1 };
+enum IconType : int { Normal = 0, Transparent = 1 };
 
 // A colour-mapped picture: the array holds one byte n-1 (n colours), 3*n
 // bytes of red, green, blue, then height*width colour indices, row after row
