@@ -60,3 +60,8 @@ TEST(RavlinIconSet, EveryIconIsAWellFormedColourMappedPicture)
     for (const auto &x : kExpected)
         EXPECT_EQ(seen[x.first], 1) << x.first;
 }
+
+TEST(RavlinIconSet, ExitColourIsTheMessagePaneBackground)
+{
+    EXPECT_EQ(BtExitColor, vColor(255, 245, 238));
+}

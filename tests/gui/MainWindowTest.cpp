@@ -5,10 +5,12 @@
 
 #include <ravlin/gui/RavlinApp.h>
 #include <ravlin/gui/RavlinCmdWindow.h>
+#include <ravlin/gui/RavlinTextCanvasPane.h>
 #include <ravlin/gui/RavlinTimer.h>
 
 #include <vkit/vkit_test.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +26,7 @@ namespace {
 struct CountingWindow : RavlinCmdWindow {
     explicit CountingWindow(int *destroyed) : RavlinCmdWindow(RAVLIN_APP_NAME, 700, 480), destroyed_(destroyed) {}
     ~CountingWindow() override { ++*destroyed_; }
+    QWidget *paneWidget() const { return Text_Pane->widget(); }
     int *destroyed_;
 };
 
@@ -115,7 +118,10 @@ TEST(RavlinMainWindow, ClockTickWritesTimeAndDate)
 TEST(RavlinMainWindow, ScreenshotShowsMenusBarsPaneAndStatus)
 {
     MainWindow m;
+    m.win->Report("Info: 6 Records in synthetic.wfdisc and 3 stations \n");
+    m.win->Append_Report("Stations 3:\n'KIEV' 'OBN' 'ARU'\n");
     const std::string path = std::string(RAVLIN_SCREENSHOT_DIR) + "/main_window.png";
+    QApplication::processEvents();
     ASSERT_TRUE(m.h->screenshot(*m.win, path));
 }
 
@@ -124,7 +130,7 @@ TEST(RavlinMainWindow, ScreenshotShowsMenusBarsPaneAndStatus)
 TEST(RavlinMainWindow, ExitDestroysTheWindowOnce)
 {
     int destroyed = 0;
-    QPointer<QWidget> top, icon, viewInfo, comment;
+    QPointer<QWidget> top, icon, viewInfo, comment, pane;
     {
         RavlinApp app(RAVLIN_APP_NAME);
         {
@@ -136,7 +142,8 @@ TEST(RavlinMainWindow, ExitDestroysTheWindowOnce)
             icon = vkit::test::widget(*win, 80);
             viewInfo = vkit::test::widget(*win, 150);
             comment = vkit::test::widget(*win, 116);
-            ASSERT_TRUE(top && icon && viewInfo && comment);
+            pane = win->paneWidget();
+            ASSERT_TRUE(top && icon && viewInfo && comment && pane);
             app.Exit();
             EXPECT_EQ(destroyed, 1);
             EXPECT_EQ(app.MainWindow(), nullptr);
@@ -149,6 +156,7 @@ TEST(RavlinMainWindow, ExitDestroysTheWindowOnce)
     EXPECT_TRUE(icon.isNull());
     EXPECT_TRUE(viewInfo.isNull());
     EXPECT_TRUE(comment.isNull());
+    EXPECT_TRUE(pane.isNull());
 }
 
 TEST(RavlinMainWindow, ClosingTheMainWindowEndsTheProgram)

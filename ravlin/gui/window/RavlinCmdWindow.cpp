@@ -1,6 +1,7 @@
 // The main window: its tables, construction, teardown, the clock command
 // and the user-interface hooks of the project state.
 #include <ravlin/gui/RavlinCmdWindow.h>
+#include <ravlin/gui/RavlinTextCanvasPane.h>
 #include <ravlin/gui/RavlinTimer.h>
 #include <ravlin/gui/icons.h>
 
@@ -120,6 +121,7 @@ RavlinCmdWindow::RavlinCmdWindow(const char *name, int width, int height) : vCmd
     AddPane(Tool_Bar_Pane = new vCommandPane(ToolBar));
     AddPane(Command_Bar2_Pane = new vCommandPane(CommandBar2));
     AddPane(Command_Bar3_Pane = new vCommandPane(CommandBar3));
+    AddPane(Text_Pane = new RavlinTextCanvasPane());
     AddPane(Status_Pane = new vStatusPane(StatBar));
 
     Clock_Timer = new RavlinTimer(this);
@@ -128,6 +130,13 @@ RavlinCmdWindow::RavlinCmdWindow(const char *name, int width, int height) : vCmd
     ShowWindow();
     SetString(COMMENT_LABEL_ID, "Comment :");
     WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
+
+    Text_Pane->SetFont(vFont(vfSansSerif, 14, vNormal, vBold));
+    Text_Pane->Set_TextOut("");
+    Text_Pane->DrawText(Text_Pane->Get_TextOut());
+    Text_Pane->DrawTextCursor(-1, -1);
+    Text_Pane->SetBackground(vColor(255, 245, 238));
+    Text_Pane->SetPen(vPen(vColor(165, 42, 42), 1, vSolid));
 
     // The project state's constructor reset the project before the window's
     // hooks existed; the reset again empties the comment label.
@@ -144,6 +153,8 @@ RavlinCmdWindow::~RavlinCmdWindow()
     }
     delete Menu_Pane;
     Menu_Pane = nullptr;
+    delete Text_Pane;
+    Text_Pane = nullptr;
     delete Tool_Bar_Pane;
     Tool_Bar_Pane = nullptr;
     delete Command_Bar2_Pane;
@@ -213,4 +224,30 @@ void RavlinCmdWindow::Set_Text(int id, const char *text)
 void RavlinCmdWindow::Set_Control(int id, int kind, int value)
 {
     SetValue(id, value, static_cast<ItemSetType>(kind));
+}
+
+void RavlinCmdWindow::Report(const char *text)
+{
+    if (!Text_Pane)
+        return;
+    Text_Pane->ClearToEnd(0, 0);
+    Append_Report(text);
+}
+
+void RavlinCmdWindow::Append_Report(const char *text)
+{
+    if (!Text_Pane)
+        return;
+    Text_Pane->Cat_TextOut(text);
+    Text_Pane->DrawText(text ? text : "");
+    Text_Pane->DrawTextCursor(-1, -1);
+}
+
+void RavlinCmdWindow::Reset_Report()
+{
+    if (!Text_Pane)
+        return;
+    Text_Pane->Set_TextOut("");
+    Text_Pane->ClearToEnd(0, 0);
+    Text_Pane->DrawTextCursor(-1, -1);
 }

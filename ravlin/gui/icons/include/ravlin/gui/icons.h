@@ -3,6 +3,7 @@
 // drawn by tools/icons/make_icons, which writes IconSet.cpp.
 #pragma once
 
+#include <vkit/vdc.h>
 #include <vkit/vicon.h>
 
 #include <cstddef>
@@ -45,6 +46,9 @@ extern vIcon IbtnA1Add;        // 26 x 26
 extern vIcon IbtnA1Del;
 extern vIcon IbtnB2Undo;
 extern vIcon IbtnPrint;
+
+// The colour of the main window's message pane background; no control uses it.
+extern vColor BtExitColor;
 
 // Every icon of the set with the length of its array, ended by a null name.
 struct IconSetEntry {

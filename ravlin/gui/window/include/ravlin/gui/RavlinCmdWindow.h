@@ -9,6 +9,7 @@
 
 #include <string>
 
+class RavlinTextCanvasPane;
 class RavlinTimer;
 
 // Control ids of the main window besides the standard ones.
@@ -62,6 +63,12 @@ public:
     void Beep() override;
     void Set_Text(int id, const char *text) override;
     void Set_Control(int id, int kind, int value) override;
+    // A report shows only the new text on a cleared pane; an appended text
+    // follows what is shown; both add the text to the pane's kept text,
+    // which a resized pane shows whole.  A reset empties pane and kept text.
+    void Report(const char *text) override;
+    void Append_Report(const char *text) override;
+    void Reset_Report() override;
 
     // ---- launchers of the outside map and database-view scripts ----------
     // Both run in the current directory; wfdisc is the project's temporary
@@ -81,6 +88,7 @@ protected:
     vCommandPane *Command_Bar2_Pane = nullptr;
     vCommandPane *Command_Bar3_Pane = nullptr;
     vStatusPane *Status_Pane = nullptr;
+    RavlinTextCanvasPane *Text_Pane = nullptr;
     RavlinTimer *Clock_Timer = nullptr;
 
     // The last instance of each project dialog, owned; null until its
