@@ -167,7 +167,13 @@ TEST(RavlinMainWindow, ClosingTheMainWindowEndsTheProgram)
         Harness h;
         auto *win = new CountingWindow(&destroyed);
         app.NewAppWin(win, RAVLIN_APP_NAME, 450, 250, nullptr);
-        EXPECT_EQ(app.CloseAppWin(win), 1);
+        const unsigned int saved = DebugState;
+        DebugState = 0x410;
+        testing::internal::CaptureStderr();
+        win->qwidget()->close();   // the window manager's close button
+        const std::string trace = testing::internal::GetCapturedStderr();
+        DebugState = saved;
+        EXPECT_EQ(trace, "RavlinApp::CloseAppWin()\nRavlinApp::Exit()\n");
         EXPECT_EQ(destroyed, 1);
         EXPECT_EQ(app.MainWindow(), nullptr);
         EXPECT_TRUE(app.exitRequested());
