@@ -329,6 +329,10 @@ vWindow::vWindow(const char *name, int width, int height) : vBaseWindow(name)
 
 vWindow::~vWindow()
 {
+    // A window deleted by the program itself must not be deleted again by
+    // Exit or at the end of the program.
+    if (theApp)
+        theApp->unregister(this);
     for (vPane *p : panes_)
         p->detachWindow();
     panes_.clear();

@@ -153,3 +153,18 @@ TEST(VkitWindowOrder, WindowFirstThenPanesDeletesOnce)
     delete pane;   // the pane finds its widgets already gone
     SUCCEED();
 }
+
+TEST(VkitWindowOrder, WindowDeletedByTheProgramLeavesTheRegistry)
+{
+    Harness h;
+    vApp app("registry");
+    auto *a = new RecordingWindow("a", 100, 50);
+    auto *b = new RecordingWindow("b", 100, 50);
+    app.NewAppWin(a, "a", 100, 50);
+    app.NewAppWin(b, "b", 100, 50);
+    EXPECT_EQ(app.windowCount(), 2);
+    delete a;
+    EXPECT_EQ(app.windowCount(), 1);
+    app.Exit();   // deletes b only
+    EXPECT_EQ(app.windowCount(), 0);
+}
