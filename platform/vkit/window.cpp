@@ -254,11 +254,6 @@ bool vStatusPane::setString(ItemVal id, const char *str)
     return found;
 }
 
-bool vStatusPane::getText(ItemVal, std::string &)
-{
-    return false;
-}
-
 QLabel *vkit::detail::Access::field(vStatusPane &p, ItemVal id)
 {
     for (vStatusPane::Field &f : p.fields_)
