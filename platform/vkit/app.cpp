@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QThread>
 #include <QStyleFactory>
 
 #include "internal.h"
@@ -102,7 +103,9 @@ void vApp::Exit()
     }
     exiting_ = false;
     exitRequested_ = true;
-    if (QCoreApplication::instance())
+    // Only a running event loop is told to end; without one (during
+    // AppMain, under the test driver) the request flag is enough.
+    if (QCoreApplication::instance() && QCoreApplication::instance()->thread()->loopLevel() > 0)
         QCoreApplication::exit(0);
 }
 

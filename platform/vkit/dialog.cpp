@@ -20,11 +20,6 @@ namespace vkit {
 
 DialogWidget::DialogWidget(vDialog *o, QWidget *parent) : QDialog(parent), owner(o) {}
 
-void DialogWidget::done(int r)
-{
-    QDialog::done(r);
-}
-
 void DialogWidget::closeEvent(QCloseEvent *e)
 {
     e->ignore();

@@ -158,7 +158,6 @@ class DialogWidget : public QDialog {
 public:
     DialogWidget(vDialog *owner, QWidget *parent);
     vDialog *owner = nullptr;
-    void done(int r) override;
 
 protected:
     void closeEvent(QCloseEvent *e) override;

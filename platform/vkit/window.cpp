@@ -254,11 +254,6 @@ bool vStatusPane::setString(ItemVal id, const char *str)
     return found;
 }
 
-bool vStatusPane::getText(ItemVal, std::string &)
-{
-    return false;
-}
-
 QLabel *vkit::detail::Access::field(vStatusPane &p, ItemVal id)
 {
     for (vStatusPane::Field &f : p.fields_)
@@ -329,6 +324,10 @@ vWindow::vWindow(const char *name, int width, int height) : vBaseWindow(name)
 
 vWindow::~vWindow()
 {
+    // A window deleted by the program itself must not be deleted again by
+    // Exit or at the end of the program.
+    if (theApp)
+        theApp->unregister(this);
     for (vPane *p : panes_)
         p->detachWindow();
     panes_.clear();

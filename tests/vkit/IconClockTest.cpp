@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "vkit/vkit_test.h"
 
@@ -86,4 +87,22 @@ TEST(VkitTimer, FrozenUnderTheHarness)
     EXPECT_EQ(t.ticks, 1);
     t.TimerStop();
     EXPECT_FALSE(t.TimerRunning());
+}
+
+TEST(VkitTimer, TicksPeriodicallyInARealEventLoop)
+{
+    class Counter : public vTimer {
+    public:
+        int ticks = 0;
+        void TimerTick() override { ++ticks; }
+    };
+    vkit::test::ensureApplication();
+    Counter t;
+    t.TimerSet(10);
+    QTest::qWait(200);
+    t.TimerStop();
+    const int ticks = t.ticks;
+    EXPECT_GE(ticks, 3);
+    QTest::qWait(50);
+    EXPECT_EQ(t.ticks, ticks);
 }

@@ -223,3 +223,23 @@ TEST(VkitModal, RealExecWithMouseClick)
     ASSERT_EQ(d.commands.size(), 1u);
     EXPECT_EQ(d.commands[0], std::make_tuple(M_OK, M_OK, C_Button));
 }
+
+// Enter in a text input presses the default button (a real nested loop).
+TEST(VkitModal, EnterPressesTheDefaultButton)
+{
+    vkit::test::ensureApplication();
+    RecordingDialog d(nullptr, "Enter");
+    d.AddDialogCmds(okCancelTable);
+    QWidget *input = vkit::test::widget(d, 4001);
+    ASSERT_NE(input, nullptr);
+    QTimer::singleShot(50, [&] {
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Return);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { d.qwidget()->close(); });
+    guard.start(5000);
+    ItemVal id = 0;
+    EXPECT_EQ(d.ShowModalDialog("", id), M_OK);
+}

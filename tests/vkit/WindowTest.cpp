@@ -108,6 +108,19 @@ TEST_F(VkitWindow, ValueKinds)
     win_->SetValue(10, 0, Hidden);
     EXPECT_FALSE(h_.isHidden(*win_, 300));
 
+    // ChangeList: the program rewrote the texts of the same array.
+    oldA[0] = 'O';
+    win_->SetValue(300, 1, ChangeList);
+    EXPECT_EQ(h_.items(*win_, 300), (std::vector<std::string>{"Old one", "old two"}));
+    EXPECT_EQ(h_.value(*win_, 300), 1);
+    oldA[0] = 'o';
+
+    // Menu items take check marks.
+    win_->SetValue(M_New, 1, Checked);
+    EXPECT_EQ(h_.value(*win_, M_New), 1);
+    win_->SetValue(M_New, 0, Checked);
+    EXPECT_EQ(h_.value(*win_, M_New), 0);
+
     bar2_[2].itemList = newList;
     win_->SetValue(300, 2, ChangeListPtr);
     EXPECT_EQ(h_.items(*win_, 300), (std::vector<std::string>{"new one", "new two", "new three"}));
@@ -152,4 +165,19 @@ TEST(VkitWindowOrder, WindowFirstThenPanesDeletesOnce)
     delete win;
     delete pane;   // the pane finds its widgets already gone
     SUCCEED();
+}
+
+TEST(VkitWindowOrder, WindowDeletedByTheProgramLeavesTheRegistry)
+{
+    Harness h;
+    vApp app("registry");
+    auto *a = new RecordingWindow("a", 100, 50);
+    auto *b = new RecordingWindow("b", 100, 50);
+    app.NewAppWin(a, "a", 100, 50);
+    app.NewAppWin(b, "b", 100, 50);
+    EXPECT_EQ(app.windowCount(), 2);
+    delete a;
+    EXPECT_EQ(app.windowCount(), 1);
+    app.Exit();   // deletes b only
+    EXPECT_EQ(app.windowCount(), 0);
 }

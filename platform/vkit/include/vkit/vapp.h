@@ -65,6 +65,7 @@ public:
     void destroyAllWindows();
 
 private:
+    friend class vWindow;   // a window deleted directly leaves the registry
     struct Entry {
         vWindow *win;
         vAppWinInfo *info;

@@ -126,7 +126,6 @@ protected:
     QWidget *attach(vWindow *win, QMainWindow *mw) override;
     bool setValue(ItemVal id, ItemVal val, ItemSetType type) override;
     bool setString(ItemVal id, const char *str) override;
-    bool getText(ItemVal id, std::string &text) override;
 
 private:
     struct Field {
