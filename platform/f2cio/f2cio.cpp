@@ -1,6 +1,7 @@
 // libf2c behind the typed interface of f2cio.h.  f2c.h is included here
 // only; its macros (abs, min, max, ...) are removed again right after it.
 #include "f2cio/f2cio.h"
+#include "shell/shell.h"
 
 #include <f2c.h>
 #undef abs
@@ -88,7 +89,6 @@ double c_abs(::complex *z);
 void c_sin(::complex *r, ::complex *z);
 void c_cos(::complex *r, ::complex *z);
 void c_div(::complex *c, ::complex *a, ::complex *b);
-integer system_(char *s, ftnlen n);
 }
 
 namespace f2cio {
@@ -603,8 +603,11 @@ integer system_(const char *cmd, ftnlen n)
     if (cmd == nullptr || n < 0)
         n = 0;
     std::string c(cmd ? cmd : "", static_cast<std::size_t>(n));
-    std::fflush(nullptr);
-    return ::system_(&c[0], n);
+    // Like libf2c's SYSTEM, the command ends at its first NUL.
+    const std::size_t nul = c.find('\0');
+    if (nul != std::string::npos)
+        c.resize(nul);
+    return shell::runShell(c);
 }
 
 } // namespace f2cio

@@ -1,6 +1,8 @@
 #include "shell/shell.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,12 @@ namespace {
 RunHook &hook()
 {
     static RunHook h;
+    return h;
+}
+
+ShellHook &shellHook()
+{
+    static ShellHook h;
     return h;
 }
 
@@ -36,6 +44,14 @@ bool cshQuoteIfNeeded(const std::string &value, std::string &quoted)
         quoted = value;
         return true;
     }
+    return cshQuote(value, quoted);
+}
+
+bool cshQuote(const std::string &value, std::string &quoted)
+{
+    quoted.clear();
+    if (value.find_first_of("\n\r") != std::string::npos)
+        return false;
     quoted = "'";
     for (char c : value) {
         if (c == '\'')
@@ -47,6 +63,34 @@ bool cshQuoteIfNeeded(const std::string &value, std::string &quoted)
     }
     quoted += "'";
     return true;
+}
+
+std::string shQuote(const std::string &value)
+{
+    std::string quoted = "'";
+    for (char c : value) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += "'";
+    return quoted;
+}
+
+void setShellHook(ShellHook h)
+{
+    shellHook() = std::move(h);
+}
+
+int runShell(const std::string &line)
+{
+    if (shellHook())
+        return shellHook()(line);
+    if (line.empty())
+        return 0;
+    std::fflush(nullptr);
+    return std::system(line.c_str());
 }
 
 void setRunHook(RunHook h)

@@ -66,6 +66,10 @@ void RavlinProjectState::Set_Control(int, int, int) {}
 
 void RavlinProjectState::Report(const char *) {}
 
+void RavlinProjectState::Append_Report(const char *) {}
+
+void RavlinProjectState::Reset_Report() {}
+
 void RavlinProjectState::EmptyProject()
 {
     Initial_Depth = 0;

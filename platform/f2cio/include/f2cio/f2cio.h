@@ -267,10 +267,11 @@ complex c_sin(complex z);
 complex c_cos(complex z);
 // a/b; a zero divisor gives IEEE infinities or NaN instead of stopping.
 complex c_div(complex a, complex b);
-// CALL SYSTEM(command): runs the command through /bin/sh after flushing
-// all output, returns system()'s wait status (0 on success; exit code n
-// gives n * 256).  Values taken from files or users must be quoted by the
-// caller.
+// CALL SYSTEM(command): runs the command through the package's shell seam
+// (shell::runShell: /bin/sh after flushing all output), returns the wait
+// status as system() gives it (0 on success; exit code n gives n * 256).
+// Values taken from files or users must be quoted by the caller
+// (shell::shQuote).
 integer system_(const char *cmd, ftnlen n);
 inline integer system_(const std::string &cmd) { return system_(cmd.data(), static_cast<ftnlen>(cmd.size())); }
 

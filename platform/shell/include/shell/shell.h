@@ -1,10 +1,11 @@
 // The seam through which the programs start outside scripts and tools.
 //
-// Programs are started directly (fork and exec, looked up on PATH), never
-// through a shell that would re-read their arguments.  Where a command line
-// must be written for a shell (a script file run by csh or sh), every value
-// that comes from a file, a database row or the user is quoted with
-// cshQuoteIfNeeded.
+// Every shell command line of the package goes through runShell, and every
+// program started without a shell through runProgram; nothing else in the
+// package calls system() or starts a process.  Values that come from a file,
+// a database row or the user are quoted: with shQuote inside a line that
+// /bin/sh runs (runShell), with cshQuote or cshQuoteIfNeeded inside a line
+// written into a script file that csh runs.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,28 @@ namespace shell {
 // as '\'' and ! as '\!'.  False (quoted left empty) for a value holding a
 // newline or a carriage return, which csh cannot carry inside a word.
 bool cshQuoteIfNeeded(const std::string &value, std::string &quoted);
+
+// The value as one word of a csh command line, always in single quotes: an
+// embedded ' written as '\'' and ! as '\!'.  False (quoted left empty) for
+// a value holding a newline or a carriage return.
+bool cshQuote(const std::string &value, std::string &quoted);
+
+// The value as one word of a /bin/sh command line: enclosed in single
+// quotes, an embedded ' written as '\''.  Any byte, a newline included,
+// arrives unchanged.
+std::string shQuote(const std::string &value);
+
+// Runs the command line with /bin/sh -c after flushing every stdio stream,
+// and waits for the shell (a line ending in '&' leaves its job running).
+// Returns the wait status as system() gives it: 0 on success, the exit
+// code n as n * 256, -1 when no shell could be started.  An empty line runs
+// nothing and returns 0.
+int runShell(const std::string &line);
+
+// Test hook: while set, runShell hands every line to the hook and returns
+// its result instead of starting a shell.  An empty function removes it.
+using ShellHook = std::function<int(const std::string &line)>;
+void setShellHook(ShellHook hook);
 
 // Runs the program argv[0] (looked up on PATH) with the arguments argv[1..]
 // and waits for its end.  Returns its exit status, 128 + the signal number

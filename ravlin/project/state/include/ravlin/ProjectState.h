@@ -66,8 +66,13 @@ public:
     virtual void Set_Text(int id, const char *text);
     // State of a control: kind 0 check mark, 1 sensitive, 2 value, 3 hidden.
     virtual void Set_Control(int id, int kind, int value);
-    // Appends text to the message pane.
+    // Message pane.  Report clears the visible pane, appends the text to
+    // the pane's kept text and shows it; Append_Report shows the text after
+    // what is on screen (also appending it to the kept text); Reset_Report
+    // empties the kept text and the visible pane.
     virtual void Report(const char *text);
+    virtual void Append_Report(const char *text);
+    virtual void Reset_Report();
 
     // ---- project reset and lists -----------------------------------------
     // Sets the new-project values (grid, P/T, polarity and spectral values,

@@ -1,0 +1,10 @@
+// Ravlin, the main program: its one application object and AppMain.
+#include <ravlin/gui/RavlinApp.h>
+
+static RavlinApp Ravlin_App("Vadozu Rirozi V Avo");
+
+int AppMain(int, char **)
+{
+    theApp->NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr);
+    return 0;
+}

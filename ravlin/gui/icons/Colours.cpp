@@ -1,0 +1,4 @@
+// The colour defined beside the icons.
+#include <ravlin/gui/icons.h>
+
+vColor BtExitColor(255, 245, 238);
