@@ -5,6 +5,7 @@
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -54,19 +55,6 @@ const SeiRecord *findRecord(const set_sei *table, const std::string &name)
         if (StrToLowerCopy(RecordName(*table->sei[i])) == key)
             return table->sei[i];
     return nullptr;
-}
-
-// The directory of the wfdisc table, absolute.
-std::string wfdiscDirectory(const RavlinProjectState &state)
-{
-    std::string path = state.Database->WfdiscPath() ? state.Database->WfdiscPath() : "";
-    const size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    if (dir.empty())
-        dir = "/";
-    if (dir[0] != '/')
-        dir = std::string(state.Working_directory) + "/" + dir;
-    return dir;
 }
 
 bool enter(const std::string &dir, char *message)
@@ -185,6 +173,10 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     int rc = planRun(state, entries, pairs, message);
     if (rc != 0)
         return rc;
+    // Every record is checked before the old result files go.
+    rc = Check_Spectra_Records(state, message);
+    if (rc != 0)
+        return rc;
 
     // 1, 2: result tree and run protocol.
     rc = Make_Result_Tree(state, message);
@@ -213,7 +205,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
 
     // 5: spectra, pair by pair.
     set_sei *table = state.Database->Sei();
-    const std::string wfdiscDir = wfdiscDirectory(state);
+    const std::string wfdiscDir = Wfdisc_Directory(state);
     const int npairs = static_cast<int>(pairs.size());
     int recordNumber = 0;
     for (int p = 0; p < npairs; ++p) {
