@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -33,12 +34,9 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
         return 5;
     }
-    const long fft = state.N2N_FFT;
-    if (fft > SPECTRA_MAX_FFT) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: FFT length %ld of the project is more than %ld", fft,
-                      SPECTRA_MAX_FFT);
-        return 5;
-    }
+    // A record too long for the largest FFT is named before the FFT length
+    // that it made.
+    const long fft = std::min<long>(state.N2N_FFT, SPECTRA_MAX_FFT);
     std::vector<char> here(PATH_MAX + 1, '\0');
     if (!getcwd(here.data(), here.size())) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "System Error: Cannot get the current directory: %s",
@@ -69,6 +67,11 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
         }
         if (Check_Seismogram(source, i, entry.Name.c_str(), fft, message) != 0)
             rc = 5;
+    }
+    if (rc == 0 && state.N2N_FFT > SPECTRA_MAX_FFT) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: FFT length %d of the project is more than %ld",
+                      state.N2N_FFT, SPECTRA_MAX_FFT);
+        rc = 5;
     }
     if (chdir(here.data()) != 0 && rc == 0) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "System Error: Cannot change directory\n   %s\n(%s)",

@@ -37,6 +37,13 @@ int mday2doy(int year, int month, int day);
 void doy2mday(int doy, int year, int *month, int *day);
 
 // ---------------------------------------------------------------------------
+// Numeric locale.  Every file of the package is written and read with the
+// decimal point '.', so each program pins LC_NUMERIC to "C" at start, and a
+// program with a Qt application object again right after building it (the
+// object switches the C locale to the environment's).  True on success.
+bool seiskit_pin_numeric_locale();
+
+// ---------------------------------------------------------------------------
 // Error log.  Messages are collected in order until they are printed and
 // cleared.  A non-zero syserr appends the text of the current errno.
 
