@@ -20,7 +20,13 @@ struct EpochFields {
     double second = 0.0; // 0 <= second < 60
 };
 
-// Splits an epoch time into calendar fields (every field is set).
+// Is the epoch within the years 1 to 9999 (the four-digit years of the
+// package's time texts)?  False for NaN and infinities.
+bool epoch_in_calendar(double epoch);
+
+// Splits an epoch time into calendar fields (every field is set).  Epochs
+// that are not finite or lie more than about 1.9 million years from 1970
+// give all fields 0.
 EpochFields etoh(double epoch);
 
 // The epoch time of year, day of year, hour, minute and second (month, day
