@@ -341,6 +341,11 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
              t.responses["obn.resp"] = text + "0\n";
          },
          wf, root, ori, 102, 2, 5, "Error: Response of 'OBN:LHZ' has too many poles or zeros \n"},
+        {"pole beyond single precision",
+         [](Tables &t) { t.responses["obn.resp"] = "theoretical 1 x paz\n1.0\n1\n-1e300 0 0 0\n0\n"; }, wf, root,
+         ori, 102, 2, 5, "Error: Response file './resp/obn.resp' of 'OBN:LHZ': pole 1 is not a finite number. \n"},
+        {"event below 800 km", [](Tables &t) { t.origin[0]["depth"] = "2000.0000"; }, wf, root, ori, 102, 2, 5,
+         "Error: Record 'KIEV:BHZ': event coordinates out of range (2000). \n"},
         {"too many zeros with the added ones",
          [](Tables &t) {
              std::string text = "theoretical 1 x paz\n1.0\n0\n19\n";
