@@ -465,8 +465,19 @@ void warn_(const char *text, ftnlen textLength)
     std::fflush(stdout);
 }
 
+namespace {
+integer tauExitStatus = 0;
+}
+
 void vexit_(integer &status)
 {
     std::fflush(stdout);
-    std::exit(status);
+    tauExitStatus = status;
+}
+
+integer Tau_Exit_Status()
+{
+    const integer status = tauExitStatus;
+    tauExitStatus = 0;
+    return status;
 }

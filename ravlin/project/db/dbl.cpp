@@ -1,6 +1,7 @@
 // Database access layer over the CSS 3.0 flat-file reader.
 #include "ravlin_db/dbl.h"
 
+#include <new>
 #include <css/css.h>
 #include <seiskit/seiskit.h>
 
@@ -36,12 +37,10 @@ Dbptr *newPointer(bool forTuple, int line)
     static std::vector<Dbptr *> *const handedOut = new std::vector<Dbptr *>; // never destroyed
     Dbptr *p = static_cast<Dbptr *>(std::malloc(sizeof(Dbptr)));
     if (!p) {
-        const int size = static_cast<int>(sizeof(Dbptr));
-        if (forTuple)
-            elog_die(0, "Out of memory at line %d in '%s'\n\tCan't malloc %d bytes for db1\n", line,
-                     __FILE__, size);
-        elog_die(0, "Out of memory at line %d in '%s'\n\tCan't malloc %d bytes for db\n", line,
-                 __FILE__, size);
+        // Reported to the caller as an exception, never by ending the program.
+        elog_log(0, "Out of memory at line %d in '%s'\n\tCan't malloc %d bytes for %s\n", line, __FILE__,
+                 static_cast<int>(sizeof(Dbptr)), forTuple ? "db1" : "db");
+        throw std::bad_alloc();
     }
     handedOut->push_back(p);
     return p;
@@ -142,8 +141,12 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
         if (!name)
             break;
         void *dest = va_arg(ap, void *);
-        if (!dest)
-            elog_die(0, "Unexpected failure: file %s, line %d\n", __FILE__, __LINE__);
+        if (!dest) {
+            elog_log(0, "Unexpected failure: file %s, line %d: no destination for field %s of table %s\n",
+                     __FILE__, __LINE__, name, table);
+            va_end(ap);
+            return dbINVALID;
+        }
         const int f = layout.fieldIndex(name);
         if (f < 0) {
             elog_log(0, "no field %s in table %s.\n", name, table);

@@ -45,8 +45,8 @@ int DBL_get_ntuples(Dbptr *db, const char *table);
 // convert is left unchanged; the remaining pairs are still read.
 // Returns 1 when every field converted, 0 when a conversion failed, and
 // dbINVALID when the table, the record or a field cannot be found (a missing
-// field is logged to the kit's error log).  A null destination ends the
-// program through elog_die.
+// field is logged to the kit's error log).  A null destination is logged
+// as well and gives dbINVALID.
 int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
 #if defined(__GNUC__)
     __attribute__((sentinel))
