@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // A field of the wfdisc row of sta and chan, right-aligned in its columns
@@ -152,6 +154,20 @@ TEST_F(RoadInputs, FailedRerunKeepsEveryResult)
         EXPECT_NE(rerun.message.find(c.reason), std::string::npos) << rerun.message;
         EXPECT_TRUE(inputs::resultFiles(dir) == before);
     }
+}
+
+// A full disk half-way (a spectrum file that is the device /dev/full) stops
+// the run where the write fails, naming the file and the system's reason.
+TEST_F(RoadInputs, FullDiskIsReportedWhereTheWriteFails)
+{
+    const std::string dir = copy("full");
+    const inputs::RoadRun first = inputs::runRoad(dir);
+    ASSERT_EQ(first.code, 0) << first.message;
+    const std::string kelvo = dir + "/quake.RVL/KEL_VO";
+    ASSERT_EQ(symlink("/dev/full", (kelvo + "/r02att1").c_str()), 0);
+    const inputs::RoadRun full = inputs::runRoad(dir);
+    EXPECT_EQ(full.code, 11);
+    EXPECT_EQ(full.message, "Fatal Error: Ravlin Fortran: cannot write r02att1: No space left on device");
 }
 
 // The same samples stored as s4, i4 or f4 give the source found from t4.

@@ -1,11 +1,13 @@
 // Spectra preparation of the main program: one instrument-corrected
 // spectrum per record, the attenuation correction per station and orbit,
 // the inversion input and the optional phase-velocity correction.
+#include <f2cio/f2cio.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
+#include <ravlin/WriteChecks.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -310,6 +312,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                             reinterpret_cast<const std::complex<float> *>(rec.zeros),
                             reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
             state.Spectrum_Error = ierr;
+            std::string writeFailure;
+            if (f2cio::takeWriteFailure(writeFailure)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: %s", writeFailure.c_str());
+                return 11;
+            }
             if (ierr == 1) {
                 std::snprintf(message, DRIVER_MESSAGE_SIZE,
                               "Fatal Error: Ravlin Fortran: Amplitude of respons for %s is 0!", entry.Name.c_str());
@@ -382,6 +389,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         int status = 0;
         int orbit = static_cast<int>(pair.Orbit);
         routines.qmain(&status, &orbit);
+        std::string writeFailure;
+        if (f2cio::takeWriteFailure(writeFailure)) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Attenuation Program: %s", writeFailure.c_str());
+            return 26;
+        }
         if (status != 0) {
             // The run goes on; the spectra of this pair are not rescaled.
             if (!attenuationNotice(state)) {
@@ -421,7 +433,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     }
 
     // 11.
-    protocol.reset();
+    std::string protocolError;
+    if (!Close_Written(protocol.release(), protocolPath, protocolError)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\n%s", protocolError.c_str());
+        return 1;
+    }
     if (!enter(state.Working_directory, message))
         return 1;
     return 0;
