@@ -91,7 +91,32 @@ bool convertInto(const css::FieldLayout &f, const std::string &raw, void *dest)
     return false;
 }
 
+std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// What made the last DBL_get_attrs fail.
+std::string &lastProblem()
+{
+    static std::string *const text = new std::string; // never destroyed
+    return *text;
+}
+
 } // namespace
+
+std::string DBL_last_problem()
+{
+    return lastProblem();
+}
+
+std::string DBL_layout_problem(Dbptr *db, const char *table, int record)
+{
+    const css::Database *d = databaseOf(db);
+    const int t = lookupTable(d, table);
+    return t < 0 ? std::string() : d->layoutProblem(t, record);
+}
 
 Dbptr *db30_create(const char *descriptor)
 {
@@ -132,6 +157,7 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
     if (t < 0 || record < 0 || record >= d->recordCount(t))
         return dbINVALID;
     const css::TableLayout &layout = css::schemaTables()[t];
+    lastProblem().clear();
 
     int failures = 0;
     va_list ap;
@@ -159,8 +185,11 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
             va_end(ap);
             return dbINVALID;
         }
-        if (!convertInto(layout.fields[f], raw, dest))
-            ++failures;
+        if (!convertInto(layout.fields[f], raw, dest)) {
+            if (failures++ == 0)
+                lastProblem() = d->tablePath(t) + " line " + std::to_string(record + 1) + ": field '" + name +
+                                "' holds '" + trimmed(raw) + "', not a value of its type";
+        }
     }
     va_end(ap);
     return failures == 0 ? 1 : 0;

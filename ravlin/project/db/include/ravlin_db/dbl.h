@@ -7,6 +7,8 @@
 // locator means "all" of them.
 #pragma once
 
+#include <string>
+
 struct Dbptr {
     int database;
     int table;
@@ -52,6 +54,16 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
     __attribute__((sentinel))
 #endif
     ;
+
+// Why the last DBL_get_attrs returned 0: "<table file> line <n>: ..."
+// naming the field whose layout or value is wrong; empty after a success.
+std::string DBL_last_problem();
+
+// Checks record `record` of the table against the table's fixed layout
+// (line length, blank columns between fields): empty when it fits, else
+// "<table file> line <n>: ..." naming the field where it breaks.  Readers
+// that must not take fields from a line of another layout ask first.
+std::string DBL_layout_problem(Dbptr *db, const char *table, int record);
 
 // Number of tables of the database (0 when it has no usable schema).
 int DBL_get_nrels(Dbptr *db);
