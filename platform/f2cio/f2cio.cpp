@@ -14,6 +14,7 @@
 #undef bit_clear
 #undef bit_set
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -72,6 +73,19 @@ void f_init(void);
 void f_exit(void);
 extern flag f__init;
 
+// The run-time's unit table (fio.h of libf2c): only the stream of a unit
+// and its file name are used here.
+struct f2c_unit_entry {
+    FILE *ufd;
+    char *ufnm;
+    long uinode;
+    int udev;
+    int url;
+    flag useek, ufmt, urw, ublnk, uend, uwrt, uscrtch;
+};
+extern f2c_unit_entry f__units[];
+static_assert(sizeof(f2c_unit_entry) == 64, "layout of libf2c's unit table (100 units in 6400 bytes)");
+
 void s_copy(char *a, char *b, ftnlen la, ftnlen lb);
 integer s_cmp(char *a, char *b, ftnlen la, ftnlen lb);
 void s_cat(char *lp, char *rpp[], ftnlen rnp[], ftnlen *np, ftnlen ll);
@@ -114,6 +128,33 @@ void ensureInit()
     if (!f__init)
         f_init();
     std::atexit(f_exit);
+}
+
+// The number of units of the run-time's unit table.
+constexpr integer kUnitCount = 100;
+
+// The first write failure not yet taken by the caller.
+std::string gWriteFailure;
+
+// Checks the stream of an external unit after writing (with flush: its
+// buffer is written out first).  On failure the file and the system's
+// reason are kept for takeWriteFailure and false is returned.
+bool unitWritesOk(integer unit, bool flush)
+{
+    if (unit < 0 || unit >= kUnitCount || !f__units[unit].ufd)
+        return true;
+    FILE *f = f__units[unit].ufd;
+    // The failing write of the run-time's own transfer left its errno.
+    if (flush && !std::ferror(f))
+        errno = 0;
+    const bool ok = !(flush && std::fflush(f) != 0) && !std::ferror(f);
+    if (!ok && gWriteFailure.empty()) {
+        const int e = errno != 0 ? errno : EIO;
+        const char *name = f__units[unit].ufnm;
+        gWriteFailure = std::string("cannot write ") + (name ? name : ("unit " + std::to_string(unit)).c_str()) +
+                        ": " + std::strerror(e);
+    }
+    return ok;
 }
 
 // The single statement slot of the run-time.
@@ -209,11 +250,15 @@ integer close(integer unit, bool deleteFile)
     ensureInit();
     if (gStatementActive)
         return kStatementActive;
+    // The run-time does not look at what fclose says: the buffer is
+    // written out and checked here first.
+    const bool written = unitWritesOk(unit, true);
     cllist c{};
     c.cerr = 1;
     c.cunit = unit;
     c.csta = const_cast<char *>(deleteFile ? "delete" : "keep");
-    return f_clos(&c);
+    const integer rc = f_clos(&c);
+    return rc == 0 && !written ? kWriteFailed : rc;
 }
 
 integer rewind(integer unit)
@@ -231,6 +276,15 @@ void flush()
 {
     ensureInit();
     flush_();
+}
+
+bool takeWriteFailure(std::string &text)
+{
+    if (gWriteFailure.empty())
+        return false;
+    text = gWriteFailure;
+    gWriteFailure.clear();
+    return true;
 }
 
 namespace {
@@ -375,6 +429,11 @@ integer Statement::finish()
         case Kind::ReadInternal: iostat_ = e_rsfi(); break;
         }
     }
+    const bool externalWrite = kind_ == Kind::WriteFormatted || kind_ == Kind::WriteList ||
+                               kind_ == Kind::WriteUnformatted || kind_ == Kind::WriteDirectFormatted ||
+                               kind_ == Kind::WriteDirectUnformatted;
+    if (started_ && externalWrite && iostat_ == 0 && !unitWritesOk(gCilist.ciunit, false))
+        iostat_ = kWriteFailed;
     if (started_) {
         started_ = false;
         gStatementActive = false;

@@ -7,8 +7,13 @@ namespace {
 
 const double kSecondsPerDay = 86400.0;
 
-// Epochs beyond this many seconds (about 31 million years) are not split.
-const double kLargestEpoch = 1e15;
+// Epochs beyond this many seconds (about 1.9 million years) are not split:
+// the date year * 1000 + day of year must fit an int.
+const double kLargestEpoch = 6e13;
+
+// 0001-01-01 00:00:00 and 10000-01-01 00:00:00.
+const double kFirstCalendarEpoch = -62135596800.0;
+const double kEndCalendarEpoch = 253402300800.0;
 
 long long floorDiv(long long a, long long b)
 {
@@ -49,6 +54,11 @@ long long dayOfYearStart(long long year)
 }
 
 } // namespace
+
+bool epoch_in_calendar(double epoch)
+{
+    return epoch >= kFirstCalendarEpoch && epoch < kEndCalendarEpoch;
+}
 
 EpochFields etoh(double epoch)
 {

@@ -9,6 +9,7 @@
 // closed before the run returns.
 #include "attenuation.h"
 #include "numerics.h"
+#include "structure_checks.h"
 #include "structure_pass.h"
 
 #include <f2cio/f2cio.h>
@@ -199,6 +200,9 @@ struct Reader {
                              .finish())
                 return failed(rc, what);
         }
+        const std::string bad = structure_checks::layerProblem(n + 1, s.d, s.a, s.b, s.rho, s.qb, s.qa);
+        if (!bad.empty())
+            return refuse(what + ", " + bad);
         s.d[n] = 0.0f;
         if (int rc = (ReadFmt(kInput, "(5x,f3.0)") >> s.fact).finish())
             return failed(rc, what);

@@ -152,6 +152,8 @@ void takeoff_(float &depth, float &distance, float &velocity, float &takeoff, in
         if (status == kTtTooDeep)
             f2cio::setMessage(message, formatted("(a,f6.1,a)", f2cio::text(" Source depth ("), depth,
                                                  f2cio::text(") too deep.")));
+        else if (status == kTtDamagedTables)
+            f2cio::setMessage(message, " Travel-time tables are damaged");
         else if (status == kTtBeyondSamples)
             f2cio::setMessage(message, formatted("(a,f7.2)", f2cio::text(" Travel-time tables end above depth ="),
                                                  depth));

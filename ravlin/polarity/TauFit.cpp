@@ -277,7 +277,9 @@ void pdecu_(integer &first, integer &last, doublereal &x0, doublereal &x1, doubl
     std::vector<double> est(static_cast<std::size_t>(stop - i1 + 1));
     for (int k = i1; k <= stop; ++k)
         est[static_cast<std::size_t>(k - i1)] = estimate(k);
-    const int n = std::max(static_cast<int>(std::fabs(xs - x0) / xmin + 0.8), 1);
+    // Bounded by the samples there are (damaged tables give any ratio).
+    const double steps = std::fabs(xs - x0) / xmin + 0.8;
+    const int n = steps >= 1.0 && steps < stop - i1 + 1 ? static_cast<int>(steps) : steps >= 1.0 ? stop - i1 + 1 : 1;
     std::vector<int> keep = {i1};
     for (int m = 1; m <= n; ++m) {
         const double target = x0 + (xs - x0) * m / n;

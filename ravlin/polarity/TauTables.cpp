@@ -1,6 +1,7 @@
 // Shared storage of the tau-p tables, the table reader and the unit and
 // console helpers of the table routines.
 #include <ravlin/polarity/TauTables.h>
+#include <ravlin/polarity/TauTableChecks.h>
 
 #include <ravlin/polarity/TauRecordIO.h>
 
@@ -221,7 +222,7 @@ void tabin_(integer &unit, const char *modelName, integer &ierr, ftnlen modelNam
     }
 
     HeaderCounts hc;
-    bool ok = parseHeader(taup::unitFile(unit), hc);
+    bool ok = parseHeader(taup::unitFile(unit), hc) && Tau_Header_Values_Ok();
     retrns_(unit);
     if (!ok) {
         clearCounts();
@@ -309,6 +310,8 @@ void bkin_(integer &unit, integer &record, integer &n, doublereal *buffer, integ
     taup::RecordParser parser(bytes.data(), bytes.size());
     for (integer i = 0; i < n; ++i)
         buffer[i] = parser.getDouble();
+    if (!Tau_Record_Values_Ok(buffer, n))
+        ierr = kTableBad;
 }
 
 void asnag1_(integer &unit, integer &mode, integer &argumentIndex, const char *prompt, char *answer,
@@ -465,8 +468,19 @@ void warn_(const char *text, ftnlen textLength)
     std::fflush(stdout);
 }
 
+namespace {
+integer tauExitStatus = 0;
+}
+
 void vexit_(integer &status)
 {
     std::fflush(stdout);
-    std::exit(status);
+    tauExitStatus = status;
+}
+
+integer Tau_Exit_Status()
+{
+    const integer status = tauExitStatus;
+    tauExitStatus = 0;
+    return status;
 }

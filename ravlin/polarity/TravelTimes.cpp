@@ -57,6 +57,15 @@ void ttimes_(real &depth, real &distance, integer &error, integer &n, char (*pha
         error = kTtNoArrival;
         return;
     }
+    // Damaged tables can give values no arrival has; none is converted.
+    for (integer i = 0; i < n; ++i) {
+        if (!std::isfinite(tt[i]) || std::fabs(tt[i]) > 1.0e6f || !std::isfinite(dtdd[i]) ||
+            !std::isfinite(dtdh[i])) {
+            n = 0;
+            error = kTtDamagedTables;
+            return;
+        }
+    }
     for (integer i = 0; i < n; ++i) {
         minutes[i] = static_cast<integer>(tt[i] / 60.0f);
         seconds[i] = static_cast<real>(f2cio::r_mod(tt[i], 60.0f));

@@ -1,10 +1,12 @@
 // Original polarity file from the bulletin and/or the supplementary file.
 #include <ravlin/polarity/PolarityPreparation.h>
 
+#include <ravlin/WriteChecks.h>
 #include <ravlin/util.h>
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace polarity {
@@ -58,11 +60,12 @@ int copySupplementary(char *message)
     if (std::ferror(in))
         ok = false;
     std::fclose(in);
-    if (std::fclose(out) != 0)
+    std::string writeError;
+    if (!Close_Written(out, kOriginalPath, writeError))
         ok = false;
     if (!ok) {
-        std::fprintf(stderr, "Fatal Error: The file '%s' was not written\n", kOriginalPath);
-        setMessage(message, "Fatal Error: The file '%s' was not written", kOriginalPath);
+        std::fprintf(stderr, "Fatal Error: The file '%s' was not written\n%s\n", kOriginalPath, writeError.c_str());
+        setMessage(message, "Fatal Error: The file '%s' was not written\n%s", kOriginalPath, writeError.c_str());
         return 1;
     }
     return 0;

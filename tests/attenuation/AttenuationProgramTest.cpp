@@ -322,6 +322,13 @@ TEST(AttenuationProgram, Failures)
          },
          asIs, 1, 4, "more than one", false},
         {"orbit 0", none, asIs, 0, 4, "orbit", false},
+        // Damaged structure values are refused before any root search.
+        {"density of 83 digits", [](Input &in) { in.structures[0].layers[0].rho = 1e82; }, asIs, 1, 4,
+         "structure 1, layer 1: density inf is outside its range (above 0 to 20)", false},
+        {"negative thickness", [](Input &in) { in.structures[0].layers[0].d = -5.0; }, asIs, 1, 4,
+         "structure 1, layer 1: thickness -5 is outside its range (0 to 6371)", false},
+        {"S velocity above P", [](Input &in) { in.structures[0].layers[0].b = 9.0; }, asIs, 1, 4,
+         "structure 1, layer 1: S velocity 9 is not below the P velocity", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

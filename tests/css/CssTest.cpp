@@ -147,6 +147,37 @@ TEST(CssDatabase, RecordsAreLinesAndShortLinesGiveBlanks)
     EXPECT_EQ(css::convertText(raw), "");
 }
 
+// Lines are checked against the fixed layout before fields are read: the
+// message names the table file, the line and the field where it breaks.
+TEST(CssDatabase, LayoutProblemsNameFileLineAndField)
+{
+    TempDir dir;
+    const std::string full = wfdiscLine("KIEV", "BHZ");
+    ASSERT_EQ(full.size(), 283u);
+    // One character too many inside calib: every later column moves.
+    const std::string shifted = full.substr(0, 100) + "7" + full.substr(100);
+    const std::string lines[] = {full, full + "\r", shifted, full.substr(0, 250), full + " x"};
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    writeFile("db.wfdisc", text);
+    // A site line whose lddate is an ISO date text still has the layout.
+    writeFile("db.site", css::formatRecord("site", {{"sta", "KIEV"}, {"lddate", "2014-03-03T110706"}}) + "\n");
+    const css::Database db("db");
+    const int wf = css::tableIndex("wfdisc");
+    const std::string expected[] = {
+        "",
+        "",
+        "db.wfdisc line 3: 284 characters, a wfdisc line has 283 (after field 'lddate')",
+        "db.wfdisc line 4: 250 characters, field 'foff' needs columns 247 to 256 (a wfdisc line has 283)",
+        "db.wfdisc line 5: 285 characters, a wfdisc line has 283 (after field 'lddate')",
+    };
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(db.layoutProblem(wf, r), expected[r]) << r;
+    EXPECT_EQ(db.layoutProblem(css::tableIndex("site"), 0), "");
+    EXPECT_EQ(db.layoutProblem(wf, 5), "");
+}
+
 TEST(CssDatabase, MissingDatabaseHasNoRecords)
 {
     TempDir dir;

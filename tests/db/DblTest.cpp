@@ -264,9 +264,13 @@ TEST(Dbl, ComposeAndCheckFileNames)
         EXPECT_EQ(DBL_check_file(db, "wf", c.dfile), c.result) << c.dfile;
 }
 
-TEST(DblDeathTest, NullDestinationEndsTheProgram)
+// A library call never ends the program: a null destination is logged and
+// reported to the caller.
+TEST(Dbl, NullDestinationIsReportedNotFatal)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(DBL_get_attrs(mini(), "wfdisc", 0, "sta", static_cast<char *>(nullptr), nullptr),
-                ::testing::ExitedWithCode(1), "Unexpected failure: file .*, line [0-9]+\n");
+    elog_clear_register(0);
+    EXPECT_EQ(DBL_get_attrs(mini(), "wfdisc", 0, "sta", static_cast<char *>(nullptr), nullptr), dbINVALID);
+    EXPECT_NE(elog_text().find("Unexpected failure: file "), std::string::npos);
+    EXPECT_NE(elog_text().find("no destination for field sta of table wfdisc"), std::string::npos);
+    elog_clear_register(0);
 }

@@ -209,7 +209,8 @@ TEST_F(OnCalcSpeTest, FixtureRunBuildsTreeFilesAndProtocol)
 }
 
 // Every failure stops the run with its code and exact text, keeps the
-// protocol blocks written up to then and returns to the caller.
+// protocol blocks written up to then and returns to the caller.  A record
+// that cannot be read stops the run before the result tree is touched.
 TEST(OnCalcSpeFailures, CodesAndTexts)
 {
     struct Case {
@@ -233,11 +234,15 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
          "Fatal Error: Numerical routine 'ravlin_' is not available", -1},
         {"waveform file missing",
          [](DriverProject &p) { std::remove((p.dir + "/db/wf/OBN.2.x.LHZ").c_str()); }, 5,
-         "Fatal Error: Cannot open file  wf/OBN.2.x.LHZ", 2},
+         "Error: Record OBN:2:LHZ (station OBN, orbit 2, channel LHZ, file 'wf/OBN.2.x.LHZ'): cannot read the "
+         "waveform file: No such file or directory",
+         -1},
         {"sampling interval off by 0.2 %", [](DriverProject &p) { p.state.Delta_t_in_records = 1.002f; }, 5,
          "Error: Sampling interval 1 s of record 'KIEV:1:LHT' differs from the project's 1.002 s", 0},
         {"more samples than the FFT length", [](DriverProject &p) { p.state.N2N_FFT = 1024; }, 5,
-         "Error: Record 'KIEV:1:LHT' holds 2048 samples, more than the FFT length 1024", 0},
+         "Error: Record KIEV:1:LHN (station KIEV, orbit 1, channel LHN, file 'wf/KIEV.1.x.LHN'): nsamp 2048 is "
+         "more than the FFT length 1024",
+         -1},
         {"100 station-orbit pairs",
          [&](DriverProject &p) {
              std::vector<DescriptionLine> lines;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace f2cio;
 using ravtest::TempDir;
 using ravtest::readFile;
@@ -551,6 +553,37 @@ TEST(F2cioFiles, WrittenDataReachesTheDisk)
     EXPECT_EQ((WriteList(21) << 1.0f).finish(), 0);
     EXPECT_EQ(f2cio::close(21, true), 0);
     EXPECT_FALSE(ravtest::fileExists("gone.txt"));
+}
+
+// A full disk (the device /dev/full behind the file's name): the failure is
+// reported where it happens, with the file and the system's reason, by the
+// statement that fills the buffer or at the latest by close.
+TEST(F2cioFiles, FullDiskIsReportedAtTheWriteOrClose)
+{
+    TempDir dir;
+    ASSERT_EQ(symlink("/dev/full", "r01att1"), 0);
+    std::string text;
+    EXPECT_FALSE(f2cio::takeWriteFailure(text));
+    // A short file: everything stays in the buffer until close.
+    ASSERT_EQ(f2cio::open(11, "r01att1", Status::Unknown), 0);
+    EXPECT_EQ((WriteFmt(11, "(a)") << f2cio::text("one line")).finish(), 0);
+    EXPECT_EQ(f2cio::close(11), f2cio::kWriteFailed);
+    ASSERT_TRUE(f2cio::takeWriteFailure(text));
+    EXPECT_EQ(text, "cannot write r01att1: No space left on device");
+    EXPECT_FALSE(f2cio::takeWriteFailure(text));
+
+    // A long file: a statement that overflows the buffer fails at once.
+    ASSERT_EQ(f2cio::open(11, "r01att1", Status::Unknown), 0);
+    integer rc = 0, lines = 0;
+    while (rc == 0 && lines < 100000) {
+        rc = (WriteFmt(11, "(5e16.6)") << 1.0f << 2.0f << 3.0f << 4.0f << 5.0f).finish();
+        ++lines;
+    }
+    EXPECT_NE(rc, 0);
+    EXPECT_LT(lines, 1000);
+    f2cio::close(11);
+    ASSERT_TRUE(f2cio::takeWriteFailure(text));
+    EXPECT_EQ(text, "cannot write r01att1: No space left on device");
 }
 
 TEST(F2cioFiles, DirectoryIsNotAFile)

@@ -242,6 +242,48 @@ TEST(Models, UnreadableOrBadModelFiles)
     }
 }
 
+// Values outside the physical ranges are refused with the file and the line
+// that holds the value; a water layer (S velocity 0) passes.
+TEST(Models, ValuesOutOfRangeNameFileAndLine)
+{
+    struct Case {
+        const char *content;
+        const char *reason; // null: accepted
+    };
+    const Case cases[] = {
+        {"3\n3 1.5 0 1.03\n25 6.5 3.7 2.9\n8 4.5 3.3\n", nullptr},
+        {"3\n10 6 3.5 2.7\n25 6.5 3.7 1e30\n8 4.5 3.3\n",
+         "line 3: density 1e+30 is outside 0 < density <= 20 g/cm3"},
+        {"3\n10 6 3.5 2.7\n-25 6.5 3.7 2.9\n8 4.5 3.3\n",
+         "line 3: thickness -25 is outside 0 <= thickness <= 6371 km"},
+        {"3\n10 6 3.5 2.7\n25 6.5 nan 2.9\n8 4.5 3.3\n",
+         "line 3: S velocity nan is outside 0 <= S velocity <= 15 km/s"},
+        {"3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n0 4.5 3.3\n",
+         "line 4: P velocity 0 is outside 0 < P velocity <= 20 km/s"},
+        {"3\n10 6 3.5 2.7\n25 6.5 3.7 "
+         "29000000000000000000000000000000000000000000000000000000000000000000000000000000000\n8 4.5 3.3\n",
+         "line 3: density inf is outside 0 < density <= 20 g/cm3"},
+        {"3\n10 6 3.5 2.7 25\n 6.5 3.7 2.9\n8 4.5 3.3\n", nullptr},
+        {"3\n10 6 3.5 2.7 25\n 6.5 9 2.9\n8 4.5 3.3\n", "line 3: S velocity 9 is not below the P velocity 6.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.content);
+        TempDir dir;
+        makeDirs("MODELS");
+        writeFile("MODELS/ARU.mod", c.content);
+        StderrCapture err;
+        Scan s(dir.path());
+        err.stop();
+        if (!c.reason) {
+            EXPECT_EQ(s.rc, 0) << s.message;
+            continue;
+        }
+        EXPECT_EQ(s.rc, -11);
+        EXPECT_EQ(std::string(s.message),
+                  "Error: model file '" + dir.file("MODELS/ARU.mod") + "' " + c.reason + "\n");
+    }
+}
+
 TEST(Models, ListTextNamesDirectoryAndModels)
 {
     struct Case {

@@ -407,7 +407,7 @@ TEST(RvlSave, MissingFileGivesTheReadingMessage)
     StderrCapture err;
     Read r(dir.file("none.rvl"));
     const std::string expected =
-        "Fatal Error: Input file " + dir.file("none.rvl") + " is not available for riding.\n";
+        "Fatal Error: Input file " + dir.file("none.rvl") + " is not available for riding.\n   (No such file or directory)\n";
     EXPECT_EQ(std::string(r.message), expected);
     EXPECT_EQ(err.stop(), "\tFatal Error (Rvlcss):  " + expected);
 }
@@ -418,19 +418,59 @@ TEST(RvlSave, UnwritablePathKeepsWhatWasThere)
     makeDirs(dir.file("project.rvl"));
     writeFile(dir.file("project.rvl/inside"), "kept");
     CRvlSave p;
-    for (const std::string &path : {dir.file("project.rvl"), dir.file("missing/x.rvl")}) {
+    const std::pair<std::string, const char *> cases[] = {{dir.file("project.rvl"), "Is a directory"},
+                                                          {dir.file("missing/x.rvl"), "No such file or directory"}};
+    for (const auto &c : cases) {
+        const std::string &path = c.first;
         SCOPED_TRACE(path);
         char message[PROJECT_MESSAGE_SIZE] = "";
         StderrCapture err;
         EXPECT_EQ(p.SaveAs(path.c_str(), message), 1);
         const std::string expected =
-            "Fatal Error: OutPut file " + path + " is not available for writing.\n";
+            "Fatal Error: OutPut file " + path + " is not available for writing.\n   (" + c.second + ")\n";
         EXPECT_EQ(std::string(message), expected);
         EXPECT_EQ(err.stop(), "\tFatal Error (RvlSave):  " + expected);
     }
     EXPECT_EQ(readFile(dir.file("project.rvl/inside")), "kept");
     // No temporary file is left behind.
     EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) -eq 1").c_str()), 0);
+}
+
+// Saving through a symbolic link (relative, absolute, chained, or to a file
+// not yet there) replaces the link's target in its own directory; the link
+// stays a link.  A hard link is split by the replacement, which is accepted.
+TEST(RvlSave, SavingThroughASymbolicLinkWritesTheTarget)
+{
+    TempDir dir;
+    makeDirs("store");
+    writeFile("store/real.rvl", "old contents\n");
+    ASSERT_EQ(symlink("store/real.rvl", "relative.rvl"), 0);
+    ASSERT_EQ(symlink(dir.file("relative.rvl").c_str(), "chain.rvl"), 0);
+    ASSERT_EQ(symlink("fresh.rvl", "store/dangling.rvl"), 0);
+    CRvlSave p;
+    std::snprintf(p.Comment, sizeof p.Comment, "saved through a link");
+    char message[PROJECT_MESSAGE_SIZE] = "";
+    for (const char *link : {"relative.rvl", "chain.rvl"}) {
+        SCOPED_TRACE(link);
+        writeFile("store/real.rvl", "old contents\n");
+        ASSERT_EQ(p.SaveAs(link, message), 0) << message;
+        struct stat st;
+        ASSERT_EQ(lstat(link, &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(readFile("store/real.rvl").rfind("saved through a link\n", 0), 0u);
+    }
+    ASSERT_EQ(p.SaveAs("store/dangling.rvl", message), 0) << message;
+    EXPECT_EQ(readFile("store/fresh.rvl").rfind("saved through a link\n", 0), 0u);
+    // Nothing else is left in either directory.
+    EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) -eq 3").c_str()), 0);
+    EXPECT_EQ(std::system(("test $(ls -A " + dir.file("store") + " | wc -l) -eq 3").c_str()), 0);
+    // A loop of links gives the system's reason.
+    ASSERT_EQ(symlink("loop2.rvl", "loop1.rvl"), 0);
+    ASSERT_EQ(symlink("loop1.rvl", "loop2.rvl"), 0);
+    StderrCapture err;
+    EXPECT_EQ(p.SaveAs("loop1.rvl", message), 1);
+    err.stop();
+    EXPECT_NE(std::string(message).find("(Too many levels of symbolic links)"), std::string::npos) << message;
 }
 
 TEST(RvlSave, ReplacingAFileKeepsItsPermissions)

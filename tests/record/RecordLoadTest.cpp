@@ -291,17 +291,32 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
         {"no origin rows", none, wf, root, "root.origin", 6, 0, 0,
          "Error:> DBase 'root' doesn't contain Origin relation\n"},
         {"origin row unreadable", [](Tables &t) { t.origin[0]["time"] = "soon"; }, wf, root, ori, 101, 1, 1,
-         "Error: Origin relation. Attribute-valueField reading.\n"},
+         "Error: Origin relation. Attribute-valueField reading.\n"
+         "cat.origin line 1: field 'time' holds 'soon', not a value of its type\n"},
         {"wfdisc row unreadable", setField("wfdisc", "ARU", nullptr, "nsamp", "many"), wf, root, ori, 101, 1, 2,
-         "Error: Wfdisc relation. Attribute-valueField reading.\n"},
+         "Error: Wfdisc relation. Attribute-valueField reading.\n"
+         "quake.wfdisc line 4: field 'nsamp' holds 'many', not a value of its type\n"},
         {"samprate 0", setField("wfdisc", "KIEV", "BHZ", "samprate", "0.0"), wf, root, ori, 101, 1, 3,
          "Error: Samprate for 'KIEV:BHZ'is wrong. \n"},
+        {"wfdisc time past the calendar", setField("wfdisc", "KIEV", "BHZ", "time", "100000000000000.0"), wf,
+         root, ori, 101, 1, 9,
+         "Error: Wfdisc relation, row 1 (KIEV:BHZ): time 1e+14 is not a date within the years 1 to 9999. \n"},
+        {"wfdisc lddate before the calendar", setField("wfdisc", "OBN", nullptr, "lddate", "-10000000000000.0"),
+         wf, root, ori, 101, 1, 9,
+         "Error: Wfdisc relation, row 5 (OBN:LHZ): lddate -1e+13 is not a date within the years 1 to 9999. \n"},
+        {"samprate infinite", setField("wfdisc", "KIEV", "BHZ", "samprate", "1e99"), wf, root, ori, 101, 1, 9,
+         "Error: Wfdisc relation, row 1 (KIEV:BHZ): samprate inf is outside 0 < samprate <= 1e+06. \n"},
+        {"calib infinite", setField("wfdisc", "KIEV", "BHZ", "calib", "1e99"), wf, root, ori, 101, 1, 9,
+         "Error: Wfdisc relation, row 1 (KIEV:BHZ): calib inf is not a finite number. \n"},
+        {"origin time past the calendar", [](Tables &t) { t.origin[0]["time"] = "-1e14"; }, wf, root, ori, 101, 1,
+         9, "Error: Origin relation: time -1e+14 is not a date within the years 1 to 9999. \n"},
         {"no sensor row", [](Tables &t) { t.sensor.pop_back(); }, wf, root, ori, 101, 1, 4,
          "Error: sta(OBN),chan(LHZ),time(1.19554e+09) are not found in DbSensor \n"},
         {"sensor row for the unmapped channel only", setField("sensor", "ARU", nullptr, "chan", "bhz"), wf, root,
          ori, 101, 1, 4, "Error: sta(ARU),chan(Bhz),time(1.19554e+09) are not found in DbSensor \n"},
         {"instrument row unreadable", setField("instrument", nullptr, nullptr, "ncalib", "n/a"), wf, root, ori, 101,
-         1, 5, "Error: Attribute-value Field reading for Instrument Relation \n"},
+         1, 5, "Error: Attribute-value Field reading for Instrument Relation \n"
+         "root.instrument line 1: field 'ncalib' holds 'n/a', not a value of its type\n"},
         {"no instrument with the inid", [](Tables &t) { findRow(t.instrument, "inid", "3")->at("inid") = "4"; },
          wf, root, ori, 101, 1, 6, "Error: sta(OBN),chan(LHZ),time(1.19554e+09) are not found in DbSensor \n"},
         {"no site row", [](Tables &t) { findRow(t.site, "sta", "ARU")->at("offdate") = "2007323"; }, wf, root, ori,
@@ -329,6 +344,11 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
              t.responses["obn.resp"] = text + "0\n";
          },
          wf, root, ori, 102, 2, 5, "Error: Response of 'OBN:LHZ' has too many poles or zeros \n"},
+        {"pole beyond single precision",
+         [](Tables &t) { t.responses["obn.resp"] = "theoretical 1 x paz\n1.0\n1\n-1e300 0 0 0\n0\n"; }, wf, root,
+         ori, 102, 2, 5, "Error: Response file './resp/obn.resp' of 'OBN:LHZ': pole 1 is not a finite number. \n"},
+        {"event below 800 km", [](Tables &t) { t.origin[0]["depth"] = "2000.0000"; }, wf, root, ori, 102, 2, 5,
+         "Error: Record 'KIEV:BHZ': event coordinates out of range (2000). \n"},
         {"too many zeros with the added ones",
          [](Tables &t) {
              std::string text = "theoretical 1 x paz\n1.0\n0\n19\n";
@@ -371,6 +391,36 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
             EXPECT_EQ(fillMessage, c.message);
         }
     }
+}
+
+// A wfdisc written in another column layout is refused before any field of
+// it is taken, with the table file, the line and the field.
+TEST(RecordLoad, WfdiscOfAnotherLayoutIsRefused)
+{
+    ravtest::TempDir dir;
+    Tables t = recordfixture::quake();
+    t.wfdisc[1]["foff"] = "19200";
+    recordfixture::write(dir.path(), t);
+    std::vector<std::string> lines = ravtest::readLines("quake.wfdisc");
+    ASSERT_GE(lines.size(), 2u);
+    // foff one column further right, its last digit in the blank column
+    // after it: read by the columns, "19200" would become 1920.
+    const std::string &l = lines[1];
+    ASSERT_EQ(l.substr(246, 10), "     19200");
+    lines[1] = l.substr(0, 246) + " " + l.substr(246, 10) + l.substr(257);
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\n";
+    ravtest::writeFile("quake.wfdisc", text);
+    char message[SEI_MESSAGE_SIZE] = "";
+    set_sei ps{};
+    ravtest::StderrCapture err;
+    const int code = Get_Seiemograms_From_db(&ps, "quake.wfdisc", "root.site", "cat.origin", message);
+    err.stop();
+    EXPECT_EQ(code, 101);
+    EXPECT_STREQ(message, "Error: quake.wfdisc line 2: no blank before field 'commid' at column 258 (the line does "
+                          "not have the wfdisc layout)\n");
+    FreeSeiTable(&ps);
 }
 
 // The ellipsoidal check moves the station of a record at 90 degrees from

@@ -88,6 +88,38 @@ TEST(Calendar, UnsplittableEpochGivesZeroFields)
     }
 }
 
+// The largest epochs still split give a date that fits an int (year * 1000
+// + day of year); beyond them every field is 0.
+TEST(Calendar, FarEpochsKeepTheDateInRange)
+{
+    for (double e : {1e14, -1e14, 1e15}) {
+        const EpochFields f = etoh(e);
+        EXPECT_EQ(f.date, 0) << e;
+        EXPECT_EQ(f.year, 0) << e;
+    }
+    const EpochFields far = etoh(5.9e13);
+    EXPECT_GT(far.year, 1800000);
+    EXPECT_EQ(far.date, far.year * 1000 + far.doy);
+}
+
+// Years 1 to 9999: 0001-01-01 is -62135596800 s, 10000-01-01 is
+// 253402300800 s (days from 1970 by the Gregorian rule, computed here).
+TEST(Calendar, CalendarRangeOfTheTimeTexts)
+{
+    const auto daysTo = [](long y) { // days from 1970-01-01 to y-01-01
+        const auto leaps = [](long n) { return n / 4 - n / 100 + n / 400; };
+        return (y - 1970) * 365 + leaps(y - 1) - leaps(1969);
+    };
+    const double first = daysTo(1) * 86400.0, end = daysTo(10000) * 86400.0;
+    EXPECT_EQ(first, -62135596800.0);
+    EXPECT_TRUE(epoch_in_calendar(first));
+    EXPECT_FALSE(epoch_in_calendar(first - 0.5));
+    EXPECT_TRUE(epoch_in_calendar(end - 0.5));
+    EXPECT_FALSE(epoch_in_calendar(end));
+    EXPECT_FALSE(epoch_in_calendar(NAN));
+    EXPECT_FALSE(epoch_in_calendar(1e14));
+}
+
 // Every 7 h 13 s from 1900 to 2100 (a step that walks through all hours,
 // minutes and seconds), half a second into the second, against gmtime_r.
 TEST(Calendar, SweepAgainstGmtime)

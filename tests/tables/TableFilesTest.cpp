@@ -108,6 +108,17 @@ TEST(tables_RoundTrip, ReaderSeesWhatTheGeneratorWrote)
     retrns_(unit);
 }
 
+// A table routine's stop request never ends the process: the status is
+// kept for the caller and taken once.
+TEST(tables_Errors, StopRequestReturnsToTheCaller)
+{
+    EXPECT_EQ(Tau_Exit_Status(), 0);
+    integer status = 3;
+    vexit_(status);
+    EXPECT_EQ(Tau_Exit_Status(), 3);
+    EXPECT_EQ(Tau_Exit_Status(), 0);
+}
+
 TEST(tables_Errors, DamagedOrMissingFilesGiveAStatus)
 {
     ravtest::TempDir tmp;

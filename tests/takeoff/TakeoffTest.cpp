@@ -255,3 +255,56 @@ TEST(takeoff_Takeoff, ListingThatCannotBeAttachedIsIgnored)
     EXPECT_EQ(r.error, 0);
     EXPECT_NEAR(r.angle, 26.5f, 0.1f);
 }
+
+// Reproducers found by fuzzing the table reader (tests/fuzz/fuzz_tau_tables):
+// a few bytes of a table set replaced.  A damaged table gives
+// error 1 and a message, never an angle (before: 176.7 or 180 degrees with
+// error 0, through an undefined conversion of an infinite travel time,
+// which the sanitizer pass reports).
+TEST(takeoff_Takeoff, DamagedTablesGiveAnErrorNotAnAngle)
+{
+    struct Patch {
+        int file;          // 0 ak135.hed, 1 ak135.tbl, 2 ak135.loc
+        uint32_t offset;   // taken modulo the file size
+        std::string bytes;
+        bool refused;      // the tables must be refused
+        const char *dir;   // the table set patched
+    };
+    const Patch patches[] = {
+        {0, 0x5d4b1000u, std::string("\xce\xbb\xfd", 3), false, UNIFORM_TABLES},
+        // Every value of the ak135 table records about 1.4e306 (bytes 0x7f).
+        {1, 0, std::string(1u << 22, '\x7f'), true, AK135_TABLES},
+    };
+    const char *const names[3] = {"ak135.hed", "ak135.tbl", "ak135.loc"};
+    for (const Patch &p : patches) {
+        SCOPED_TRACE(p.offset);
+        ravtest::TempDir tmp;
+        for (int k = 0; k < 3; ++k) {
+            std::string bytes = ravtest::readFile(std::string(p.dir) + "/" + names[k]);
+            if (k == p.file) {
+                size_t at = p.offset % bytes.size();
+                for (char c : p.bytes)
+                    if (at < bytes.size())
+                        bytes[at++] = c;
+            }
+            writeFile(names[k], bytes);
+        }
+        ravtest::StderrCapture quiet;
+        int refusedCalls = 0;
+        for (const auto &c : {std::make_pair(10.0f, 30.0f), std::make_pair(100.0f, 60.0f), std::make_pair(33.0f, 89.0f)}) {
+            const TakeoffResult r = runTakeoff(c.first, c.second, 0.0f);
+            refusedCalls += r.error == 1;
+            if (r.error == 0) {
+                EXPECT_GE(r.angle, 0.0f);
+                EXPECT_LE(r.angle, 180.0f);
+            } else {
+                EXPECT_EQ(r.error, 1);
+                EXPECT_FALSE(r.message.empty());
+            }
+        }
+        quiet.stop();
+        // A source below the crust reads the damaged records.
+        if (p.refused)
+            EXPECT_GE(refusedCalls, 1);
+    }
+}

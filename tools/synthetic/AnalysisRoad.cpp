@@ -3,6 +3,7 @@
 
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
+#include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -379,9 +380,16 @@ int Compute(HeadlessState &state, std::string &message)
 {
     if (!Numeric_Routines().ravlin)
         Install_Numeric_Routines();
+    char text[DRIVER_MESSAGE_SIZE] = "";
+    // Bad records leave the project file and the earlier results untouched.
+    if (int rc = Check_Spectra_Records(state, text)) {
+        message = text;
+        state.Show_Notice(text);
+        state.Report(text);
+        return rc;
+    }
     if (int rc = SaveProject(state, message))
         return rc;
-    char text[DRIVER_MESSAGE_SIZE] = "";
     const int rc = OnCalcSpe(state, text);
     if (rc != 0) {
         message = text;

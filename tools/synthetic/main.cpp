@@ -1,6 +1,8 @@
 // synthetic-event: writes the CSS 3.0 database of a synthetic earthquake.
 #include "SyntheticEvent.h"
 
+#include <seiskit/seiskit.h>
+
 #include <css/css.h>
 
 #include <cstdio>
@@ -79,6 +81,7 @@ int fail(const std::string &text)
 
 int main(int argc, char **argv)
 {
+    seiskit_pin_numeric_locale();
     std::string out, modelFile;
     synthetic::Event event;
     event.time = 1262304000.0;

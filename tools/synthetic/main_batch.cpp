@@ -1,6 +1,8 @@
 // ravlin-batch: the analysis of a database without windows.
 #include "AnalysisRoad.h"
 
+#include <seiskit/seiskit.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,7 @@ int fail(const std::string &text)
 
 int main(int argc, char **argv)
 {
+    seiskit_pin_numeric_locale();
     road::ProjectSettings settings;
     int variant = 1;
     std::vector<double> v;

@@ -1,11 +1,14 @@
 // Writes the tau-p tables of a model: taup-tables MODEL OUTDIR
 #include "TableGenerator.h"
 
+#include <seiskit/seiskit.h>
+
 #include <cstdio>
 #include <string>
 
 int main(int argc, char **argv)
 {
+    seiskit_pin_numeric_locale();
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s MODEL OUTDIR\n", argc > 0 ? argv[0] : "taup-tables");
         return 2;

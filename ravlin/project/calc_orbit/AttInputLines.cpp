@@ -1,5 +1,6 @@
 // The line array of the attenuation input and the file "qjwq.inp" written
 // from it for one station and orbit at a time.
+#include <ravlin/WriteChecks.h>
 #include <ravlin/CalcOrbit.h>
 
 #include <cstdio>
@@ -135,9 +136,9 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
         std::fputs(line->c_str(), f);
         std::fputc('\n', f);
     }
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
+    std::string error;
+    if (!Close_Written(f, path, error)) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: %s", error.c_str());
         return 22;
     }
     return 0;

@@ -1,4 +1,5 @@
 // The input "paldin.inp" of the outside program PALDIN.
+#include <ravlin/WriteChecks.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
 
@@ -71,9 +72,9 @@ int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &l
     for (const char *line : PALDIN_TAIL)
         std::fprintf(f, "%s\n", line);
 
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
+    std::string error;
+    if (!Close_Written(f, path, error)) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Paldin) %s", error.c_str());
         return 5;
     }
     return 0;

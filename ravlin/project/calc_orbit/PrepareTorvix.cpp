@@ -1,4 +1,5 @@
 // The inversion input "torvix.inp".
+#include <ravlin/WriteChecks.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
 
@@ -112,9 +113,9 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
                  static_cast<double>(input.Angle_Step), input.Amount_of_Angle_Step,
                  "  - angl_dc0, dangl_dc, nangl_dc");
 
-    const bool failed = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || failed) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+    std::string error;
+    if (!Close_Written(f, path, error)) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %s", error.c_str());
         return 5;
     }
     return 0;

@@ -3,6 +3,7 @@
 // records.
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -37,31 +38,37 @@ void notFound(const char *recordName, char *message)
 }
 
 // Reads the record's samples from dir/dfile at byte foff into a new buffer
-// (the old one, if any, is freed).  0, or 5 / 17 with the message.
-int readSamples(SeiRecord &rec, bool swap, char *message)
+// (the old one, if any, is freed), decoded by the record's datatype.  0, or
+// 5 / 17 with the message.
+int readSamples(SeiRecord &rec, const char *arch, char *message)
 {
     delete[] rec.samples;
     rec.samples = nullptr;
     const std::string path = std::string(rec.dir) + "/" + rec.dfile;
+    SampleEncoding encoding;
+    if (!Sample_Encoding(rec.datatype, arch, encoding)) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Error: Record %s: datatype '%s' is not t4, f4, s4 or i4",
+                      Record_Description(rec).c_str(), rec.datatype);
+        return 17;
+    }
     const long count = rec.nsample > 0 ? rec.nsample : 0;
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s", path.c_str());
         return 5;
     }
-    float *values = new float[count > 0 ? count : 1]();
+    std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
     size_t got = 0;
     if (rec.foff >= 0 && std::fseek(f, rec.foff, SEEK_SET) == 0)
-        got = std::fread(values, sizeof(float), static_cast<size_t>(count), f);
+        got = std::fread(bytes.data(), 4, static_cast<size_t>(count), f);
     std::fclose(f);
     if (static_cast<long>(got) < count) {
-        delete[] values;
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: File %s holds %ld of %ld samples", path.c_str(),
                      static_cast<long>(got), count);
         return 17;
     }
-    if (swap)
-        TransformFloatArray(values, count);
+    float *values = new float[count > 0 ? count : 1]();
+    Decode_Samples(encoding, bytes.data(), count, values);
     rec.samples = values;
     return 0;
 }
@@ -79,11 +86,12 @@ float wrapAngle(float a)
 
 } // namespace
 
-int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
-                    const char *recordName, char *message)
+int Find_Seismogram_Records(const SeismogramSource &source, int listPosition, const char *recordName, int &in,
+                            int &ie, char *message)
 {
-    set_sei *table = source.Table;
+    const set_sei *table = source.Table;
     const int nsei = table ? table->nsei : 0;
+    in = ie = -1;
 
     // Keys.
     const std::string name = StrToLowerCopy(recordName ? recordName : "");
@@ -109,7 +117,6 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
     }
 
     // The record: key and list time must both match.
-    int in = -1;
     for (int i = 0; i < nsei && in < 0 && !timeText.empty(); ++i) {
         const SeiRecord &r = *table->sei[i];
         if (recordKey(r) == key && timeText.find(listTime(r.lddate)) != std::string::npos)
@@ -119,16 +126,47 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
         notFound(recordName, message);
         return 2;
     }
+    if (vertical)
+        return 0;
+
+    // The east partner of nearest list time (ties: the later one).
+    const SeiRecord &N = *table->sei[in];
+    double best = std::fabs(N.lddate);
+    for (int i = 0; i < nsei; ++i) {
+        const SeiRecord &r = *table->sei[i];
+        if (recordKey(r) != partnerKey)
+            continue;
+        const double d = std::fabs(r.lddate - N.lddate);
+        if (d <= best) {
+            best = d;
+            ie = i;
+        }
+    }
+    if (ie < 0) {
+        notFound(recordName, message);
+        return 2;
+    }
+    return 0;
+}
+
+int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
+                    const char *recordName, char *message)
+{
+    set_sei *table = source.Table;
+    const std::string name = StrToLowerCopy(recordName ? recordName : "");
+    const bool vertical = !name.empty() && name.back() == 'z';
+    int in = -1, ie = -1;
+    if (Find_Seismogram_Records(source, listPosition, recordName, in, ie, message) != 0)
+        return 2;
 
     const char *arch = std::getenv("ZEL_ARCHITECTURE_");
     if (!arch) {
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:> It is not define env variable 'ZEL_ARCHITECTURE_'");
         return 16;
     }
-    const bool swap = std::strstr(arch, "linux") != nullptr;
 
     SeiRecord &N = *table->sei[in];
-    int rc = readSamples(N, swap, message);
+    int rc = readSamples(N, arch, message);
     if (rc != 0)
         return rc;
 
@@ -144,26 +182,8 @@ int Read_Seismogram(SeismogramSource &source, int &indexOut, int listPosition,
         return 0;
     }
 
-    // The east partner of nearest list time (ties: the later one).
-    int ie = -1;
-    double best = std::fabs(N.lddate);
-    for (int i = 0; i < nsei; ++i) {
-        const SeiRecord &r = *table->sei[i];
-        if (recordKey(r) != partnerKey)
-            continue;
-        const double d = std::fabs(r.lddate - N.lddate);
-        if (d <= best) {
-            best = d;
-            ie = i;
-        }
-    }
-    if (ie < 0) {
-        freeSamples(N);
-        notFound(recordName, message);
-        return 2;
-    }
     SeiRecord &E = *table->sei[ie];
-    rc = readSamples(E, swap, message);
+    rc = readSamples(E, arch, message);
     if (rc != 0) {
         freeSamples(N);
         return rc;

@@ -1,6 +1,7 @@
 // Database access layer over the CSS 3.0 flat-file reader.
 #include "ravlin_db/dbl.h"
 
+#include <new>
 #include <css/css.h>
 #include <seiskit/seiskit.h>
 
@@ -36,12 +37,10 @@ Dbptr *newPointer(bool forTuple, int line)
     static std::vector<Dbptr *> *const handedOut = new std::vector<Dbptr *>; // never destroyed
     Dbptr *p = static_cast<Dbptr *>(std::malloc(sizeof(Dbptr)));
     if (!p) {
-        const int size = static_cast<int>(sizeof(Dbptr));
-        if (forTuple)
-            elog_die(0, "Out of memory at line %d in '%s'\n\tCan't malloc %d bytes for db1\n", line,
-                     __FILE__, size);
-        elog_die(0, "Out of memory at line %d in '%s'\n\tCan't malloc %d bytes for db\n", line,
-                 __FILE__, size);
+        // Reported to the caller as an exception, never by ending the program.
+        elog_log(0, "Out of memory at line %d in '%s'\n\tCan't malloc %d bytes for %s\n", line, __FILE__,
+                 static_cast<int>(sizeof(Dbptr)), forTuple ? "db1" : "db");
+        throw std::bad_alloc();
     }
     handedOut->push_back(p);
     return p;
@@ -92,7 +91,32 @@ bool convertInto(const css::FieldLayout &f, const std::string &raw, void *dest)
     return false;
 }
 
+std::string trimmed(const std::string &text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// What made the last DBL_get_attrs fail.
+std::string &lastProblem()
+{
+    static std::string *const text = new std::string; // never destroyed
+    return *text;
+}
+
 } // namespace
+
+std::string DBL_last_problem()
+{
+    return lastProblem();
+}
+
+std::string DBL_layout_problem(Dbptr *db, const char *table, int record)
+{
+    const css::Database *d = databaseOf(db);
+    const int t = lookupTable(d, table);
+    return t < 0 ? std::string() : d->layoutProblem(t, record);
+}
 
 Dbptr *db30_create(const char *descriptor)
 {
@@ -133,6 +157,7 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
     if (t < 0 || record < 0 || record >= d->recordCount(t))
         return dbINVALID;
     const css::TableLayout &layout = css::schemaTables()[t];
+    lastProblem().clear();
 
     int failures = 0;
     va_list ap;
@@ -142,8 +167,12 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
         if (!name)
             break;
         void *dest = va_arg(ap, void *);
-        if (!dest)
-            elog_die(0, "Unexpected failure: file %s, line %d\n", __FILE__, __LINE__);
+        if (!dest) {
+            elog_log(0, "Unexpected failure: file %s, line %d: no destination for field %s of table %s\n",
+                     __FILE__, __LINE__, name, table);
+            va_end(ap);
+            return dbINVALID;
+        }
         const int f = layout.fieldIndex(name);
         if (f < 0) {
             elog_log(0, "no field %s in table %s.\n", name, table);
@@ -156,8 +185,11 @@ int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
             va_end(ap);
             return dbINVALID;
         }
-        if (!convertInto(layout.fields[f], raw, dest))
-            ++failures;
+        if (!convertInto(layout.fields[f], raw, dest)) {
+            if (failures++ == 0)
+                lastProblem() = d->tablePath(t) + " line " + std::to_string(record + 1) + ": field '" + name +
+                                "' holds '" + trimmed(raw) + "', not a value of its type";
+        }
     }
     va_end(ap);
     return failures == 0 ? 1 : 0;

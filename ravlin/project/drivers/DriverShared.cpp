@@ -1,6 +1,7 @@
 // Pieces of the spectra preparation shared by every build: description
 // entries and station-and-orbit pairs, the component table, the result
 // directory tree, the run protocol and the att1 and mod1 spectra files.
+#include <ravlin/WriteChecks.h>
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/Drivers.h>
@@ -26,9 +27,11 @@ namespace {
 const float TWO_PI = 6.283185f;
 
 
-// Writes the lines, each followed by a line end; false on any failure.
-bool writeLines(const char *name, const std::vector<std::string> &lines)
+// Writes the lines, each followed by a line end; false on any failure,
+// with "cannot write <file>: <reason>" in error when the file was opened.
+bool writeLines(const char *name, const std::vector<std::string> &lines, std::string &error)
 {
+    error.clear();
     std::FILE *f = std::fopen(name, "w");
     if (!f)
         return false;
@@ -36,8 +39,7 @@ bool writeLines(const char *name, const std::vector<std::string> &lines)
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
     }
-    const bool failed = std::ferror(f) != 0;
-    return std::fclose(f) == 0 && !failed;
+    return Close_Written(f, name, error);
 }
 
 } // namespace
@@ -241,8 +243,12 @@ int Cut_Att1_File(const char *name, long kmax, long cut, char *message)
     std::vector<std::string> kept;
     kept.push_back(lines[0]);
     kept.insert(kept.end(), lines.begin() + 1 + cut, lines.begin() + 1 + kmax);
-    if (!writeLines(name, kept)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Modul:> OnCalcSpe()\nCannot open file \n'%s' ", name);
+    std::string error;
+    if (!writeLines(name, kept, error)) {
+        if (!error.empty())
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Modul:> OnCalcSpe()\n%s", error.c_str());
+        else
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Modul:> OnCalcSpe()\nCannot open file \n'%s' ", name);
         return 10;
     }
     return 0;
@@ -277,8 +283,12 @@ int Rescale_Mod1_File(const char *name, long n, char *message)
     std::snprintf(head, sizeof head, "%16.6e", static_cast<double>(largest / 10.0f));
     std::string &first = lines[0];
     first = std::string(head) + (first.size() > 16 ? first.substr(16) : std::string());
-    if (!writeLines(name, lines)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", name);
+    std::string error;
+    if (!writeLines(name, lines, error)) {
+        if (!error.empty())
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: %s", error.c_str());
+        else
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", name);
         return 26;
     }
     return 0;

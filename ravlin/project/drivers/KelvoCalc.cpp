@@ -73,6 +73,14 @@ int KelvoCalc(RavlinProjectState &state)
                    &state.PT_minimum_Tension_Compression, &polarityVariant, &state.Value_Polary_Minimum,
                    f2cio::kMessageLength);
 
+    // A result file the system refused to write fails the run even when
+    // the inversion itself went through.
+    std::string writeFailure;
+    if (f2cio::takeWriteFailure(writeFailure) && err == 0) {
+        err = 4;
+        f2cio::setMessage(msg, writeFailure);
+    }
+
     if (err != 0) {
         std::string text = HEAD;
         const std::string message = f2cio::messageText(msg, f2cio::kMessageLength) + "\n";

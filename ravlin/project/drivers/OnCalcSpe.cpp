@@ -1,10 +1,13 @@
 // Spectra preparation of the main program: one instrument-corrected
 // spectrum per record, the attenuation correction per station and orbit,
 // the inversion input and the optional phase-velocity correction.
+#include <f2cio/f2cio.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/SpectraChecks.h>
+#include <ravlin/WriteChecks.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -54,19 +57,6 @@ const SeiRecord *findRecord(const set_sei *table, const std::string &name)
         if (StrToLowerCopy(RecordName(*table->sei[i])) == key)
             return table->sei[i];
     return nullptr;
-}
-
-// The directory of the wfdisc table, absolute.
-std::string wfdiscDirectory(const RavlinProjectState &state)
-{
-    std::string path = state.Database->WfdiscPath() ? state.Database->WfdiscPath() : "";
-    const size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    if (dir.empty())
-        dir = "/";
-    if (dir[0] != '/')
-        dir = std::string(state.Working_directory) + "/" + dir;
-    return dir;
 }
 
 bool enter(const std::string &dir, char *message)
@@ -185,6 +175,10 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     int rc = planRun(state, entries, pairs, message);
     if (rc != 0)
         return rc;
+    // Every record is checked before the old result files go.
+    rc = Check_Spectra_Records(state, message);
+    if (rc != 0)
+        return rc;
 
     // 1, 2: result tree and run protocol.
     rc = Make_Result_Tree(state, message);
@@ -213,7 +207,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
 
     // 5: spectra, pair by pair.
     set_sei *table = state.Database->Sei();
-    const std::string wfdiscDir = wfdiscDirectory(state);
+    const std::string wfdiscDir = Wfdisc_Directory(state);
     const int npairs = static_cast<int>(pairs.size());
     int recordNumber = 0;
     for (int p = 0; p < npairs; ++p) {
@@ -318,6 +312,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                             reinterpret_cast<const std::complex<float> *>(rec.zeros),
                             reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
             state.Spectrum_Error = ierr;
+            std::string writeFailure;
+            if (f2cio::takeWriteFailure(writeFailure)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: %s", writeFailure.c_str());
+                return 11;
+            }
             if (ierr == 1) {
                 std::snprintf(message, DRIVER_MESSAGE_SIZE,
                               "Fatal Error: Ravlin Fortran: Amplitude of respons for %s is 0!", entry.Name.c_str());
@@ -390,6 +389,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         int status = 0;
         int orbit = static_cast<int>(pair.Orbit);
         routines.qmain(&status, &orbit);
+        std::string writeFailure;
+        if (f2cio::takeWriteFailure(writeFailure)) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Attenuation Program: %s", writeFailure.c_str());
+            return 26;
+        }
         if (status != 0) {
             // The run goes on; the spectra of this pair are not rescaled.
             if (!attenuationNotice(state)) {
@@ -429,7 +433,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     }
 
     // 11.
-    protocol.reset();
+    std::string protocolError;
+    if (!Close_Written(protocol.release(), protocolPath, protocolError)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\n%s", protocolError.c_str());
+        return 1;
+    }
     if (!enter(state.Working_directory, message))
         return 1;
     return 0;

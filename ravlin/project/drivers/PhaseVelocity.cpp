@@ -1,6 +1,7 @@
 // Phase-velocity correction of the mode-1 spectra files: the model phase
 // velocity is replaced by the observed one of the station's table, or by 0
 // at periods up to the chosen minimum.
+#include <ravlin/WriteChecks.h>
 #include <ravlin/util.h>
 #include <ravlin/Drivers.h>
 
@@ -146,9 +147,9 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
                          static_cast<double>(m.im), static_cast<double>(corrected), static_cast<double>(m.c),
                          static_cast<double>(m.w), static_cast<double>(period));
         }
-        const bool failed = std::ferror(out) != 0;
-        if (std::fclose(out) != 0 || failed) {
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", modName.c_str());
+        std::string error;
+        if (!Close_Written(out, modName, error)) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: %s", error.c_str());
             std::fflush(protocol);
             return 33;
         }

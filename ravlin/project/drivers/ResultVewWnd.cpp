@@ -138,6 +138,11 @@ int ResultVewWnd(RavlinProjectState &state, const ResultViewValues &values)
     std::memset(msg, ' ', sizeof msg);
     routines.gmtgraph(&k, &range, &colour, &best, &err, msg, s1, s2, s3, s4, &ptAxes, f2cio::kMessageLength,
                       PLOT_LINE_LENGTH, PLOT_LINE_LENGTH, PLOT_LINE_LENGTH, PLOT_LINE_LENGTH);
+    std::string writeFailure;
+    if (f2cio::takeWriteFailure(writeFailure) && err == 0) {
+        err = 1;
+        f2cio::setMessage(msg, writeFailure);
+    }
     if (err != 0) {
         const std::string text = "Info : gmtgraph Program:\n" + f2cio::messageText(msg, f2cio::kMessageLength) + "\n";
         state.Beep();
@@ -149,5 +154,11 @@ int ResultVewWnd(RavlinProjectState &state, const ResultViewValues &values)
     if (Get_RvFitParametrs(state, state.Result_Variant, depth, moment, strike, dip, slip, angle) != 0)
         return 2;
     routines.obscal(&depth, &moment, &strike, &dip, &slip, &angle);
+    if (f2cio::takeWriteFailure(writeFailure)) {
+        const std::string text = "Info : obscal Program:\n" + writeFailure + "\n";
+        state.Beep();
+        state.Show_Notice(text.c_str());
+        return 3;
+    }
     return 0;
 }

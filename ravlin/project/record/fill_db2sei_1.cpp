@@ -1,6 +1,8 @@
 // Filling the record table from the database tables (orbit-aware form).
 #include "record_internal.h"
 
+#include <ravlin/RowChecks.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -28,12 +30,16 @@ int Fill_Db2Sei_1(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, char *
 {
     SeiEvent event;
     int rc = SeiReadEvent(origin, &event, message);
+    if (rc == 0)
+        rc = Sei_Check_Event_Time(event.time, message);
     if (rc != 0)
         return rc;
 
     for (int i = 0; i < ps->nsei; ++i) {
         SeiRecord *rec = ps->sei[i];
         rc = SeiReadWfdisc(rec, wfdisc, i, message);
+        if (rc == 0)
+            rc = Sei_Check_Wfdisc_Row(*rec, i, message);
         if (rc != 0)
             return rc;
         SeiSetEvent(rec, event);

@@ -44,13 +44,35 @@ std::string SeiFileSuffix(const char *dfile)
     return dot ? std::string(dot + 1) : std::string();
 }
 
+// The loader's line naming the table file, line and field of the last
+// failed read ("" when there is none).
+static std::string problemLine()
+{
+    const std::string problem = DBL_last_problem();
+    return problem.empty() ? std::string() : problem + "\n";
+}
+
+// A line of another layout in a table the loader reads: code with the
+// message naming the table file, the line and the field; else 0.
+static int layoutRefused(Dbptr *db, const char *table, int record, int code, char *message)
+{
+    const std::string problem = DBL_layout_problem(db, table, record);
+    if (problem.empty())
+        return 0;
+    SeiMessage(message, "Error: %s\n", problem.c_str());
+    std::fputs(message, stderr);
+    return code;
+}
+
 int SeiReadEvent(Dbptr *origin, SeiEvent *ev, char *message)
 {
     *ev = SeiEvent{};
+    if (int rc = layoutRefused(origin, "origin", 0, 1, message))
+        return rc;
     if (DBL_get_attrs(origin, "origin", 0, "time", &ev->time, "lat", &ev->lat, "lon", &ev->lon,
                       "depth", &ev->depth, "mb", &ev->mb, "ms", &ev->ms, nullptr) != 1) {
         std::fprintf(stderr, "Error: Rvlcss: Attribute-valueField reading in origin relation\n");
-        SeiMessage(message, "Error: Origin relation. Attribute-valueField reading.\n");
+        SeiMessage(message, "Error: Origin relation. Attribute-valueField reading.\n%s", problemLine().c_str());
         return 1;
     }
     if (ev->mb < 0.0f)
@@ -86,6 +108,8 @@ int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message)
     // and then cut to the record's widths.
     char sta[256] = "", chan[256] = "", segtype[256] = "", dir[256] = "", dfile[256] = "";
     char instype[256] = "", datatype[256] = "", clip[256] = "";
+    if (int refused = layoutRefused(wfdisc, "wfdisc", i, 2, message))
+        return refused;
     int rc = DBL_get_attrs(wfdisc, "wfdisc", i, "sta", sta, "chan", chan, "chanid", &rec->chanid,
                            "time", &rec->time, "endtime", &rec->endtime, "jdate", &rec->jdate,
                            "nsamp", &rec->nsamp, "calib", &rec->calib, "calper", &rec->calper,
@@ -93,7 +117,7 @@ int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message)
                            "wfid", &rec->wfid, "instype", instype, "datatype", datatype, "clip", clip,
                            "foff", &rec->foff, "commid", &rec->commid, "lddate", &rec->lddate, nullptr);
     if (rc != 1) {
-        SeiMessage(message, "Error: Wfdisc relation. Attribute-valueField reading.\n");
+        SeiMessage(message, "Error: Wfdisc relation. Attribute-valueField reading.\n%s", problemLine().c_str());
         std::fputs(message, stderr);
         return 2;
     }
@@ -166,6 +190,8 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message
         char sta[256] = "", chan[256] = "";
         double t0 = 0.0, t1 = 0.0;
         int id = 0;
+        if (int rc = layoutRefused(root, "sensor", j, 4, message))
+            return rc;
         if (DBL_get_attrs(root, "sensor", j, "sta", sta, "chan", chan, "time", &t0, "endtime", &t1,
                           "inid", &id, nullptr) != 1)
             continue;
@@ -188,10 +214,13 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message
         char rsptype[256] = "", dir[256] = "", dfile[256] = "";
         int id = 0;
         float ncalib = 0.0f;
+        if (int rc = layoutRefused(root, "instrument", j, 5, message))
+            return rc;
         if (DBL_get_attrs(root, "instrument", j, "inid", &id, "ncalib", &ncalib, "rsptype", rsptype, "dir", dir,
                           "dfile", dfile, nullptr) != 1) {
             std::fprintf(stderr, "Error (Station_Fft): Attribute-value Field reading for Instrument Relation \n");
-            SeiMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n");
+            SeiMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n%s",
+                       problemLine().c_str());
             return 5;
         }
         if (id != inid)
@@ -220,6 +249,8 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message
         char sta[256] = "";
         int on = 0, off = 0;
         float lat = 0.0f, lon = 0.0f, elev = 0.0f;
+        if (int rc = layoutRefused(root, "site", j, 7, message))
+            return rc;
         if (DBL_get_attrs(root, "site", j, "sta", sta, "ondate", &on, "offdate", &off, "lat", &lat, "lon", &lon,
                           "elev", &elev, nullptr) != 1)
             continue;
@@ -245,6 +276,8 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message
         char sta[256] = "", chan[256] = "";
         int on = 0, off = 0;
         float vang = 0.0f, hang = 0.0f;
+        if (int rc = layoutRefused(root, "sitechan", j, 7, message))
+            return rc;
         if (DBL_get_attrs(root, "sitechan", j, "sta", sta, "chan", chan, "ondate", &on, "offdate", &off, "vang",
                           &vang, "hang", &hang, nullptr) != 1)
             continue;

@@ -1,6 +1,7 @@
 // The database handle, opening the databases and completing the records.
 #include "record_internal.h"
 
+#include <ravlin/RowChecks.h>
 #include <ravlin/geometry.h>
 #include <ravlin/response.h>
 #include <seiskit/seiskit.h>
@@ -304,6 +305,8 @@ int Fill_Db2Sei_2(set_sei *ps, char *message)
         }
 
         int rc = takeResponse(rec, message);
+        if (rc == 0)
+            rc = Sei_Check_Filled_Record(*rec, message);
         if (rc != 0)
             return rc;
 

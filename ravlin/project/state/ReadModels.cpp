@@ -1,4 +1,5 @@
 // Scanning the MODELS directory of the working directory.
+#include <ravlin/ModelChecks.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/util.h>
 
@@ -108,6 +109,12 @@ int RavlinProjectState::Read_RecMod_list(char *message)
                          rc == 1 ? "Error: Read_Model: Cannot open file \n '%s'\n"
                                  : "Error: Read_Model: Bad model file \n '%s'\n",
                          file.c_str());
+            std::fprintf(stderr, "%s", message);
+            return -11;
+        }
+        std::string reason;
+        if (!Check_Model_Values(m, file.c_str(), reason)) {
+            std::snprintf(message, PROJECT_MESSAGE_SIZE, "%s\n", reason.c_str());
             std::fprintf(stderr, "%s", message);
             return -11;
         }

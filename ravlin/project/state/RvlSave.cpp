@@ -2,6 +2,7 @@
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/RvlSave.h>
+#include <ravlin/SaveTarget.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -67,13 +68,19 @@ T at(const std::vector<T> &v, int i)
     return i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : T(0);
 }
 
-// Writes text to a temporary file beside path and renames it over path.
-bool replaceFile(const char *path, const std::string &text)
+// Writes text to a temporary file beside path and renames it over path; a
+// symbolic link is written through to its target (temporary file and
+// rename in the target's directory).  0, or the errno of the failure.
+int replaceFile(const char *linkPath, const std::string &text)
 {
-    std::string tmp = std::string(path) + ".XXXXXX";
+    std::string target;
+    if (!Save_Target(linkPath, target))
+        return errno != 0 ? errno : EIO;
+    const char *path = target.c_str();
+    std::string tmp = target + ".XXXXXX";
     int fd = mkstemp(&tmp[0]);
     if (fd < 0)
-        return false;
+        return errno;
 
     // The new file gets the old file's permissions, or those a newly
     // created file would get.
@@ -86,30 +93,30 @@ bool replaceFile(const char *path, const std::string &text)
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0;
+    int error = fchmod(fd, mode) == 0 ? 0 : errno;
 
     const char *p = text.data();
     size_t left = text.size();
-    while (ok && left > 0) {
+    while (error == 0 && left > 0) {
         ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false;
+            error = n < 0 ? errno : EIO;
             break;
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(tmp.c_str(), path) != 0)
-        ok = false;
-    if (!ok)
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(tmp.c_str(), path) != 0)
+        error = errno;
+    if (error != 0)
         unlink(tmp.c_str());
-    return ok;
+    return error;
 }
 
 // The lines of a project file, taken one by one.  The first item that is
@@ -328,8 +335,10 @@ int CRvlSave::SaveAs(const char *path, char *message)
     appendf(out, "%f Value_Polary_Minimum\n", Value_Polary_Minimum);
 #endif
 
-    if (!replaceFile(path, out)) {
-        std::snprintf(message, PROJECT_MESSAGE_SIZE, "Fatal Error: OutPut file %s is not available for writing.\n", path);
+    if (const int error = replaceFile(path, out)) {
+        std::snprintf(message, PROJECT_MESSAGE_SIZE,
+                      "Fatal Error: OutPut file %s is not available for writing.\n   (%s)\n", path,
+                      std::strerror(error));
         std::fprintf(stderr, "\tFatal Error (RvlSave):  %s", message);
         return 1;
     }
@@ -341,7 +350,8 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
     message[0] = '\0';
     std::FILE *f = std::fopen(path, "r");
     if (!f) {
-        std::snprintf(message, PROJECT_MESSAGE_SIZE, "Fatal Error: Input file %s is not available for riding.\n", path);
+        std::snprintf(message, PROJECT_MESSAGE_SIZE, "Fatal Error: Input file %s is not available for riding.\n   (%s)\n",
+                      path, std::strerror(errno));
         std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
         return;
     }

@@ -79,6 +79,13 @@ public:
     // field index.
     bool field(int table, int record, int field, std::string *raw) const;
 
+    // Checks one record's line against the table's fixed layout before its
+    // fields are read: the line length (a trailing carriage return not
+    // counted) and the blank column in front of every field but the first.
+    // Empty when it fits; otherwise "<table file> line <n>: <what>", naming
+    // the field where the layout breaks.
+    std::string layoutProblem(int table, int record) const;
+
 private:
     std::string descriptor_;
     bool schema_ = false;

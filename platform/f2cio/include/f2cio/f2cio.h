@@ -71,6 +71,7 @@ constexpr integer kBadFileName = 107;      // empty file name, or a directory
 constexpr integer kNameTooLong = 1001;     // file name longer than kMaxFileName
 constexpr integer kStatementActive = 1002; // another statement is still open
 constexpr integer kBadRecordLength = 1003; // direct access without a positive recl
+constexpr integer kWriteFailed = 1004;     // the system refused a write (disk full, I/O error)
 constexpr ftnlen kMaxFileName = 255;
 
 // ---------------------------------------------------------------- files
@@ -98,6 +99,12 @@ integer close(integer unit, bool deleteFile = false);
 integer rewind(integer unit);
 // Flushes the buffers of every connected unit to the system.
 void flush();
+
+// Writes are checked after every WRITE statement on a file and at close
+// (where the stream's buffer is written out): a refused write makes the
+// statement or close give kWriteFailed and keeps "cannot write <file>:
+// <reason>" until taken.  True and the text when a failure is pending.
+bool takeWriteFailure(std::string &text);
 
 struct InquireResult {
     integer iostat = 0;

@@ -20,7 +20,13 @@ struct EpochFields {
     double second = 0.0; // 0 <= second < 60
 };
 
-// Splits an epoch time into calendar fields (every field is set).
+// Is the epoch within the years 1 to 9999 (the four-digit years of the
+// package's time texts)?  False for NaN and infinities.
+bool epoch_in_calendar(double epoch);
+
+// Splits an epoch time into calendar fields (every field is set).  Epochs
+// that are not finite or lie more than about 1.9 million years from 1970
+// give all fields 0.
 EpochFields etoh(double epoch);
 
 // The epoch time of year, day of year, hour, minute and second (month, day
@@ -35,6 +41,13 @@ int mday2doy(int year, int month, int day);
 // Month and day of a day of year.  A day of year outside the year carries
 // over into the neighbouring year (the month and day of that date are given).
 void doy2mday(int doy, int year, int *month, int *day);
+
+// ---------------------------------------------------------------------------
+// Numeric locale.  Every file of the package is written and read with the
+// decimal point '.', so each program pins LC_NUMERIC to "C" at start, and a
+// program with a Qt application object again right after building it (the
+// object switches the C locale to the environment's).  True on success.
+bool seiskit_pin_numeric_locale();
 
 // ---------------------------------------------------------------------------
 // Error log.  Messages are collected in order until they are printed and

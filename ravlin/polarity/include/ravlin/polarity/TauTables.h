@@ -171,5 +171,10 @@ void tnoua_(const char *text, integer &n, ftnlen textLength);
 // Writes a blank and the text as one line to standard output.
 void warn_(const char *text, ftnlen textLength);
 
-// Ends the program with the status.
-[[noreturn]] void vexit_(integer &status);
+// A table routine's request to stop with the status: the status is kept
+// for the caller (Tau_Exit_Status) and the routine returns; a library never
+// ends the program.
+void vexit_(integer &status);
+
+// The status of the last vexit_ since the previous call (0: none), cleared.
+integer Tau_Exit_Status();

@@ -9,6 +9,7 @@
 constexpr integer kTtNoArrival = 1;
 constexpr integer kTtTooDeep = 2;
 constexpr integer kTtBeyondSamples = 3;
+constexpr integer kTtDamagedTables = 4;   // the tables give values no arrival has
 
 // Reads the tables of model "ak135" and selects the phases of keyword
 // "P".  ierr: 0, or the table reader's status when the tables cannot be

@@ -7,6 +7,8 @@
 // locator means "all" of them.
 #pragma once
 
+#include <string>
+
 struct Dbptr {
     int database;
     int table;
@@ -45,13 +47,23 @@ int DBL_get_ntuples(Dbptr *db, const char *table);
 // convert is left unchanged; the remaining pairs are still read.
 // Returns 1 when every field converted, 0 when a conversion failed, and
 // dbINVALID when the table, the record or a field cannot be found (a missing
-// field is logged to the kit's error log).  A null destination ends the
-// program through elog_die.
+// field is logged to the kit's error log).  A null destination is logged
+// as well and gives dbINVALID.
 int DBL_get_attrs(Dbptr *db, const char *table, int record, ...)
 #if defined(__GNUC__)
     __attribute__((sentinel))
 #endif
     ;
+
+// Why the last DBL_get_attrs returned 0: "<table file> line <n>: ..."
+// naming the field whose layout or value is wrong; empty after a success.
+std::string DBL_last_problem();
+
+// Checks record `record` of the table against the table's fixed layout
+// (line length, blank columns between fields): empty when it fits, else
+// "<table file> line <n>: ..." naming the field where it breaks.  Readers
+// that must not take fields from a line of another layout ask first.
+std::string DBL_layout_problem(Dbptr *db, const char *table, int record);
 
 // Number of tables of the database (0 when it has no usable schema).
 int DBL_get_nrels(Dbptr *db);

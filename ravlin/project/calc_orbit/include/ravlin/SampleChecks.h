@@ -1,0 +1,51 @@
+// Waveform samples as the wfdisc datatype code stores them, and the checks
+// that a record's samples can be read before anything is computed from
+// them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SeiRecord;
+struct SeismogramSource;
+
+// Encodings of 4-byte samples.
+enum class SampleEncoding {
+    BigEndianFloat,     // t4
+    LittleEndianFloat,  // f4
+    BigEndianInteger,   // s4
+    LittleEndianInteger // i4
+};
+
+// The encoding of a datatype code.  An empty code ("" or "-") keeps the
+// rule of ZEL_ARCHITECTURE_ (arch): floats, byte-swapped against this host
+// when arch contains "linux", else as this host stores them.  False for any
+// other code.
+bool Sample_Encoding(const char *datatype, const char *arch, SampleEncoding &encoding);
+
+// Converts count samples of 4 bytes each into floats.
+void Decode_Samples(SampleEncoding encoding, const unsigned char *bytes, long count, float *out);
+
+// "KIEV:1:LHN (station KIEV, orbit 1, channel LHN, file 'dir/dfile')".
+std::string Record_Description(const SeiRecord &rec);
+
+// Checks, without reading them, that the samples of one record can be read
+// from its file (relative to the current directory): finite sampling rate,
+// 0 < nsamp <= maxSamples, foff >= 0, a known datatype and a regular file
+// holding 4 * nsamp bytes from foff.  0, or 17 with a message naming the
+// record.
+int Check_Record_Samples(const SeiRecord &rec, long maxSamples, char *message, std::size_t size);
+
+// The records that Read_Seismogram would read for the project record
+// recordName at listPosition, checked as above, with ZEL_ARCHITECTURE_
+// required.  0, or Read_Seismogram's codes 2, 16 and 17 with the message.
+int Check_Seismogram(SeismogramSource &source, int listPosition, const char *recordName, long maxSamples,
+                     char *message);
+
+// The records that hold the samples of the project record recordName at
+// listPosition: in, the record of that name (a horizontal one through its
+// north record) whose list time matches the entry, and for a horizontal
+// name ie, the east record of nearest list time (-1 for a vertical name).
+// 0, or 2 with "Not found" in message.
+int Find_Seismogram_Records(const SeismogramSource &source, int listPosition, const char *recordName, int &in,
+                            int &ie, char *message);

@@ -1,0 +1,23 @@
+// Checks made before the spectra preparation touches any result file: every
+// record that the description list will use must be readable as it stands.
+#pragma once
+
+#include <string>
+
+class RavlinProjectState;
+
+// Largest FFT length the spectra preparation works with.
+constexpr long SPECTRA_MAX_FFT = 32768;
+
+// The directory of the project's wfdisc table, absolute.
+std::string Wfdisc_Directory(const RavlinProjectState &state);
+
+// Checks the records of every description-list entry as the waveform reader
+// will find them (the north and east records of a horizontal name): finite
+// sampling rate, 0 < nsamp <= the project's FFT length, foff >= 0, a known
+// datatype, ZEL_ARCHITECTURE_ set and the samples present in the file.  The
+// current directory is the same afterwards.  0, or 5 with the reason and
+// the record (station, orbit, channel and file) in message (of
+// DRIVER_MESSAGE_SIZE characters); an entry without its spectral range
+// gives 7.  Nothing is written.
+int Check_Spectra_Records(RavlinProjectState &state, char *message);

@@ -1,0 +1,74 @@
+// Range checks of structural model values.
+#include <ravlin/ModelChecks.h>
+#include <ravlin/Models.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Line (1-based) of the file that holds the token-th (0-based) blank-
+// separated word; 0 when the file has fewer words.
+int lineOfWord(const char *path, int token)
+{
+    std::ifstream in(path);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::istringstream words(line);
+        std::string w;
+        while (words >> w)
+            if (token-- == 0)
+                return n;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool Check_Model_Values(const Model &model, const char *path, std::string &reason)
+{
+    struct Field {
+        const char *name;
+        const std::vector<float> &values;
+        float low;
+        bool lowIncluded;
+        float high;
+        const char *unit;
+    };
+    const Field fields[4] = {
+        {"thickness", model.Thickness, 0.0f, true, MODEL_MAX_THICKNESS, "km"},
+        {"P velocity", model.P_Velocity, 0.0f, false, MODEL_MAX_P_VELOCITY, "km/s"},
+        {"S velocity", model.S_Velocity, 0.0f, true, MODEL_MAX_S_VELOCITY, "km/s"},
+        {"density", model.Density, 0.0f, false, MODEL_MAX_DENSITY, "g/cm3"},
+    };
+    const int n = model.Count;
+    for (int i = 0; i < n; ++i) {
+        const bool halfSpace = i == n - 1;
+        for (int f = halfSpace ? 1 : 0; f < 4; ++f) {
+            const Field &field = fields[f];
+            if (static_cast<size_t>(i) >= field.values.size())
+                continue;
+            const float v = field.values[static_cast<size_t>(i)];
+            const bool above = field.lowIncluded ? v >= field.low : v > field.low;
+            char what[200];
+            if (!std::isfinite(v) || !above || v > field.high)
+                std::snprintf(what, sizeof what, "%s %g is outside %g %s %s <= %g %s", field.name,
+                              static_cast<double>(v), static_cast<double>(field.low),
+                              field.lowIncluded ? "<=" : "<", field.name, static_cast<double>(field.high),
+                              field.unit);
+            else if (f == 2 && !(v < model.P_Velocity[static_cast<size_t>(i)]))
+                std::snprintf(what, sizeof what, "S velocity %g is not below the P velocity %g",
+                              static_cast<double>(v), static_cast<double>(model.P_Velocity[static_cast<size_t>(i)]));
+            else
+                continue;
+            const int word = 1 + 4 * i + (halfSpace ? f - 1 : f);
+            reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(lineOfWord(path, word)) +
+                     ": " + what;
+            return false;
+        }
+    }
+    return true;
+}
