@@ -2,7 +2,7 @@
 // program and the Green's functions use it.
 #include "ModalTestSupport.h"
 #include "TestSupport.h"
-#include "structure_pass.h"
+#include <ravlin/numerics/structure_pass.h>
 
 #include <gtest/gtest.h>
 

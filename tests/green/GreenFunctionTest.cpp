@@ -1,6 +1,6 @@
 // Green's function of one surface-wave mode: antipode guard, hand-evaluated
 // elements, orbit relations and the radiation pattern.
-#include "green.h"
+#include <ravlin/numerics/green.h>
 
 #include <gtest/gtest.h>
 

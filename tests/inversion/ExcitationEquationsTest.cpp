@@ -1,7 +1,7 @@
 // Excitation equations of one source depth.
 #include "excitation.h"
-#include "green.h"
-#include "structure_pass.h"
+#include <ravlin/numerics/green.h>
+#include <ravlin/numerics/structure_pass.h>
 
 #include "TorvixFixture.h"
 

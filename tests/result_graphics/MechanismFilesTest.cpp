@@ -1,6 +1,6 @@
 #include "MapFixture.h"
 #include "TestSupport.h"
-#include "result_graphics.h"
+#include <ravlin/numerics/result_graphics.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "MapFixture.h"
-#include "result_graphics.h"
+#include <ravlin/numerics/result_graphics.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <ravlin/util.h>
 #include <ravlin/Drivers.h>
 
-#include <numerics.h>
+#include <ravlin/numerics/spectrum.h>
 
 #include <cmath>
 #include <cstdio>
