@@ -86,6 +86,11 @@ bool admittedSigns(const PTConstraint &pt, const float *m, int &i1, int &i2);
 // Smallest of |ddip|, |dstrik|, |dslip| (degrees).
 float smallestStep(const SearchGrid &grid);
 
+// Writes the six residual tables and "map_gmt.inp" on unit 1.  Returns 0,
+// or 4 with "Cannot write file <name>@" in msg (80 characters) for the
+// first file that cannot be created or written.
+int writeInversionResults(const SearchResults &res, const SearchGrid &grid, char *msg);
+
 } // namespace inversion
 
 // Eigen-axes of a symmetric 2 x 2 matrix a, stored column by column

@@ -3,6 +3,7 @@
 #include <ravlin/numerics/inversion.h>
 
 #include "excitation.h"
+#include "gridsearch.h"
 #include "inversion_input.h"
 
 #include <f2cio/f2cio.h>

@@ -2,6 +2,8 @@
 // the residual tables over angle and depth and the map input record.
 #include <ravlin/numerics/inversion.h>
 
+#include "gridsearch.h"
+
 #include <f2cio/f2cio.h>
 
 #include <algorithm>

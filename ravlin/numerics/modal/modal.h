@@ -14,9 +14,7 @@
 // Wave type `ifunc`: 1 Love, 2 Rayleigh.  Units: km, km/s, g/cm^3, s.
 #pragma once
 
-constexpr int kModalLayers = 100;   // layers, half-space and sublayers included
-constexpr int kModalPeriods = 128;
-constexpr int kModalModes = 3;
+#include <ravlin/numerics/modal_limits.h>
 
 // d_: the layered model; the last layer is the half-space (thickness 0).
 struct ModalLayers {

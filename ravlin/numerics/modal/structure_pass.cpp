@@ -1,6 +1,8 @@
 // One pass of the mode routines over one layered structure at one period.
 #include <ravlin/numerics/structure_pass.h>
 
+#include "modal.h"
+
 namespace structure_pass {
 
 namespace {

@@ -7,8 +7,6 @@
 // the current directory (the inversion working directory).
 #pragma once
 
-#include "gridsearch.h"
-
 // Grid-search inversion over "torvix.inp", the mode spectra files and
 // "polari"; writes the residual tables "epsamang", "epsamdpt", "epsphang",
 // "epsphdpt", "epspang", "epspdpt" and the map input "map_gmt.inp".
@@ -36,12 +34,3 @@ void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT
 // by 180 - slip, the angles converted to radians).  No error argument: a
 // refused input or a failed modal computation is noted in "list.err".
 void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle);
-
-namespace inversion {
-
-// Writes the six residual tables and "map_gmt.inp" on unit 1.  Returns 0,
-// or 4 with "Cannot write file <name>@" in msg (80 characters) for the
-// first file that cannot be created or written.
-int writeInversionResults(const SearchResults &res, const SearchGrid &grid, char *msg);
-
-} // namespace inversion

@@ -8,11 +8,11 @@
 // coefficient (qatt_).  The call counter of the eigenfunction routines is
 // kept here: 0 for the first mode computed in the pass, positive after.
 //
-// The pass works on the process-wide mode records (modal.h), so only one
+// The pass works on the process-wide mode records of the mode routines, so only one
 // pass can be in progress at a time; beginPass starts a new one.
 #pragma once
 
-#include "modal.h"
+#include <ravlin/numerics/modal_limits.h>
 
 namespace structure_pass {
 
