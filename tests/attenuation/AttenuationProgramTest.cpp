@@ -8,6 +8,7 @@
 #include "modal.h"
 #include <ravlin/numerics/spectrum.h>
 #include <ravlin/numerics/structure_pass.h>
+#include "pass_count.h"
 
 #include <f2cio/f2cio.h>
 

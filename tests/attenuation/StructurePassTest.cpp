@@ -3,6 +3,7 @@
 #include "ModalTestSupport.h"
 #include "TestSupport.h"
 #include <ravlin/numerics/structure_pass.h>
+#include "pass_count.h"
 #include "modal.h"
 
 #include <gtest/gtest.h>

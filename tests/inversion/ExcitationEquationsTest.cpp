@@ -2,6 +2,7 @@
 #include "excitation.h"
 #include <ravlin/numerics/green.h>
 #include <ravlin/numerics/structure_pass.h>
+#include "pass_count.h"
 
 #include "TorvixFixture.h"
 

@@ -2,6 +2,7 @@
 #include <ravlin/numerics/structure_pass.h>
 
 #include "modal.h"
+#include "pass_count.h"
 
 namespace structure_pass {
 

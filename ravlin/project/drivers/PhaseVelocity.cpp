@@ -4,6 +4,8 @@
 #include <ravlin/util.h>
 #include <ravlin/Drivers.h>
 
+#include "DriverTestHooks.h"
+
 #include <ravlin/numerics/spectrum.h>
 
 #include <cmath>

@@ -70,7 +70,4 @@ int beginPass(const LayeredStructure &s, const PassSettings &p, int &found);
 // from the Q values of the pass.
 ModeValues passMode(int m, bool attenuation);
 
-// Number of root searches begun by beginPass since the process started.
-long rootSearchCount();
-
 } // namespace structure_pass
