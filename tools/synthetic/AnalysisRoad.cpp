@@ -3,6 +3,7 @@
 
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
+#include <ravlin/ProjectCopies.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -55,71 +56,7 @@ size_t longestName(const StringList &list)
 
 // The project object takes the window's lists and values (New step 8 and
 // Save step 4).
-void handOver(HeadlessState &s)
-{
-    CRvlSave &p = *s.Project;
-    std::snprintf(p.Comment, sizeof p.Comment, "%s", s.Comment);
-    std::snprintf(p.Working_directory, sizeof p.Working_directory, "%s", s.Working_directory);
-    if (s.Database) {
-        std::snprintf(p.Db_Datascope_Wfdisc_Name, sizeof p.Db_Datascope_Wfdisc_Name, "%s", s.Database->WfdiscPath());
-        std::snprintf(p.Db_Datascope_Root_Name_for_Response, sizeof p.Db_Datascope_Root_Name_for_Response, "%s",
-                      s.Database->RootPath());
-        std::snprintf(p.Db_Datascope_Origin_Name_for_Event, sizeof p.Db_Datascope_Origin_Name_for_Event, "%s",
-                      s.Database->OriginPath());
-    }
-    p.Model_Equivalence_Station_List = &s.Model_Equivalence_Station_List;
-    p.Station_List = &s.Station_List;
-    p.Model_List = &s.Model_List;
-    p.Record_List = &s.Record_List;
-    p.RecordInList = &s.RecordInList;
-    p.Min_Max_Period_List = &s.Min_Max_Period_List;
-    p.Min_Max_Discretization_List = &s.Min_Max_Discretization_List;
-    p.N2N_FFT_List = &s.N2N_FFT_List;
-    p.Phase_Velocity_Minimum_Period = s.Phase_Velocity_Minimum_Period;
-    p.Common_Minimum_Period = s.Common_Minimum_Period;
-    p.Correction_Common_Minimum_Period = s.Correction_Common_Minimum_Period;
-    p.Common_Maximum_Period = s.Common_Maximum_Period;
-    p.Correction_Common_Maximum_Period = s.Correction_Common_Maximum_Period;
-    p.Number_Points_for_every_Record = s.Number_Points_for_every_Record;
-    p.Total_Number_Points_for_all_of_Records = s.Total_Number_Points_for_all_of_Records;
-    p.N2N_FFT = s.N2N_FFT;
-    p.Enable_Phase_Velocity_Model_correction = s.Enable_Phase_Velocity_Model_correction;
-    p.Initial_Depth = s.Initial_Depth;
-    p.Depth_Step = s.Depth_Step;
-    p.Amount_of_Depth_Step = s.Amount_of_Depth_Step;
-    p.Initial_Dip = s.Initial_Dip;
-    p.Dip_Step = s.Dip_Step;
-    p.Amount_of_Dip_Step = s.Amount_of_Dip_Step;
-    p.Initial_Strik = s.Initial_Strik;
-    p.Strik_Step = s.Strik_Step;
-    p.Amount_of_Strik_Step = s.Amount_of_Strik_Step;
-    p.Initial_Slip = s.Initial_Slip;
-    p.Slip_Step = s.Slip_Step;
-    p.Amount_of_Slip_Step = s.Amount_of_Slip_Step;
-    p.Initial_Angle = s.Initial_Angle;
-    p.Angle_Step = s.Angle_Step;
-    p.Amount_of_Angle_Step = s.Amount_of_Angle_Step;
-    p.PT_axes = s.PT_axes;
-    p.PT_azimuth = s.PT_azimuth;
-    p.PT_deviation = s.PT_deviation;
-    p.PT_minimum_Tension_Compression = s.PT_minimum_Tension_Compression;
-    p.Delta_w_for_spectra = s.Delta_w_for_spectra;
-    p.Number_Records_for_Spectra_Preparation = s.Number_Records_for_Spectra_Preparation;
-    p.Delta_t_in_records = s.Delta_t_in_records;
-    p.Record_Lower_Frequency = s.Record_Lower_Frequency;
-    p.Record_Upper_Frequency = s.Record_Upper_Frequency;
-    p.Record_Minimum_Period = s.Record_Minimum_Period;
-    p.Record_Maximum_Period = s.Record_Maximum_Period;
-    p.Record_Frequency_Step = s.Record_Frequency_Step;
-    p.Record_Number_Points = s.Record_Number_Points;
-    p.Enable_Polary = s.Enable_Polary;
-    p.Polarity_Data_Sources = s.Polarity_Data_Sources;
-    p.P_Wave_Velocity_Value = s.P_Wave_Velocity_Value;
-    p.Definition_Polary_Variant = s.Definition_Polary_Variant;
-    p.Value_Polary_Minimum = s.Value_Polary_Minimum;
-    p.Enable_Kelvo = s.Enable_Kelvo;
-    p.Source_Models = s.Source_Models;
-}
+void handOver(HeadlessState &s) { CopyStateToProject(s, *s.Project); }
 
 } // namespace
 
