@@ -4,6 +4,7 @@
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectCopies.h>
+#include <ravlin/SpectralRange.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -17,8 +18,6 @@
 namespace road {
 
 namespace {
-
-const float TWO_PI = 6.283185f;
 
 std::string directoryOf(const std::string &path)
 {
@@ -178,7 +177,7 @@ int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::st
 
 int Discretize(HeadlessState &state, float tmin, float tmax, int nw, long fft, std::string &message)
 {
-    char text[256];
+    char text[SPECTRAL_RANGE_MESSAGE_SIZE];
     if (!state.Database || state.Database->Sei()->nsei < 1) {
         message = "Not input any DBWdisc";
         return 1;
@@ -187,107 +186,40 @@ int Discretize(HeadlessState &state, float tmin, float tmax, int nw, long fft, s
     char tminText[32], tmaxText[32];
     std::snprintf(tminText, sizeof tminText, "%.2f", tmin);
     std::snprintf(tmaxText, sizeof tmaxText, "%.2f", tmax);
-    const size_t longest = longestName(state.Min_Max_Period_List);
-    for (int i = 0; i < state.Min_Max_Period_List.count(); ++i) {
-        std::snprintf(text, sizeof text, "%s   %6s   %6s",
-                      PadRight(EntryName(state.Min_Max_Period_List.entry(i)), longest).c_str(), tminText, tmaxText);
-        state.Min_Max_Period_List.set(i, text);
-    }
+    Set_Period_List(state.Min_Max_Period_List, tminText, tmaxText);
 
-    state.N2N_FFT = static_cast<int>(fft);
-    state.Common_Minimum_Period = tmin;
-    state.Common_Maximum_Period = tmax;
-    const float dt = state.Database->Sei()->sei[0]->dt;
-    state.Delta_t_in_records = dt;
-    const float dW = TWO_PI / (dt * static_cast<float>(fft));
-    state.Delta_w_for_spectra = dW;
-    const int records = state.Min_Max_Discretization_List.count();
-    state.Number_Records_for_Spectra_Preparation = records;
-
-    const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
-    const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
-    if (!(dW <= s0)) {
-        std::snprintf(text, sizeof text, "Number of frequencies for FTT should be %ld times bigger!",
-                      static_cast<long>(dW / s0 + 1));
+    // "Get" with the window's lists and values, then OK.
+    SpectralRange range;
+    range.Database = state.Database.get();
+    range.Period_List = &state.Min_Max_Period_List;
+    range.Description_List = &state.Min_Max_Discretization_List;
+    range.N2N_FFT = fft;
+    range.Common_Minimum_Period = tmin;
+    range.Common_Maximum_Period = tmax;
+    range.Number_Points_for_every_Record = nw;
+    const int rc = Fill_RecDescrList(range, SmallestStepCheck::On, text);
+    if (rc != 0) {
         message = text;
-        return 2;
+        return rc;
     }
-    if (static_cast<long>(whi / dW + 0.5f) > fft / 2) {
-        std::snprintf(text, sizeof text, "T_min (%f) is too small!", tmin);
+    state.N2N_FFT = static_cast<int>(range.N2N_FFT);
+    state.Common_Minimum_Period = range.Common_Minimum_Period;
+    state.Common_Maximum_Period = range.Common_Maximum_Period;
+    state.Number_Points_for_every_Record = range.Number_Points_for_every_Record;
+    state.Delta_t_in_records = range.Delta_t_in_records;
+    state.Delta_w_for_spectra = range.Delta_w_for_spectra;
+    state.Number_Records_for_Spectra_Preparation = range.Number_Records_for_Spectra_Preparation;
+    state.Correction_Common_Minimum_Period = range.Correction_Common_Minimum_Period;
+    state.Correction_Common_Maximum_Period = range.Correction_Common_Maximum_Period;
+    state.Total_Number_Points_for_all_of_Records = range.Total_Number_Points_for_all_of_Records;
+    state.Record_Lower_Frequency = range.Record_Lower_Frequency;
+    state.Record_Upper_Frequency = range.Record_Upper_Frequency;
+    state.Record_Minimum_Period = range.Record_Minimum_Period;
+    state.Record_Maximum_Period = range.Record_Maximum_Period;
+    state.Record_Frequency_Step = range.Record_Frequency_Step;
+    state.Record_Number_Points = range.Record_Number_Points;
+    if (Check_Spectral_Range_Limits(range, text) != 0) {
         message = text;
-        return 3;
-    }
-    const long k = static_cast<long>(s0 / dW);
-    const float s = static_cast<float>(k) * dW;
-    if (s < 0.0001f) {
-        std::snprintf(text, sizeof text, "Omega step (%f) is too small!", s);
-        message = text;
-        return 4;
-    }
-    float wb = static_cast<float>(static_cast<long>(wlo / dW + 0.5f)) * dW;
-    if (wlo > wb)
-        wb += dW;
-    const float wt = wb + static_cast<float>(nw - 1) * s;
-    float wtop;
-    if (wt > whi) {
-        wtop = wt - s;
-        nw -= 1;
-    } else {
-        const long m = static_cast<long>((whi - wt) / s);
-        wtop = wt + static_cast<float>(m) * s;
-        nw += static_cast<int>(m);
-    }
-    state.Number_Points_for_every_Record = nw;
-
-    state.Record_Lower_Frequency.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Upper_Frequency.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Minimum_Period.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Maximum_Period.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Frequency_Step.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Number_Points.assign(static_cast<size_t>(records), 0);
-    int total = 0;
-    const size_t longestDescription = longestName(state.Min_Max_Discretization_List);
-    for (int i = 0; i < records; ++i) {
-        char name[64];
-        float t1 = 0, t2 = 0;
-        std::sscanf(state.Min_Max_Period_List.entry(i), "%63s%e%e", name, &t1, &t2);
-        float w1 = TWO_PI / t2, w2 = TWO_PI / t1;
-        int points = 0;
-        float pmin = 0, pmax = 0;
-        if (!(w1 > wtop || wb > w2)) {
-            float lower = wb;
-            if (!(wb > w1))
-                while (lower < w1)
-                    lower += s;
-            points = 1;
-            if (w2 > wtop)
-                w2 = wtop;
-            float upper = lower;
-            for (float w = lower + s; w <= w2 + 0.001f * s; w += s) {
-                ++points;
-                upper = w;
-            }
-            pmin = TWO_PI / upper;
-            pmax = TWO_PI / lower;
-            state.Record_Lower_Frequency[static_cast<size_t>(i)] = lower;
-            state.Record_Upper_Frequency[static_cast<size_t>(i)] = upper;
-            state.Record_Frequency_Step[static_cast<size_t>(i)] = s;
-        }
-        state.Record_Minimum_Period[static_cast<size_t>(i)] = pmin;
-        state.Record_Maximum_Period[static_cast<size_t>(i)] = pmax;
-        state.Record_Number_Points[static_cast<size_t>(i)] = points;
-        total += points;
-        std::snprintf(text, sizeof text, "%s   %7.3f  %2d  %7.3f",
-                      PadRight(EntryName(state.Min_Max_Discretization_List.entry(i)), longestDescription).c_str(),
-                      pmin, points, pmax);
-        state.Min_Max_Discretization_List.set(i, text);
-    }
-    state.Total_Number_Points_for_all_of_Records = total;
-    state.Correction_Common_Minimum_Period = TWO_PI / wtop;
-    state.Correction_Common_Maximum_Period = TWO_PI / wb;
-    // OK refuses these.
-    if (nw > 18 || total > 900) {
-        message = nw > 18 ? "Nw > 18" : "Total > 900";
         return 5;
     }
     return 0;
