@@ -2,6 +2,7 @@
 #include "AnalysisRoad.h"
 
 #include <ravlin/Drivers.h>
+#include <ravlin/NewProject.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectCopies.h>
 #include <ravlin/SpectralRange.h>
@@ -19,12 +20,6 @@ namespace road {
 
 namespace {
 
-std::string directoryOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
 std::string absolute(const std::string &path)
 {
     if (!path.empty() && path[0] == '/')
@@ -33,24 +28,6 @@ std::string absolute(const std::string &path)
     if (!getcwd(cwd, sizeof cwd))
         return path;
     return std::string(cwd) + "/" + path;
-}
-
-bool copyInto(char *dst, size_t size, const std::string &src, std::string &message)
-{
-    if (src.size() + 1 > size) {
-        message = "Error: path too long: " + src;
-        return false;
-    }
-    std::memcpy(dst, src.c_str(), src.size() + 1);
-    return true;
-}
-
-size_t longestName(const StringList &list)
-{
-    size_t n = 0;
-    for (int i = 0; i < list.count(); ++i)
-        n = std::max(n, EntryName(list.entry(i)).size());
-    return n;
 }
 
 // The project object takes the window's lists and values (New step 8 and
@@ -89,77 +66,14 @@ void HeadlessState::Report(const char *text) { reports.emplace_back(text ? text 
 
 int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::string &message)
 {
-    const std::string project = absolute(settings.projectFile);
-    const std::string working = directoryOf(project);
+    NewProjectNames names;
+    names.projectFile = absolute(settings.projectFile);
     const std::string database = absolute(settings.database);
-
-    state.EmptyProject();
-    if (!copyInto(state.Project_File_Path, sizeof state.Project_File_Path, project, message) ||
-        !copyInto(state.Working_directory, sizeof state.Working_directory, working, message))
-        return 1;
-    if (chdir(working.c_str()) != 0) {
-        message = "Error: cannot enter the working directory " + working;
-        return 1;
-    }
-
-    state.Database = std::make_unique<CDbeSeis>((database + ".wfdisc").c_str(), (database + ".sensor").c_str(),
-                                                (database + ".origin").c_str());
-    char text[PROJECT_MESSAGE_SIZE] = "";
-    if (state.Database->OpenDBase(text) != 0) {
-        message = text;
-        return 2;
-    }
-    if (state.Fill_RecPeriodList(text) != 0) {
-        message = text;
-        return 3;
-    }
-
-    // Both record lists: every period-list record with its list time.
-    const set_sei *sei = state.Database->Sei();
-    state.Record_Used.assign(static_cast<size_t>(sei->nsei), 0);
-    const size_t longest = longestName(state.Min_Max_Period_List);
-    state.Record_List.clear();
-    state.RecordInList.clear();
-    for (int i = 0; i < state.Min_Max_Period_List.count(); ++i) {
-        const std::string name = EntryName(state.Min_Max_Period_List.entry(i));
-        const int index = state.IndexSeisFromRecList(name.c_str());
-        if (index < 0) {
-            message = "Fatal Error: Cant find " + name + " in the database";
-            return 4;
-        }
-        const std::string entry = PadRight(name, longest) + ListTimeText(sei->sei[index]->lddate);
-        state.Record_List.append(entry.c_str());
-        state.RecordInList.append(entry.c_str());
-    }
-
-    state.Project = std::make_unique<CRvlSave>();
-    state.Fill_CombN2NList();
-    const std::string file = project.substr(project.rfind('/') + 1);
-    const std::string stem = file.substr(0, file.rfind('.'));
-    if (!copyInto(state.Result_Directory, sizeof state.Result_Directory, working + "/" + stem + ".RVL", message))
-        return 1;
-
-    // Models, then every station of the record table with the model.
-    if (state.Read_RecMod_list(text) != 0) {
-        message = text;
-        return 5;
-    }
-    state.Model_List.sort();
-    state.Station_List.clear();
-    for (int i = 0; i < sei->nsei; ++i) {
-        const char *sta = sei->sei[i]->sta;
-        bool listed = false;
-        for (int k = 0; k < state.Station_List.count(); ++k)
-            listed = listed || std::strncmp(state.Station_List.entry(k), sta, std::strlen(state.Station_List.entry(k))) == 0;
-        if (!listed)
-            state.Station_List.append(sta);
-    }
-    state.Station_List.sort();
-    state.Model_Equivalence_Station_List.clear();
-    for (int i = 0; i < state.Station_List.count(); ++i)
-        state.Model_Equivalence_Station_List.append((settings.stationModel + "    " + state.Station_List.entry(i)).c_str());
-    AlignModelStationList(state.Model_Equivalence_Station_List);
-    state.Model_Equivalence_Station_List.sort();
+    names.wfdisc = database + ".wfdisc";
+    names.root = database + ".sensor";
+    names.origin = database + ".origin";
+    if (int rc = New_Project_Without_Dialog(state, names, settings.stationModel, message))
+        return rc;
     std::snprintf(state.Source_Models, sizeof state.Source_Models, "%s", settings.sourceModel.c_str());
 
     const int rc = Discretize(state, settings.minimumPeriod, settings.maximumPeriod, settings.points,
