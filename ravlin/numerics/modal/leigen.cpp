@@ -39,14 +39,7 @@ int leigen_(int &numbel, int &k, int &jmode)
         }
     }
 
-    for (int i = 0; i < kModalNodes; ++i) {
-        rar_.ur[i] = 0.0f;
-        rar_.tr[i] = 0.0f;
-    }
-    for (int i = 0; i < kModalLayers; ++i) {
-        rar1_.dcda[i] = 0.0;
-        rar1_.dcdb[i] = 0.0;
-    }
+    modal::clearModeRecords(false);
 
     const float T = o_.t[k - 1];
     const float c = o_.ctab[jmode - 1][k - 1];

@@ -163,6 +163,11 @@ int subdivideModel(int M);
 // the count.
 int subdivideQ(int M, float qa[kModalLayers], float qb[kModalLayers]);
 
+// The start of every eigenfunction computation: the node values of rar_
+// (ur and tr; with `rayleigh` also uz and tz) and the partial derivatives
+// of rar1_ become 0.
+void clearModeRecords(bool rayleigh);
+
 // Depth limit K (1-based) of a mode of phase velocity c among the first n
 // layers of d_: thickness of layers with c < beta summed until it exceeds
 // dmax, then the next velocity contrast (P first when pFirst).

@@ -55,6 +55,22 @@ int subdivisionPlan(int M, int &ndiv, bool liquidTop, int src[kModalLayers], boo
     return n;   // (M - j0) * N + j0
 }
 
+void clearModeRecords(bool rayleigh)
+{
+    for (int i = 0; i < kModalNodes; ++i) {
+        rar_.ur[i] = 0.0f;
+        if (rayleigh) {
+            rar_.uz[i] = 0.0f;
+            rar_.tz[i] = 0.0f;
+        }
+        rar_.tr[i] = 0.0f;
+    }
+    for (int i = 0; i < kModalLayers; ++i) {
+        rar1_.dcda[i] = 0.0;
+        rar1_.dcdb[i] = 0.0;
+    }
+}
+
 int subdivideModel(int M)
 {
     int src[kModalLayers];

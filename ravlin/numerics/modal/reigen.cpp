@@ -109,16 +109,7 @@ int reigen_(int &number, int &k, int &jmode)
         rar_.nnode = c_.m;
     }
 
-    for (int i = 0; i < kModalNodes; ++i) {
-        rar_.ur[i] = 0.0f;
-        rar_.uz[i] = 0.0f;
-        rar_.tz[i] = 0.0f;
-        rar_.tr[i] = 0.0f;
-    }
-    for (int i = 0; i < kModalLayers; ++i) {
-        rar1_.dcda[i] = 0.0;
-        rar1_.dcdb[i] = 0.0;
-    }
+    modal::clearModeRecords(true);
 
     const float T = o_.t[k - 1];
     const float c = o_.ctab[jmode - 1][k - 1];
