@@ -1,5 +1,5 @@
 // gmtgraph_: the results routine of the multi-orbit build.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 using f2cio::ftnlen;
 using f2cio::integer;

@@ -1,7 +1,7 @@
 // Mechanism files for the plot scripts: "equimech" (equivalent solutions of
 // the amplitude inversion), the best solution and the n best distinct
 // solutions of the polarity and phase inversions.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Nodal planes of a double couple and the vector products they use.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 #include <cmath>
 

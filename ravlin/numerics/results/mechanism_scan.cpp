@@ -1,6 +1,6 @@
 // Best and n best distinct mechanisms of the multi-orbit build: the scan
 // ends after a solution taken at list position nmax or later.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 using f2cio::ftnlen;
 using f2cio::integer;

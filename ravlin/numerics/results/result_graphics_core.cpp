@@ -2,7 +2,7 @@
 // and writes the maps, palette and mechanism files of one inversion
 // variant, the copy of its depth curve and the plot command lines.
 #include "map_input.h"
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 #include <algorithm>
 #include <cstring>

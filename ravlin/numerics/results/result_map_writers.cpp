@@ -1,7 +1,7 @@
 // Residual maps of the principal stress axes: one point per axis of every
 // distinct solution within the residual range, on the lower half of the
 // focal sphere.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 #include <ravlin/numerics/green.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Map writers of the multi-orbit build: the kept-axis list of a map holds
 // every axis a map can receive.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 using f2cio::ftnlen;
 using f2cio::integer;

@@ -1,5 +1,5 @@
 // Colour palette of the residual maps.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Fixed-point fields of the result graphics files.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 #include <cmath>
 #include <cstdio>

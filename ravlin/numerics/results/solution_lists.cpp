@@ -1,6 +1,6 @@
 // Sorted solution lists: every (node, column) whose residual lies within a
 // limit, in ascending order of residual.
-#include <ravlin/numerics/result_graphics.h>
+#include "result_parts.h"
 
 using f2cio::integer;
 using f2cio::real;
