@@ -260,6 +260,7 @@ TEST(GrispProcess, WritesItsPostScriptFileAndStaysOpen)
     EXPECT_TRUE(running) << "the window stays open after writing the file";
     EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_NE(text.find("\n%%Pages: 2\n"), std::string::npos) << "a Love and a Rayleigh page";
+    EXPECT_EQ(runProgram("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", q(ps)}).code, 0);
 }
 
 } // namespace
