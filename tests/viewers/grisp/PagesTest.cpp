@@ -470,6 +470,30 @@ TEST_F(GrispPages, ObservedColourFollowsTheFileNotItsDirectory)
     EXPECT_EQ(static_cast<QwtPlotCurve *>(curves[0])->pen().color(), QColor("red"));
 }
 
+TEST_F(GrispPages, SecondMomentCurvesAndAnEmptySpectrum)
+{
+    ravtest::makeDirs(dir.file("sm"));
+    ravtest::writeFile(dir.file("sm/l01_m1oa_t.10"), "20 1\n30 2\n");
+    ravtest::writeFile(dir.file("sm/l01_inca_t.10"), "20 2\n30 4\n");
+    ravtest::writeFile(dir.file("sm/l01_fica_t.10"), "");
+    QString data = q(dir.file("sm")), m = "second";
+    MainWindow w(data, m, q(dir.file("sm.ps")), ui);
+    ASSERT_NE(w.graphWin, nullptr);
+    ASSERT_EQ(w.graphWin->plots.size(), 1u);
+    const auto curves = w.graphWin->plots[0]->itemList(QwtPlotItem::Rtti_PlotCurve);
+    ASSERT_EQ(curves.size(), 3);
+    const char *colours[] = {"red", "blue", "green"};
+    const size_t sizes[] = {2, 2, 0};
+    for (int i = 0; i < 3; ++i) {
+        const auto *c = static_cast<QwtPlotCurve *>(curves[i]);
+        EXPECT_EQ(c->pen().color(), QColor(colours[i])) << i;
+        EXPECT_EQ(c->dataSize(), sizes[i]) << i;
+    }
+    EXPECT_EQ(curveMax(static_cast<QwtPlotCurve *>(curves[1])), 1.0);
+    EXPECT_TRUE(w.graphWin->infoText.endsWith("- zero-moments, <font color=green>green</font> - 2nd moments"));
+    EXPECT_NE(ravtest::readFile(dir.file("sm.ps")).find("\n%%Pages: 1\n"), std::string::npos);
+}
+
 TEST_F(GrispPages, PrintFrameLiesOnTheDataRange)
 {
     auto w = open(1, 0);
