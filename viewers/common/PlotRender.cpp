@@ -16,9 +16,29 @@ PrintOptions printOptionsFor(const QPrinter &printer)
     return o;
 }
 
-void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options)
+namespace {
+
+class DecoratingRenderer : public QwtPlotRenderer {
+public:
+    explicit DecoratingRenderer(const CanvasDecoration &after) : after_(after) {}
+    void renderCanvas(const QwtPlot *plot, QPainter *painter, const QRectF &canvasRect,
+                      const QwtScaleMap *maps) const override
+    {
+        QwtPlotRenderer::renderCanvas(plot, painter, canvasRect, maps);
+        if (after_)
+            after_(painter, maps);
+    }
+
+private:
+    const CanvasDecoration &after_;
+};
+
+} // namespace
+
+void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options,
+                const CanvasDecoration &afterCanvas)
 {
-    QwtPlotRenderer renderer;
+    DecoratingRenderer renderer(afterCanvas);
     renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, true);
     renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame, true);
 

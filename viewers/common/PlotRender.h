@@ -3,9 +3,12 @@
 
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
 class QPrinter;
 class QwtPlot;
+class QwtScaleMap;
 
 // What a printed plot leaves out: on a grey-scale printer also the canvas
 // background, and the scales are framed.
@@ -21,4 +24,8 @@ PrintOptions printOptionsFor(const QPrinter &printer);
 // mode neither is the canvas background, the scales are framed and the
 // grid lines are drawn dark grey and grey.  The plot's contents margins
 // are kept free inside the target, as on screen.
-void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options);
+// `afterCanvas`, when set, draws over the rendered canvas with the
+// painter and the four axes' maps (in Qwt's axis order).
+using CanvasDecoration = std::function<void(QPainter *, const QwtScaleMap *)>;
+void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options,
+                const CanvasDecoration &afterCanvas = CanvasDecoration());

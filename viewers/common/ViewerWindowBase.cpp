@@ -92,6 +92,7 @@ void ViewerWindowBase::createActions()
     connect(aboutAct, &QAction::triggered, this, &ViewerWindowBase::about);
     connect(aboutQwtAct, &QAction::triggered, this, &ViewerWindowBase::aboutQwt);
     connect(aboutQtAct, &QAction::triggered, this, [this] { ui_.aboutQt(); });
+    createViewerActions();
 }
 
 void ViewerWindowBase::createMenus()

@@ -82,6 +82,8 @@ protected:
     virtual void afterZoom(const QFont &) {}
     // The rich text of the about box.
     virtual QString aboutText() const = 0;
+    // A viewer's own actions, made after the shell's.
+    virtual void createViewerActions() {}
     // A viewer's own tool bar controls, placed before exitAct.
     virtual void addViewerToolBarControls(QToolBar *) {}
     virtual void readViewerSettings(QSettings &) {}

@@ -178,7 +178,7 @@ TEST_F(GrispRun, TheMainProgramsCallBuildsTheWindowAndWritesTheFile)
     const std::string ps = ravtest::readFile(dir.file("RESULTS/OBS_CALC.PS/am_obs_calc.ps"));
     EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_NE(ps.find("\n%%Creator: Bode example\n"), std::string::npos);
-    EXPECT_NE(ps.find("\n%%Pages: 1\n"), std::string::npos);
+    EXPECT_NE(ps.find("\n%%Pages: 2\n"), std::string::npos) << "a Love and a Rayleigh page";
     EXPECT_NE(ps.find("\n%%BoundingBox: 0 0 842 595\n"), std::string::npos) << "a landscape A4 page";
 }
 
@@ -259,7 +259,8 @@ TEST(GrispProcess, WritesItsPostScriptFileAndStaysOpen)
     }
     EXPECT_TRUE(running) << "the window stays open after writing the file";
     EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u);
-    EXPECT_NE(text.find("\n%%Pages: 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\n%%Pages: 2\n"), std::string::npos) << "a Love and a Rayleigh page";
+    EXPECT_EQ(runProgram("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", q(ps)}).code, 0);
 }
 
 } // namespace
