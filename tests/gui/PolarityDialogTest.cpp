@@ -208,6 +208,7 @@ TEST(PolarityDialog, TreeWalkStopsAtADirectoryThatCannotBeMade)
     const std::string root = t.result();
     fs::create_directories(root + "/RESULTS");
     std::ofstream(root + "/RESULTS/MECHA.PS") << "a file in the way\n";
+    Harness h;
     PolaryModalDialog d(nullptr, "p");
     d.Result_Directory = root.c_str();
     testing::internal::CaptureStderr();
