@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <ravlin/gui/InfoViewMDlg.h>
+#include <vkit/vapp.h>
 #include <vkit/vkit_test.h>
 
 #include "DialogTestSupport.h"
@@ -109,4 +110,23 @@ TEST(InfoDialog, KelvoBuildWithListsShowsEveryPart)
         dd.press(M_OK);
     });
     EXPECT_TRUE(d.RvAction("Working Directory:  /data/event1"));
+}
+
+TEST(InfoDialog, TracesFollowTheMask)
+{
+    Harness h;
+    const unsigned int saved = DebugState;
+    DebugState = 0x500 | 0x600 | 0x402;
+    testing::internal::CaptureStderr();
+    {
+        InfoViewMDlg d(nullptr, "t");
+        d.InitDialog();
+        h.onDialog([](DialogDriver &dd) { dd.press(M_OK); });
+        d.RvAction("t");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    DebugState = saved;
+    EXPECT_NE(err.find("InfoViewMDlg::InfoViewMDlg()\n"), std::string::npos);
+    EXPECT_NE(err.find("InfoViewMDlg::DialogCommand(id:32152, val:32152)\n"), std::string::npos);
+    EXPECT_NE(err.find("InfoViewMDlg::~InfoViewMDlg() destructor\n"), std::string::npos);
 }
