@@ -167,19 +167,27 @@ int Make_Result_Tree(RavlinProjectState &state, char *message)
     std::snprintf(state.Polarity_Directory, sizeof state.Polarity_Directory, "%s/POLARITY.PS",
                   results.c_str());
 
+    return Walk_Result_Tree(root, VERSIONKELVO, message, [](const std::string &kelvoDir) {
+        for (const char *suffix : {"mod1", "_cal", "_obs"})
+            Remove_Spectra_Files(kelvoDir, suffix);
+    });
+}
+
+int Walk_Result_Tree(const std::string &root, int versionKelvo, char *message,
+                     const std::function<void(const std::string &)> &afterKelVo)
+{
+    const std::string kelvo = root + "/KEL_VO", results = root + "/RESULTS";
     if (CheckDirAndEnter(root.c_str(), message) != 0 || CheckDirAndEnter(kelvo.c_str(), message) != 0)
         return 1;
-    for (const char *suffix : {"mod1", "_cal", "_obs"})
-        Remove_Spectra_Files(kelvo, suffix);
-
-    std::vector<const char *> tree = {state.Results_Directory};
-    if (VERSIONKELVO == 1)
-        tree.push_back(state.Ang_Dc_Directory);
-    for (const char *path : {state.Maps_Directory, state.Mecha_Directory, state.Depth_Directory,
-                             state.Obs_Calc_Ps_Directory, state.Polarity_Directory})
-        tree.push_back(path);
-    for (const char *path : tree)
-        if (CheckDirAndEnter(path, message) != 0)
+    if (afterKelVo)
+        afterKelVo(kelvo);
+    std::vector<std::string> tree = {results};
+    if (versionKelvo == 1)
+        tree.push_back(results + "/ANG_DC.PS");
+    for (const char *name : {"/MAPS.PS", "/MECHA.PS", "/DEPTH.PS", "/OBS_CALC.PS", "/POLARITY.PS"})
+        tree.push_back(results + name);
+    for (const std::string &path : tree)
+        if (CheckDirAndEnter(path.c_str(), message) != 0)
             return 1;
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <ravlin/StringList.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ bool Component_Code(char component, float azimuth, char &wave, int &code);
 // create directory\n   %s", or when the result directory's path is too
 // long for the path buffers.
 int Make_Result_Tree(RavlinProjectState &state, char *message);
+
+// Enters or creates, in this order, root, root/KEL_VO, root/RESULTS,
+// root/RESULTS/ANG_DC.PS (versionKelvo 1 only), and MAPS.PS, MECHA.PS,
+// DEPTH.PS, OBS_CALC.PS and POLARITY.PS below RESULTS; afterKelVo, when set,
+// runs once KEL_VO has been entered.  The current directory is left at the
+// last directory entered.  0; or 1 with "System Error: Cannot create
+// directory\n   %s" in message, stopping at that directory.
+int Walk_Result_Tree(const std::string &root, int versionKelvo, char *message,
+                     const std::function<void(const std::string &)> &afterKelVo = {});
 
 // Removes the files of directory dir whose names are three characters
 // followed by suffix ("mod1" removes "r01mod1", not "r001mod1").  The number
