@@ -8,6 +8,7 @@
 // to the source with the layer integrals.
 #include <ravlin/polarity/TauDepth.h>
 
+#include <ravlin/polarity/TauFit.h>
 #include <ravlin/polarity/TauIntegrals.h>
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 //   tau(p) = a + b*d + c*d^2 + e*d^(3/2),  d = pe - p,
 // pe being the slowness of the branch's last sample, so that the distance
 // x(p) = b + 2*c*d + 1.5*e*sqrt(d) is available in closed form.
+#include <ravlin/polarity/TauFit.h>
+
 #include <ravlin/polarity/TauDepth.h>
 #include <ravlin/polarity/TauSpline.h>
 

@@ -4,10 +4,11 @@
 
 #include "ModalTestSupport.h"
 #include "TestSupport.h"
-#include "attenuation.h"
+#include <ravlin/numerics/attenuation.h>
 #include "modal.h"
-#include "numerics.h"
-#include "structure_pass.h"
+#include <ravlin/numerics/spectrum.h>
+#include <ravlin/numerics/structure_pass.h>
+#include "pass_count.h"
 
 #include <f2cio/f2cio.h>
 

@@ -2,7 +2,9 @@
 // program and the Green's functions use it.
 #include "ModalTestSupport.h"
 #include "TestSupport.h"
-#include "structure_pass.h"
+#include <ravlin/numerics/structure_pass.h>
+#include "pass_count.h"
+#include "modal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,19 @@
 // The attenuation input (line array, qjwq.inp), the inversion input
-// torvix.inp, the structure block and paldin.inp.
+// torvix.inp (also as the inversion reads it), the structure block and
+// paldin.inp.
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Models.h>
 
 #include "TestSupport.h"
+#include "inversion_input.h"
+
+#include <f2cio/f2cio.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -386,6 +391,72 @@ TEST_F(CalcFilesTest, PaldinInput)
     err.stop();
     EXPECT_STREQ(message,
                  "Fatal Error:(Prepare_Paldin) Model 'model.000' of station 'Source region' is not in MODELS");
+}
+
+// The grid of trial source parameters through "torvix.inp": what the
+// project writes (CalcFileInput, Prepare_Torvix) is what the inversion reads
+// (loadInversionInput).  The two sides keep their own descriptions of the
+// grid; this is where they must agree.
+TEST(TorvixRoundTrip, TheInversionReadsTheGridTheProjectWrote)
+{
+    ravtest::TempDir dir;
+    char message[CALC_MESSAGE_SIZE] = "";
+    std::vector<std::string> lines;
+    const CSet_Models set = modelSet();
+    ASSERT_EQ(Build_Att_Lines(10, 50.0f, 240.0f, twoPairs(), lines, message), 0) << message;
+
+    // Values unlike the defaults and unlike one another, within the
+    // inversion's limits (6 dips, 12 strikes and slips).
+    CalcFileInput in = projectValues(set);
+    in.Initial_Depth = 7.5f;
+    in.Depth_Step = 2.5f;
+    in.Amount_of_Depth_Step = 9;
+    in.Initial_Dip = 12.5f;
+    in.Dip_Step = 17.5f;
+    in.Amount_of_Dip_Step = 5;
+    in.Initial_Strik = 3.5f;
+    in.Strik_Step = 29.5f;
+    in.Amount_of_Strik_Step = 11;
+    in.Initial_Slip = 4.5f;
+    in.Slip_Step = 31.5f;
+    in.Amount_of_Slip_Step = 10;
+    in.Initial_Angle = 6.5f;
+    in.Angle_Step = 8.5f;
+    in.Amount_of_Angle_Step = 3;
+    ravtest::StderrCapture quiet;
+    ASSERT_EQ(Prepare_Torvix(in, lines, {"ARU KIEV:1", "ARU OBN:2"}, message), 0) << message;
+    quiet.stop();
+
+    std::unique_ptr<inversion::InversionInput> read(new inversion::InversionInput);
+    std::unique_ptr<inversion::EquationSystem> eqs(new inversion::EquationSystem);
+    char msg[80];
+    ASSERT_EQ(inversion::loadInversionInput(*read, *eqs, inversion::ReadOptions(), msg), 0)
+        << f2cio::messageText(msg);
+    f2cio::close(2);
+
+    // The inversion holds the slip as 180 - start with the step negated,
+    // and the angle between moment tensor and double couple in radians
+    // (its own 2 pi, 6.283184).
+    const float toRadians = 6.283184f / 360.0f;
+    const inversion::SearchGrid &g = read->grid;
+    EXPECT_FLOAT_EQ(g.z00, in.Initial_Depth);
+    EXPECT_FLOAT_EQ(g.dz, in.Depth_Step);
+    EXPECT_EQ(g.nz, in.Amount_of_Depth_Step);
+    EXPECT_FLOAT_EQ(g.dip0, in.Initial_Dip);
+    EXPECT_FLOAT_EQ(g.ddip, in.Dip_Step);
+    EXPECT_EQ(g.ndip, in.Amount_of_Dip_Step);
+    EXPECT_FLOAT_EQ(g.strik0, in.Initial_Strik);
+    EXPECT_FLOAT_EQ(g.dstrik, in.Strik_Step);
+    EXPECT_EQ(g.nstrik, in.Amount_of_Strik_Step);
+    EXPECT_FLOAT_EQ(g.slip0, 180.0f - in.Initial_Slip);
+    EXPECT_FLOAT_EQ(g.dslip, -in.Slip_Step);
+    EXPECT_EQ(g.nslip, in.Amount_of_Slip_Step);
+    EXPECT_FLOAT_EQ(g.ang_dc_0, in.Initial_Angle * toRadians);
+    EXPECT_FLOAT_EQ(g.d_ang_dc, in.Angle_Step * toRadians);
+    EXPECT_EQ(g.n_ang_dc, in.Amount_of_Angle_Step);
+    // And the frequency grid: kmax points from 2 pi / Tmin down.
+    EXPECT_EQ(read->iwmax, in.Kmax);
+    EXPECT_NEAR(read->wmax, 6.283185f / in.Tmin, 1e-5f);
 }
 
 } // namespace

@@ -16,18 +16,6 @@ using namespace ravtest;
 
 namespace {
 
-double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    return static_cast<double>(timegm(&tm));
-}
-
 Dbptr *mini()
 {
     static Dbptr *db = db30_create(dataPath("css/mini/mini").c_str());

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <ravlin/Drivers.h>
+#include "DriverTestHooks.h"
 
 #include <gtest/gtest.h>
 

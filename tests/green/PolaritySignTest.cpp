@@ -1,5 +1,5 @@
 // Predicted P first-motion sign and the full-circle arc tangent.
-#include "green.h"
+#include <ravlin/numerics/green.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "SearchFixture.h"
 
 #include "TestSupport.h"
-#include "inversion.h"
+#include <ravlin/numerics/inversion.h>
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,16 @@
 // Excitation equations of one source depth.
 #include "excitation.h"
-#include "green.h"
-#include "structure_pass.h"
+#include <ravlin/numerics/green.h>
+#include <ravlin/numerics/structure_pass.h>
+#include "pass_count.h"
 
 #include "TorvixFixture.h"
 
 #include "TestSupport.h"
 
 #include <f2cio/f2cio.h>
+#include "AkiRichards.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -197,21 +200,7 @@ TEST(ExcitationEquations, NormalisationPerWaveFrequencyMode)
     EXPECT_EQ(5, e->nph);
 }
 
-// Aki-Richards double couple in the frame 1 down, 2 north, 3 east.
-void akiRichards(double strike, double dip, double rake, double M[3][3])
-{
-    const double sd = std::sin(dip), cd_ = std::cos(dip), s2d = std::sin(2 * dip), c2d = std::cos(2 * dip);
-    const double sr = std::sin(rake), cr = std::cos(rake);
-    const double ss = std::sin(strike), cs = std::cos(strike), s2s = std::sin(2 * strike), c2s = std::cos(2 * strike);
-    const double xx = -(sd * cr * s2s + s2d * sr * ss * ss);
-    const double xy = sd * cr * c2s + 0.5 * s2d * sr * s2s;
-    const double xz = -(cd_ * cr * cs + c2d * sr * ss);
-    const double yy = sd * cr * s2s - s2d * sr * cs * cs;
-    const double yz = -(cd_ * cr * ss - c2d * sr * cs);
-    const double zz = s2d * sr;
-    const double T[3][3] = {{zz, xz, yz}, {xz, xx, xy}, {yz, xy, yy}};
-    std::memcpy(M, T, sizeof T);
-}
+using ravtest::akiRichards;
 
 TEST(ExcitationEquations, ReducedRowsContractWithTheDoubleCouple)
 {

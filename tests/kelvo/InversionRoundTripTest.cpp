@@ -4,7 +4,7 @@
 #include "RoundTrip.h"
 
 #include "TestSupport.h"
-#include "inversion.h"
+#include <ravlin/numerics/inversion.h>
 #include "map_input.h"
 
 #include <f2cio/f2cio.h>

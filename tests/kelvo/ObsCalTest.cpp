@@ -2,7 +2,7 @@
 #include "RoundTrip.h"
 
 #include "TestSupport.h"
-#include "inversion.h"
+#include <ravlin/numerics/inversion.h>
 
 #include <gtest/gtest.h>
 

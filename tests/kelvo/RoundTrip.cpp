@@ -1,8 +1,8 @@
 #include "RoundTrip.h"
 
 #include "TestSupport.h"
-#include "green.h"
-#include "structure_pass.h"
+#include <ravlin/numerics/green.h>
+#include <ravlin/numerics/structure_pass.h>
 
 #include <cmath>
 #include <complex>

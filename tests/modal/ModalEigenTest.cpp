@@ -228,6 +228,20 @@ struct PoissonHalfSpace {
 
 const double kPoissonRatio = std::sqrt(2 - 2 / std::sqrt(3.0));   // c / beta
 
+// The values at each source depth (later calls of the current mode) against
+// the closed form.
+void expectSourceValues(const PoissonHalfSpace &P, std::initializer_list<float> depths)
+{
+    for (float zs : depths) {
+        deriv_.zsrc = zs;
+        eigen(2, 1, 1);
+        EXPECT_NEAR(deriv_.vr, P.ur(zs), 1e-4) << zs;
+        EXPECT_NEAR(deriv_.vz, P.uz(zs), 1e-4) << zs;
+        EXPECT_NEAR(deriv_.dvr[0], P.dur(zs), 1e-4 * P.k) << zs;
+        EXPECT_NEAR(deriv_.dvz[0], P.duz(zs), 1e-4 * P.k) << zs;
+    }
+}
+
 TEST(ModalRayleighEigen, PoissonHalfSpaceMatchesTheClosedForm)
 {
     ravtest::TempDir dir;
@@ -257,14 +271,7 @@ TEST(ModalRayleighEigen, PoissonHalfSpaceMatchesTheClosedForm)
             EXPECT_NEAR(rar_.tr[l], P.tr(z), 1e-4 * P.mu() * P.k) << l;
         }
 
-        for (float zs : {0.0f, 10.0f, 30.0f, 20.0f, 4.0f}) {
-            deriv_.zsrc = zs;
-            eigen(2, 1, 1);
-            EXPECT_NEAR(deriv_.vr, P.ur(zs), 1e-4) << zs;
-            EXPECT_NEAR(deriv_.vz, P.uz(zs), 1e-4) << zs;
-            EXPECT_NEAR(deriv_.dvr[0], P.dur(zs), 1e-4 * P.k) << zs;
-            EXPECT_NEAR(deriv_.dvz[0], P.duz(zs), 1e-4 * P.k) << zs;
-        }
+        expectSourceValues(P, {0.0f, 10.0f, 30.0f, 20.0f, 4.0f});
     }
     EXPECT_EQ(modaltest::closeListErr(), "");
 }
@@ -296,14 +303,7 @@ TEST(ModalRayleighEigen, DepthLimitInTheTopLayer)
         EXPECT_NEAR(rar_.tz[l], 0.0, 1e-4 * P.mu() * P.k) << l;
         EXPECT_NEAR(rar_.tr[l], 0.0, 1e-4 * P.mu() * P.k) << l;
     }
-    for (float zs : {3.0f, 0.0f, 8.0f}) {
-        deriv_.zsrc = zs;
-        eigen(2, 1, 1);
-        EXPECT_NEAR(deriv_.vr, P.ur(zs), 1e-4) << zs;
-        EXPECT_NEAR(deriv_.vz, P.uz(zs), 1e-4) << zs;
-        EXPECT_NEAR(deriv_.dvr[0], P.dur(zs), 1e-4 * P.k) << zs;
-        EXPECT_NEAR(deriv_.dvz[0], P.duz(zs), 1e-4 * P.k) << zs;
-    }
+    expectSourceValues(P, {3.0f, 0.0f, 8.0f});
     EXPECT_EQ(modaltest::closeListErr(), "");
 }
 

@@ -333,14 +333,6 @@ TEST(ProjectLists, WfdiscSubsetOfTheChosenRecords)
     EXPECT_EQ(std::string(message), "Error: Cannot Open Wfdisc file " + dir.file("none.wfdisc"));
 }
 
-TEST(ProjectLists, DescriptionListPlaceholderIsUnused)
-{
-    RecordingState s;
-    char text[8] = "x";
-    EXPECT_EQ(s.Fill_RecDescrList(text), 0);
-    EXPECT_STREQ(text, "x");
-}
-
 TEST(ProjectLists, ListsOfTheQuakeDatabase)
 {
     TempDir dir;

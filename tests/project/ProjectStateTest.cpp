@@ -147,17 +147,26 @@ TEST(ProjectState, EmptyProjectResetsValuesButNotLists)
     EXPECT_STREQ(s.Project_File_Path, "/w/p.rvl");
 }
 
+// A project object that looks, as it goes, at the list it was handed.
+struct WatchingProject : CRvlSave {
+    static std::string seen;
+    ~WatchingProject() override { seen = Station_List->count() > 0 ? Station_List->entry(0) : "(empty)"; }
+};
+std::string WatchingProject::seen;
+
 TEST(ProjectState, OwnedObjectsAreReleasedBeforeTheLists)
 {
     // The project object refers to the state's lists; tearing the state
-    // down must not touch them through it (checked under the sanitizers).
+    // down releases it while they still hold their entries (and touches
+    // nothing freed, checked under the sanitizers).
     auto *s = new RecordingState;
-    s->Project.reset(new CRvlSave);
+    s->Project.reset(new WatchingProject);
     s->Station_List.append("KIEV");
     s->Project->Station_List = &s->Station_List;
     s->Model_Set.reset(new _MLTM(1, "/w/MODELS ARU.mod "));
     s->Database.reset(new CDbeSeis("/w/quake.wfdisc", "/w/root.site", "/w/cat.origin"));
     s->Record_Used.assign(3, 0);
+    WatchingProject::seen.clear();
     delete s;
-    SUCCEED();
+    EXPECT_EQ(WatchingProject::seen, "KIEV");
 }

@@ -6,6 +6,11 @@
 std::unique_ptr<CDbeSeis> MakeRecordTable(const std::string &wfdisc,
                                           std::initializer_list<TestRecord> records)
 {
+    return MakeRecordTable(wfdisc, std::vector<TestRecord>(records));
+}
+
+std::unique_ptr<CDbeSeis> MakeRecordTable(const std::string &wfdisc, const std::vector<TestRecord> &records)
+{
     std::unique_ptr<CDbeSeis> db(new CDbeSeis(wfdisc.c_str(), "root.site", "cat.origin"));
     set_sei *table = db->Sei();
     table->nsei = static_cast<int>(records.size());

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct TestRecord {
     std::string sta, orbit, chan;
@@ -18,3 +19,4 @@ struct TestRecord {
 // in the given order.
 std::unique_ptr<CDbeSeis> MakeRecordTable(const std::string &wfdisc,
                                           std::initializer_list<TestRecord> records);
+std::unique_ptr<CDbeSeis> MakeRecordTable(const std::string &wfdisc, const std::vector<TestRecord> &records);

@@ -1,7 +1,7 @@
 #include "MapFixture.h"
 
 #include "TestSupport.h"
-#include "result_graphics.h"
+#include "result_parts.h"
 
 #include <cmath>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "MapFixture.h"
 #include "TestSupport.h"
-#include "result_graphics.h"
+#include "result_parts.h"
 
 #include <gtest/gtest.h>
 

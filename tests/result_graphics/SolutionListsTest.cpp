@@ -1,5 +1,5 @@
 #include "MapFixture.h"
-#include "result_graphics.h"
+#include "result_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Instrument response: poles and zeros, pendulum-galvanometer, phase angle.
-#include "numerics.h"
+#include <ravlin/numerics/spectrum.h>
 
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
 // FFT, observed spectrum of a record and its att1 spectra file.
-#include "numerics.h"
+#include <ravlin/numerics/spectrum.h>
 
 #include "TestSupport.h"
 

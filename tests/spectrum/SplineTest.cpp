@@ -1,5 +1,5 @@
 // Cubic spline package and the natural-spline table look-up.
-#include "numerics.h"
+#include <ravlin/numerics/spectrum.h>
 
 #include "TestSupport.h"
 

@@ -64,5 +64,7 @@ std::string currentDir();
 std::string dataPath(const std::string &rel);
 // Recursive copy of a fixture file or directory.
 void copyTree(const std::string &from, const std::string &to);
+// Epoch of a UTC calendar instant, by the C library (timegm).
+double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 } // namespace ravtest

@@ -4,7 +4,7 @@
 #include "SyntheticEvent.h"
 
 #include <f2cio/f2cio.h>
-#include <numerics.h>
+#include <ravlin/numerics/spectrum.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/record.h>

@@ -2,7 +2,10 @@
 #include "AnalysisRoad.h"
 
 #include <ravlin/Drivers.h>
+#include <ravlin/NewProject.h>
 #include <ravlin/NumericRoutines.h>
+#include <ravlin/ProjectCopies.h>
+#include <ravlin/SpectralRange.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -17,14 +20,6 @@ namespace road {
 
 namespace {
 
-const float TWO_PI = 6.283185f;
-
-std::string directoryOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
 std::string absolute(const std::string &path)
 {
     if (!path.empty() && path[0] == '/')
@@ -35,91 +30,9 @@ std::string absolute(const std::string &path)
     return std::string(cwd) + "/" + path;
 }
 
-bool copyInto(char *dst, size_t size, const std::string &src, std::string &message)
-{
-    if (src.size() + 1 > size) {
-        message = "Error: path too long: " + src;
-        return false;
-    }
-    std::memcpy(dst, src.c_str(), src.size() + 1);
-    return true;
-}
-
-size_t longestName(const StringList &list)
-{
-    size_t n = 0;
-    for (int i = 0; i < list.count(); ++i)
-        n = std::max(n, EntryName(list.entry(i)).size());
-    return n;
-}
-
 // The project object takes the window's lists and values (New step 8 and
 // Save step 4).
-void handOver(HeadlessState &s)
-{
-    CRvlSave &p = *s.Project;
-    std::snprintf(p.Comment, sizeof p.Comment, "%s", s.Comment);
-    std::snprintf(p.Working_directory, sizeof p.Working_directory, "%s", s.Working_directory);
-    if (s.Database) {
-        std::snprintf(p.Db_Datascope_Wfdisc_Name, sizeof p.Db_Datascope_Wfdisc_Name, "%s", s.Database->WfdiscPath());
-        std::snprintf(p.Db_Datascope_Root_Name_for_Response, sizeof p.Db_Datascope_Root_Name_for_Response, "%s",
-                      s.Database->RootPath());
-        std::snprintf(p.Db_Datascope_Origin_Name_for_Event, sizeof p.Db_Datascope_Origin_Name_for_Event, "%s",
-                      s.Database->OriginPath());
-    }
-    p.Model_Equivalence_Station_List = &s.Model_Equivalence_Station_List;
-    p.Station_List = &s.Station_List;
-    p.Model_List = &s.Model_List;
-    p.Record_List = &s.Record_List;
-    p.RecordInList = &s.RecordInList;
-    p.Min_Max_Period_List = &s.Min_Max_Period_List;
-    p.Min_Max_Discretization_List = &s.Min_Max_Discretization_List;
-    p.N2N_FFT_List = &s.N2N_FFT_List;
-    p.Phase_Velocity_Minimum_Period = s.Phase_Velocity_Minimum_Period;
-    p.Common_Minimum_Period = s.Common_Minimum_Period;
-    p.Correction_Common_Minimum_Period = s.Correction_Common_Minimum_Period;
-    p.Common_Maximum_Period = s.Common_Maximum_Period;
-    p.Correction_Common_Maximum_Period = s.Correction_Common_Maximum_Period;
-    p.Number_Points_for_every_Record = s.Number_Points_for_every_Record;
-    p.Total_Number_Points_for_all_of_Records = s.Total_Number_Points_for_all_of_Records;
-    p.N2N_FFT = s.N2N_FFT;
-    p.Enable_Phase_Velocity_Model_correction = s.Enable_Phase_Velocity_Model_correction;
-    p.Initial_Depth = s.Initial_Depth;
-    p.Depth_Step = s.Depth_Step;
-    p.Amount_of_Depth_Step = s.Amount_of_Depth_Step;
-    p.Initial_Dip = s.Initial_Dip;
-    p.Dip_Step = s.Dip_Step;
-    p.Amount_of_Dip_Step = s.Amount_of_Dip_Step;
-    p.Initial_Strik = s.Initial_Strik;
-    p.Strik_Step = s.Strik_Step;
-    p.Amount_of_Strik_Step = s.Amount_of_Strik_Step;
-    p.Initial_Slip = s.Initial_Slip;
-    p.Slip_Step = s.Slip_Step;
-    p.Amount_of_Slip_Step = s.Amount_of_Slip_Step;
-    p.Initial_Angle = s.Initial_Angle;
-    p.Angle_Step = s.Angle_Step;
-    p.Amount_of_Angle_Step = s.Amount_of_Angle_Step;
-    p.PT_axes = s.PT_axes;
-    p.PT_azimuth = s.PT_azimuth;
-    p.PT_deviation = s.PT_deviation;
-    p.PT_minimum_Tension_Compression = s.PT_minimum_Tension_Compression;
-    p.Delta_w_for_spectra = s.Delta_w_for_spectra;
-    p.Number_Records_for_Spectra_Preparation = s.Number_Records_for_Spectra_Preparation;
-    p.Delta_t_in_records = s.Delta_t_in_records;
-    p.Record_Lower_Frequency = s.Record_Lower_Frequency;
-    p.Record_Upper_Frequency = s.Record_Upper_Frequency;
-    p.Record_Minimum_Period = s.Record_Minimum_Period;
-    p.Record_Maximum_Period = s.Record_Maximum_Period;
-    p.Record_Frequency_Step = s.Record_Frequency_Step;
-    p.Record_Number_Points = s.Record_Number_Points;
-    p.Enable_Polary = s.Enable_Polary;
-    p.Polarity_Data_Sources = s.Polarity_Data_Sources;
-    p.P_Wave_Velocity_Value = s.P_Wave_Velocity_Value;
-    p.Definition_Polary_Variant = s.Definition_Polary_Variant;
-    p.Value_Polary_Minimum = s.Value_Polary_Minimum;
-    p.Enable_Kelvo = s.Enable_Kelvo;
-    p.Source_Models = s.Source_Models;
-}
+void handOver(HeadlessState &s) { CopyStateToProject(s, *s.Project); }
 
 } // namespace
 
@@ -153,77 +66,14 @@ void HeadlessState::Report(const char *text) { reports.emplace_back(text ? text 
 
 int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::string &message)
 {
-    const std::string project = absolute(settings.projectFile);
-    const std::string working = directoryOf(project);
+    NewProjectNames names;
+    names.projectFile = absolute(settings.projectFile);
     const std::string database = absolute(settings.database);
-
-    state.EmptyProject();
-    if (!copyInto(state.Project_File_Path, sizeof state.Project_File_Path, project, message) ||
-        !copyInto(state.Working_directory, sizeof state.Working_directory, working, message))
-        return 1;
-    if (chdir(working.c_str()) != 0) {
-        message = "Error: cannot enter the working directory " + working;
-        return 1;
-    }
-
-    state.Database = std::make_unique<CDbeSeis>((database + ".wfdisc").c_str(), (database + ".sensor").c_str(),
-                                                (database + ".origin").c_str());
-    char text[PROJECT_MESSAGE_SIZE] = "";
-    if (state.Database->OpenDBase(text) != 0) {
-        message = text;
-        return 2;
-    }
-    if (state.Fill_RecPeriodList(text) != 0) {
-        message = text;
-        return 3;
-    }
-
-    // Both record lists: every period-list record with its list time.
-    const set_sei *sei = state.Database->Sei();
-    state.Record_Used.assign(static_cast<size_t>(sei->nsei), 0);
-    const size_t longest = longestName(state.Min_Max_Period_List);
-    state.Record_List.clear();
-    state.RecordInList.clear();
-    for (int i = 0; i < state.Min_Max_Period_List.count(); ++i) {
-        const std::string name = EntryName(state.Min_Max_Period_List.entry(i));
-        const int index = state.IndexSeisFromRecList(name.c_str());
-        if (index < 0) {
-            message = "Fatal Error: Cant find " + name + " in the database";
-            return 4;
-        }
-        const std::string entry = PadRight(name, longest) + ListTimeText(sei->sei[index]->lddate);
-        state.Record_List.append(entry.c_str());
-        state.RecordInList.append(entry.c_str());
-    }
-
-    state.Project = std::make_unique<CRvlSave>();
-    state.Fill_CombN2NList();
-    const std::string file = project.substr(project.rfind('/') + 1);
-    const std::string stem = file.substr(0, file.rfind('.'));
-    if (!copyInto(state.Result_Directory, sizeof state.Result_Directory, working + "/" + stem + ".RVL", message))
-        return 1;
-
-    // Models, then every station of the record table with the model.
-    if (state.Read_RecMod_list(text) != 0) {
-        message = text;
-        return 5;
-    }
-    state.Model_List.sort();
-    state.Station_List.clear();
-    for (int i = 0; i < sei->nsei; ++i) {
-        const char *sta = sei->sei[i]->sta;
-        bool listed = false;
-        for (int k = 0; k < state.Station_List.count(); ++k)
-            listed = listed || std::strncmp(state.Station_List.entry(k), sta, std::strlen(state.Station_List.entry(k))) == 0;
-        if (!listed)
-            state.Station_List.append(sta);
-    }
-    state.Station_List.sort();
-    state.Model_Equivalence_Station_List.clear();
-    for (int i = 0; i < state.Station_List.count(); ++i)
-        state.Model_Equivalence_Station_List.append((settings.stationModel + "    " + state.Station_List.entry(i)).c_str());
-    AlignModelStationList(state.Model_Equivalence_Station_List);
-    state.Model_Equivalence_Station_List.sort();
+    names.wfdisc = database + ".wfdisc";
+    names.root = database + ".sensor";
+    names.origin = database + ".origin";
+    if (int rc = New_Project_Without_Dialog(state, names, settings.stationModel, message))
+        return rc;
     std::snprintf(state.Source_Models, sizeof state.Source_Models, "%s", settings.sourceModel.c_str());
 
     const int rc = Discretize(state, settings.minimumPeriod, settings.maximumPeriod, settings.points,
@@ -241,7 +91,7 @@ int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::st
 
 int Discretize(HeadlessState &state, float tmin, float tmax, int nw, long fft, std::string &message)
 {
-    char text[256];
+    char text[SPECTRAL_RANGE_MESSAGE_SIZE];
     if (!state.Database || state.Database->Sei()->nsei < 1) {
         message = "Not input any DBWdisc";
         return 1;
@@ -250,107 +100,40 @@ int Discretize(HeadlessState &state, float tmin, float tmax, int nw, long fft, s
     char tminText[32], tmaxText[32];
     std::snprintf(tminText, sizeof tminText, "%.2f", tmin);
     std::snprintf(tmaxText, sizeof tmaxText, "%.2f", tmax);
-    const size_t longest = longestName(state.Min_Max_Period_List);
-    for (int i = 0; i < state.Min_Max_Period_List.count(); ++i) {
-        std::snprintf(text, sizeof text, "%s   %6s   %6s",
-                      PadRight(EntryName(state.Min_Max_Period_List.entry(i)), longest).c_str(), tminText, tmaxText);
-        state.Min_Max_Period_List.set(i, text);
-    }
+    Set_Period_List(state.Min_Max_Period_List, tminText, tmaxText);
 
-    state.N2N_FFT = static_cast<int>(fft);
-    state.Common_Minimum_Period = tmin;
-    state.Common_Maximum_Period = tmax;
-    const float dt = state.Database->Sei()->sei[0]->dt;
-    state.Delta_t_in_records = dt;
-    const float dW = TWO_PI / (dt * static_cast<float>(fft));
-    state.Delta_w_for_spectra = dW;
-    const int records = state.Min_Max_Discretization_List.count();
-    state.Number_Records_for_Spectra_Preparation = records;
-
-    const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
-    const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
-    if (!(dW <= s0)) {
-        std::snprintf(text, sizeof text, "Number of frequencies for FTT should be %ld times bigger!",
-                      static_cast<long>(dW / s0 + 1));
+    // "Get" with the window's lists and values, then OK.
+    SpectralRange range;
+    range.Database = state.Database.get();
+    range.Period_List = &state.Min_Max_Period_List;
+    range.Description_List = &state.Min_Max_Discretization_List;
+    range.N2N_FFT = fft;
+    range.Common_Minimum_Period = tmin;
+    range.Common_Maximum_Period = tmax;
+    range.Number_Points_for_every_Record = nw;
+    const int rc = Fill_RecDescrList(range, SmallestStepCheck::On, text);
+    if (rc != 0) {
         message = text;
-        return 2;
+        return rc;
     }
-    if (static_cast<long>(whi / dW + 0.5f) > fft / 2) {
-        std::snprintf(text, sizeof text, "T_min (%f) is too small!", tmin);
+    state.N2N_FFT = static_cast<int>(range.N2N_FFT);
+    state.Common_Minimum_Period = range.Common_Minimum_Period;
+    state.Common_Maximum_Period = range.Common_Maximum_Period;
+    state.Number_Points_for_every_Record = range.Number_Points_for_every_Record;
+    state.Delta_t_in_records = range.Delta_t_in_records;
+    state.Delta_w_for_spectra = range.Delta_w_for_spectra;
+    state.Number_Records_for_Spectra_Preparation = range.Number_Records_for_Spectra_Preparation;
+    state.Correction_Common_Minimum_Period = range.Correction_Common_Minimum_Period;
+    state.Correction_Common_Maximum_Period = range.Correction_Common_Maximum_Period;
+    state.Total_Number_Points_for_all_of_Records = range.Total_Number_Points_for_all_of_Records;
+    state.Record_Lower_Frequency = range.Record_Lower_Frequency;
+    state.Record_Upper_Frequency = range.Record_Upper_Frequency;
+    state.Record_Minimum_Period = range.Record_Minimum_Period;
+    state.Record_Maximum_Period = range.Record_Maximum_Period;
+    state.Record_Frequency_Step = range.Record_Frequency_Step;
+    state.Record_Number_Points = range.Record_Number_Points;
+    if (Check_Spectral_Range_Limits(range, text) != 0) {
         message = text;
-        return 3;
-    }
-    const long k = static_cast<long>(s0 / dW);
-    const float s = static_cast<float>(k) * dW;
-    if (s < 0.0001f) {
-        std::snprintf(text, sizeof text, "Omega step (%f) is too small!", s);
-        message = text;
-        return 4;
-    }
-    float wb = static_cast<float>(static_cast<long>(wlo / dW + 0.5f)) * dW;
-    if (wlo > wb)
-        wb += dW;
-    const float wt = wb + static_cast<float>(nw - 1) * s;
-    float wtop;
-    if (wt > whi) {
-        wtop = wt - s;
-        nw -= 1;
-    } else {
-        const long m = static_cast<long>((whi - wt) / s);
-        wtop = wt + static_cast<float>(m) * s;
-        nw += static_cast<int>(m);
-    }
-    state.Number_Points_for_every_Record = nw;
-
-    state.Record_Lower_Frequency.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Upper_Frequency.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Minimum_Period.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Maximum_Period.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Frequency_Step.assign(static_cast<size_t>(records), 0.0f);
-    state.Record_Number_Points.assign(static_cast<size_t>(records), 0);
-    int total = 0;
-    const size_t longestDescription = longestName(state.Min_Max_Discretization_List);
-    for (int i = 0; i < records; ++i) {
-        char name[64];
-        float t1 = 0, t2 = 0;
-        std::sscanf(state.Min_Max_Period_List.entry(i), "%63s%e%e", name, &t1, &t2);
-        float w1 = TWO_PI / t2, w2 = TWO_PI / t1;
-        int points = 0;
-        float pmin = 0, pmax = 0;
-        if (!(w1 > wtop || wb > w2)) {
-            float lower = wb;
-            if (!(wb > w1))
-                while (lower < w1)
-                    lower += s;
-            points = 1;
-            if (w2 > wtop)
-                w2 = wtop;
-            float upper = lower;
-            for (float w = lower + s; w <= w2 + 0.001f * s; w += s) {
-                ++points;
-                upper = w;
-            }
-            pmin = TWO_PI / upper;
-            pmax = TWO_PI / lower;
-            state.Record_Lower_Frequency[static_cast<size_t>(i)] = lower;
-            state.Record_Upper_Frequency[static_cast<size_t>(i)] = upper;
-            state.Record_Frequency_Step[static_cast<size_t>(i)] = s;
-        }
-        state.Record_Minimum_Period[static_cast<size_t>(i)] = pmin;
-        state.Record_Maximum_Period[static_cast<size_t>(i)] = pmax;
-        state.Record_Number_Points[static_cast<size_t>(i)] = points;
-        total += points;
-        std::snprintf(text, sizeof text, "%s   %7.3f  %2d  %7.3f",
-                      PadRight(EntryName(state.Min_Max_Discretization_List.entry(i)), longestDescription).c_str(),
-                      pmin, points, pmax);
-        state.Min_Max_Discretization_List.set(i, text);
-    }
-    state.Total_Number_Points_for_all_of_Records = total;
-    state.Correction_Common_Minimum_Period = TWO_PI / wtop;
-    state.Correction_Common_Maximum_Period = TWO_PI / wb;
-    // OK refuses these.
-    if (nw > 18 || total > 900) {
-        message = nw > 18 ? "Nw > 18" : "Total > 900";
         return 5;
     }
     return 0;

@@ -1,12 +1,12 @@
 // Synthetic earthquake: spectra, traces and the CSS 3.0 database.
 #include "SyntheticEvent.h"
 
-#include <attenuation.h>
+#include <ravlin/numerics/attenuation.h>
 #include <css/css.h>
 #include <f2cio/f2cio.h>
 #include <ravlin/geometry.h>
-#include <green.h>
-#include <structure_pass.h>
+#include <ravlin/numerics/green.h>
+#include <ravlin/numerics/structure_pass.h>
 #include <ravlin/CalcOrbit.h>
 
 #include <sys/stat.h>

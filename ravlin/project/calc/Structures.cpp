@@ -14,21 +14,9 @@ CalcFileInput CalcFileInputFrom(RavlinProjectState &state)
     in.Kmax = state.Number_Points_for_every_Record;
     in.Tmin = state.Correction_Common_Minimum_Period;
     in.Tmax = state.Correction_Common_Maximum_Period;
-    in.Initial_Depth = state.Initial_Depth;
-    in.Depth_Step = state.Depth_Step;
-    in.Amount_of_Depth_Step = state.Amount_of_Depth_Step;
-    in.Initial_Dip = state.Initial_Dip;
-    in.Dip_Step = state.Dip_Step;
-    in.Amount_of_Dip_Step = state.Amount_of_Dip_Step;
-    in.Initial_Strik = state.Initial_Strik;
-    in.Strik_Step = state.Strik_Step;
-    in.Amount_of_Strik_Step = state.Amount_of_Strik_Step;
-    in.Initial_Slip = state.Initial_Slip;
-    in.Slip_Step = state.Slip_Step;
-    in.Amount_of_Slip_Step = state.Amount_of_Slip_Step;
-    in.Initial_Angle = state.Initial_Angle;
-    in.Angle_Step = state.Angle_Step;
-    in.Amount_of_Angle_Step = state.Amount_of_Angle_Step;
+#define RAVLIN_COPY_GRID(name, stateType, fileType, value, section, line) in.name = state.name;
+    RAVLIN_GRID_PARAMETERS(RAVLIN_COPY_GRID)
+#undef RAVLIN_COPY_GRID
     in.Source_Model = state.Source_Models;
     for (int i = 0; i < state.Model_Equivalence_Station_List.count(); ++i)
         in.Model_Station.emplace_back(state.Model_Equivalence_Station_List.entry(i));

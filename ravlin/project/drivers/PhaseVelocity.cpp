@@ -4,7 +4,9 @@
 #include <ravlin/util.h>
 #include <ravlin/Drivers.h>
 
-#include <numerics.h>
+#include "DriverTestHooks.h"
+
+#include <ravlin/numerics/spectrum.h>
 
 #include <cmath>
 #include <cstdio>

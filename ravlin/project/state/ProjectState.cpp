@@ -23,8 +23,6 @@ RavlinProjectState::RavlinProjectState()
     Spectrum_Point_Count = 0;
     Spectrum_Maximum_Period = 0;
 
-    Polarity_Data_Sources = 1;
-    P_Wave_Velocity_Value = 0;
     EmptyProject();
     Double_Records = 0;
     Project_File_Path[0] = '\0';
@@ -72,41 +70,10 @@ void RavlinProjectState::Reset_Report() {}
 
 void RavlinProjectState::EmptyProject()
 {
-    Initial_Depth = 0;
-    Depth_Step = 1.0f;
-    Amount_of_Depth_Step = 20;
-    Initial_Dip = 15.0f;
-    Dip_Step = 15.0f;
-    Amount_of_Dip_Step = 6;
-    Initial_Strik = 0;
-    Strik_Step = 15.0f;
-    Amount_of_Strik_Step = 12;
-    Initial_Slip = 0;
-    Slip_Step = 15.0f;
-    Amount_of_Slip_Step = 12;
-    Initial_Angle = 0;
-    Angle_Step = VERSIONKELVO == 1 ? 10.0f : 0.0f;
-    Amount_of_Angle_Step = VERSIONKELVO == 1 ? 10 : 1;
-    PT_axes = 0;
-    PT_azimuth = -1.0f;
-    PT_deviation = 20.0f;
-    PT_minimum_Tension_Compression = 1.0f;
-    Definition_Polary_Variant = 0;
-    Value_Polary_Minimum = 0.1f;
+#define RAVLIN_NEW_PROJECT_VALUE(name, stateType, fileType, value, section, line) name = value;
+    RAVLIN_PROJECT_PARAMETERS(RAVLIN_NEW_PROJECT_VALUE)
+#undef RAVLIN_NEW_PROJECT_VALUE
 
-    Phase_Velocity_Minimum_Period = 0;
-    Common_Minimum_Period = 0;
-    Correction_Common_Minimum_Period = 0;
-    Common_Maximum_Period = 0;
-    Correction_Common_Maximum_Period = 0;
-    Number_Points_for_every_Record = 0;
-    Total_Number_Points_for_all_of_Records = 0;
-    N2N_FFT = 0;
-    Enable_Phase_Velocity_Model_correction = 0;
-
-    Delta_t_in_records = 0;
-    Delta_w_for_spectra = 0;
-    Number_Records_for_Spectra_Preparation = 0;
     for (std::vector<float> *a : {&Record_Lower_Frequency, &Record_Upper_Frequency,
                                   &Record_Minimum_Period, &Record_Maximum_Period,
                                   &Record_Frequency_Step}) {
@@ -116,10 +83,6 @@ void RavlinProjectState::EmptyProject()
     Record_Number_Points.clear();
     Record_Number_Points.shrink_to_fit();
 
-    Enable_Polary = 0;
-    Enable_Kelvo = 0;
-    Polarity_Data_Sources = 1;
-    P_Wave_Velocity_Value = 0;
     Comment[0] = '\0';
     Set_Text(COMMENT_LABEL_ID, Comment);
     std::strcpy(Source_Models, "000");

@@ -223,6 +223,120 @@ void readList(Reader &in, StringList &list, Entry kind)
     }
 }
 
+// One parameter line of the file (ProjectParameters.h).
+struct Field {
+    RvlFileSection section;
+    const char *line;   // printf format of the line
+    float CRvlSave::*f = nullptr;
+    int CRvlSave::*i = nullptr;
+    long CRvlSave::*l = nullptr;
+};
+
+Field field(RvlFileSection s, const char *line, float CRvlSave::*m) { return {s, line, m, nullptr, nullptr}; }
+Field field(RvlFileSection s, const char *line, int CRvlSave::*m) { return {s, line, nullptr, m, nullptr}; }
+Field field(RvlFileSection s, const char *line, long CRvlSave::*m) { return {s, line, nullptr, nullptr, m}; }
+
+#define RVL_FIELD(name, stateType, fileType, value, section, line) \
+    field(RvlFileSection::section, line, &CRvlSave::name),
+const Field kFields[] = {RAVLIN_PROJECT_PARAMETERS(RVL_FIELD)};
+#undef RVL_FIELD
+
+void writeField(std::string &out, const CRvlSave &p, const Field &f)
+{
+    if (f.f)
+        appendf(out, f.line, static_cast<double>(p.*f.f));
+    else if (f.i)
+        appendf(out, f.line, p.*f.i);
+    else
+        appendf(out, f.line, p.*f.l);
+    out += '\n';
+}
+
+void writeSection(std::string &out, const CRvlSave &p, RvlFileSection section)
+{
+    for (const Field &f : kFields)
+        if (f.section == section)
+            writeField(out, p, f);
+}
+
+// The line of a section's only parameter.
+const char *lineOf(RvlFileSection section)
+{
+    for (const Field &f : kFields)
+        if (f.section == section)
+            return f.line;
+    return "";
+}
+
+// A "Key:value" line: the value follows the key.
+bool keyFirst(const Field &f) { return f.line[0] != '%'; }
+
+// The value of a parameter line: the number at its start, or after the ':'
+// of a "Key:value" line.  False, the member untouched, when there is none.
+bool scanField(const char *text, CRvlSave &p, const Field &f)
+{
+    if (keyFirst(f)) {
+        const char *colon = std::strchr(text, ':');
+        if (!colon)
+            return false;
+        text = colon + 1;
+    }
+    if (f.f)
+        return std::sscanf(text, "%f", &(p.*f.f)) == 1;
+    if (f.i)
+        return std::sscanf(text, "%d", &(p.*f.i)) == 1;
+    return std::sscanf(text, "%ld", &(p.*f.l)) == 1;
+}
+
+bool holdsNumber(const char *text, const Field &f)
+{
+    float x;
+    int i;
+    long l;
+    return f.f ? std::sscanf(text, "%f", &x) == 1 : f.i ? std::sscanf(text, "%d", &i) == 1 : std::sscanf(text, "%ld", &l) == 1;
+}
+
+// Reads the lines of a section, one parameter each.  A line without its
+// number marks the file as damaged there; a number line then leaves the
+// value 0, as does every number line after the damage.
+void readSection(Reader &in, CRvlSave &p, RvlFileSection section)
+{
+    for (const Field &f : kFields) {
+        if (f.section != section)
+            continue;
+        const int n = in.number();
+        const std::string *l = in.line();
+        const bool read = l && scanField(l->c_str(), p, f);
+        if (l && !read)
+            in.damage(n);
+        if (!read && !keyFirst(f)) {
+            if (f.f)
+                p.*f.f = 0;
+            else if (f.i)
+                p.*f.i = 0;
+            else
+                p.*f.l = 0;
+        }
+    }
+}
+
+// An optional group: read when the file is sound and the group's first
+// line holds a number; false, with nothing taken, otherwise.
+bool readOptionalSection(Reader &in, CRvlSave &p, RvlFileSection section)
+{
+    const std::string *l = in.peek();
+    if (!in.ok() || !l)
+        return false;
+    for (const Field &f : kFields)
+        if (f.section == section) {
+            if (!holdsNumber(l->c_str(), f))
+                return false;
+            break;
+        }
+    readSection(in, p, section);
+    return true;
+}
+
 } // namespace
 
 CRvlSave::CRvlSave()
@@ -255,9 +369,6 @@ void CRvlSave::initialise()
     Min_Max_Period_List = &Own_Min_Max_Period_List;
     Min_Max_Discretization_List = &Own_Min_Max_Discretization_List;
     N2N_FFT_List = &Own_N2N_FFT_List;
-    Initial_Angle = 0;
-    Angle_Step = VERSIONKELVO == 1 ? 10.0f : 0.0f;
-    Amount_of_Angle_Step = VERSIONKELVO == 1 ? 10 : 1;
 }
 
 int CRvlSave::SaveAs(const char *path, char *message)
@@ -277,55 +388,25 @@ int CRvlSave::SaveAs(const char *path, char *message)
     appendList(out, "Records_in_Model_List:", Model_List);
     appendList(out, "Records_in_Model_Equivalence_Station_List:", Model_Equivalence_Station_List);
     appendf(out, "Source_Models:%s\n", oneLine(Source_Models).c_str());
-    appendf(out, "%f Phase_Velocity_Minimum_Period\n", Phase_Velocity_Minimum_Period);
-    appendf(out, "%d Enable_Phase_Velocity_Model_correction\n",
-            Enable_Phase_Velocity_Model_correction);
-    appendf(out, "%f Common_Minimum_Period\n", Common_Minimum_Period);
-    appendf(out, "%f Correction_Common_Minimum_Period\n", Correction_Common_Minimum_Period);
-    appendf(out, "%f Common_Maximum_Period\n", Common_Maximum_Period);
-    appendf(out, "%f Correction_Common_Maximum_Period\n", Correction_Common_Maximum_Period);
-    appendf(out, "%d  Number_Points_for_every_Record\n", Number_Points_for_every_Record);
-    appendf(out, "%d  Total_Number_Points_for_all_of_Records\n",
-            Total_Number_Points_for_all_of_Records);
-    appendf(out, "%ld N2N_FFT\n", N2N_FFT);
-    appendf(out, "%f  Initial_Depth\n", Initial_Depth);
-    appendf(out, "%f  Depth_Step\n", Depth_Step);
-    appendf(out, "%d  Amount_of_Depth_Step\n", Amount_of_Depth_Step);
-    appendf(out, "%f  Initial_Dip\n", Initial_Dip);
-    appendf(out, "%f  Dip_Step\n", Dip_Step);
-    appendf(out, "%d  Amount_of_Dip_Step\n", Amount_of_Dip_Step);
-    appendf(out, "%f  Initial_Strik\n", Initial_Strik);
-    appendf(out, "%f  Strik_Step\n", Strik_Step);
-    appendf(out, "%d  Amount_of_Strik_Step\n", Amount_of_Strik_Step);
-    appendf(out, "%f  Initial_Slip\n", Initial_Slip);
-    appendf(out, "%f  Slip_Step\n", Slip_Step);
-    appendf(out, "%d  Amount_of_Slip_Step\n", Amount_of_Slip_Step);
+    writeSection(out, *this, RvlFileSection::Values);
     appendList(out, "Records_in_Min-Max_Period_List:", Min_Max_Period_List);
     appendList(out, "Records_in_Min-Max_Discretization_List:", Min_Max_Discretization_List);
     appendList(out, "Records_in_N2N_FFT_List:", N2N_FFT_List);
-    appendf(out, "%f Delta_t_in_records\n", Delta_t_in_records);
-    appendf(out, "%f Delta_w_for_spectra\n", Delta_w_for_spectra);
+    writeSection(out, *this, RvlFileSection::Sampling);
     int n = Number_Records_for_Spectra_Preparation > 0 ? Number_Records_for_Spectra_Preparation : 0;
-    appendf(out, "%d Number_Records_for_Spectra_Preparation\n", n);
+    appendf(out, lineOf(RvlFileSection::RecordBlock), n);
+    out += '\n';
     for (int i = 0; i < n; ++i)
         appendf(out, "%f %f %f %f %f %d\n", at(Record_Lower_Frequency, i),
                 at(Record_Upper_Frequency, i), at(Record_Minimum_Period, i),
                 at(Record_Maximum_Period, i), at(Record_Frequency_Step, i),
                 at(Record_Number_Points, i));
-    appendf(out, "Polarity_Data_Sources:%d\n", Polarity_Data_Sources);
-    appendf(out, "P_Wave_Velocity_Value:%f\n", P_Wave_Velocity_Value);
-    appendf(out, "%d Enable_Polary\n", Enable_Polary);
-    appendf(out, "%d Enable_Kelvo\n", Enable_Kelvo);
+    writeSection(out, *this, RvlFileSection::PolaritySource);
+    writeSection(out, *this, RvlFileSection::Flags);
 #if VERSIONKELVO == 1
-    appendf(out, "%f Initial_Angle\n", Initial_Angle);
-    appendf(out, "%f Angle_Step\n", Angle_Step);
-    appendf(out, "%d Amount_of_Angle_Step\n", Amount_of_Angle_Step);
-    appendf(out, "%d PT_axes\n", PT_axes);
-    appendf(out, "%f PT_azimuth\n", PT_azimuth);
-    appendf(out, "%f PT_deviation\n", PT_deviation);
-    appendf(out, "%f PT_minimum_Tension:Compression\n", PT_minimum_Tension_Compression);
-    appendf(out, "%d Definition_Polary_Variant\n", Definition_Polary_Variant);
-    appendf(out, "%f Value_Polary_Minimum\n", Value_Polary_Minimum);
+    writeSection(out, *this, RvlFileSection::AngleTail);
+    writeSection(out, *this, RvlFileSection::AxesTail);
+    writeSection(out, *this, RvlFileSection::PolarityTail);
 #endif
 
     if (!replaceFile(path, out)) {
@@ -374,32 +455,11 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
             copyCut(Source_Models, RVL_SOURCE_MODELS_SIZE, std::strchr(l->c_str(), ':') + 1);
         in.line();
     }
-    Phase_Velocity_Minimum_Period = in.value<float>("%f");
-    Enable_Phase_Velocity_Model_correction = in.value<int>("%d");
-    Common_Minimum_Period = in.value<float>("%f");
-    Correction_Common_Minimum_Period = in.value<float>("%f");
-    Common_Maximum_Period = in.value<float>("%f");
-    Correction_Common_Maximum_Period = in.value<float>("%f");
-    Number_Points_for_every_Record = in.value<int>("%d");
-    Total_Number_Points_for_all_of_Records = in.value<int>("%d");
-    N2N_FFT = in.value<long>("%ld");
-    Initial_Depth = in.value<float>("%f");
-    Depth_Step = in.value<float>("%f");
-    Amount_of_Depth_Step = in.value<int>("%d");
-    Initial_Dip = in.value<float>("%f");
-    Dip_Step = in.value<float>("%f");
-    Amount_of_Dip_Step = in.value<int>("%d");
-    Initial_Strik = in.value<float>("%f");
-    Strik_Step = in.value<float>("%f");
-    Amount_of_Strik_Step = in.value<int>("%d");
-    Initial_Slip = in.value<float>("%f");
-    Slip_Step = in.value<float>("%f");
-    Amount_of_Slip_Step = in.value<int>("%d");
+    readSection(in, *this, RvlFileSection::Values);
     readList(in, Own_Min_Max_Period_List, Entry::Line);
     readList(in, Own_Min_Max_Discretization_List, Entry::Line);
     readList(in, Own_N2N_FFT_List, Entry::Word);
-    Delta_t_in_records = in.value<float>("%f");
-    Delta_w_for_spectra = in.value<float>("%f");
+    readSection(in, *this, RvlFileSection::Sampling);
     int countLine = in.number();
     int n = in.value<int>("%d");
     if (n < 0)
@@ -426,32 +486,14 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
 
     // Older files have no polarity source and P velocity lines.
     l = in.peek();
-    if (l && std::strchr(l->c_str(), ':')) {
-        int number = in.number();
-        if (std::sscanf(std::strchr(l->c_str(), ':') + 1, "%d", &Polarity_Data_Sources) != 1)
-            in.damage(number);
-        in.line();
-        number = in.number();
-        l = in.line();
-        const char *colon = l ? std::strchr(l->c_str(), ':') : nullptr;
-        if (l && (!colon || std::sscanf(colon + 1, "%f", &P_Wave_Velocity_Value) != 1))
-            in.damage(number);
-    }
-    Enable_Polary = in.value<int>("%d");
-    Enable_Kelvo = in.value<int>("%d");
+    if (l && std::strchr(l->c_str(), ':'))
+        readSection(in, *this, RvlFileSection::PolaritySource);
+    readSection(in, *this, RvlFileSection::Flags);
 
     // The optional tail.
-    if (in.ok() && in.optional("%f", Initial_Angle)) {
-        Angle_Step = in.value<float>("%f");
-        Amount_of_Angle_Step = in.value<int>("%d");
-        if (in.ok() && in.optional("%d", PT_axes)) {
-            PT_azimuth = in.value<float>("%f");
-            PT_deviation = in.value<float>("%f");
-            PT_minimum_Tension_Compression = in.value<float>("%f");
-            if (in.ok() && in.optional("%d", Definition_Polary_Variant))
-                Value_Polary_Minimum = in.value<float>("%f");
-        }
-    }
+    if (readOptionalSection(in, *this, RvlFileSection::AngleTail) &&
+        readOptionalSection(in, *this, RvlFileSection::AxesTail))
+        readOptionalSection(in, *this, RvlFileSection::PolarityTail);
     if (PT_axes == 0) {
         PT_azimuth = -1.0f;
         PT_deviation = 20.0f;

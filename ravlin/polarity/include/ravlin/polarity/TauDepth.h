@@ -1,5 +1,5 @@
-// Source-depth correction of the tau branches and the tau-spline fit of the
-// corrected branches.
+// Source-depth correction of the tau branches (the re-fit of a corrected
+// branch is in TauFit.h).
 //
 // Works on the shared storage of the tau-p tables (TauTables.h).  Status
 // values replace the places where the correction cannot go on: the
@@ -32,16 +32,6 @@ void depset_(real &depth, real *usrc, integer &ierr);
 // Corrects the up-going data and the selected segments of wave type w
 // (1 P, 2 S) for the current depth.
 void depcor_(integer &waveType, integer &ierr);
-
-// Re-fits the interval coefficients and distance ranges of branch jb
-// (1-based) for the spline type of its segment.
-void spfit_(integer &branch, integer &splineType);
-
-// Thins the slowness samples first..last of a re-gridded branch whose end
-// distances are x0 and x1, for a distance spacing of about xmin (radians);
-// newLast gets the new last sample index.
-void pdecu_(integer &first, integer &last, doublereal &x0, doublereal &x1, doublereal &xmin,
-            integer &splineType, integer &newLast);
 
 // True when branch jb (1-based) holds samples for the current depth.
 bool branchEnabled(int jb);

@@ -4,6 +4,8 @@
 // that a rotation of a horizontal pair leaves for the spectra driver.
 #pragma once
 
+#include <ravlin/ProjectParameters.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,16 +96,10 @@ int Write_structure(RavlinProjectState &state, const char *fileName, std::FILE *
 struct CalcFileInput {
     long Kmax = 0;                 // Number_Points_for_every_Record
     float Tmin = 0.0f, Tmax = 0.0f; // Correction_Common_Minimum/Maximum_Period
-    float Initial_Depth = 0.0f, Depth_Step = 0.0f;
-    int Amount_of_Depth_Step = 0;
-    float Initial_Dip = 0.0f, Dip_Step = 0.0f;
-    int Amount_of_Dip_Step = 0;
-    float Initial_Strik = 0.0f, Strik_Step = 0.0f;
-    int Amount_of_Strik_Step = 0;
-    float Initial_Slip = 0.0f, Slip_Step = 0.0f;
-    int Amount_of_Slip_Step = 0;
-    float Initial_Angle = 0.0f, Angle_Step = 0.0f;
-    int Amount_of_Angle_Step = 0;
+    // The grid of trial source parameters (ProjectParameters.h), 0 until set.
+#define RAVLIN_CALC_MEMBER(name, stateType, fileType, value, section, line) fileType name = fileType();
+    RAVLIN_GRID_PARAMETERS(RAVLIN_CALC_MEMBER)
+#undef RAVLIN_CALC_MEMBER
     std::string Source_Model;               // source model name ("000", "ARU", "3Smac...")
     std::vector<std::string> Model_Station; // model-station entries "MODEL    STA"
     const CSet_Models *Models = nullptr;

@@ -140,11 +140,6 @@ int Rescale_Mod1_File(const char *name, long n, char *message);
 int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
                               const std::string &phvelDir, char *message);
 
-// Called, when set, between the counting read and the second read of a
-// mode-1 file; another process may remove or replace the file there, and
-// tests use it to do so.
-extern void (*Phase_Velocity_Between_Reads)(const char *modName);
-
 // ---- the drivers -------------------------------------------------------------
 
 // Spectra preparation: result tree, protocol, one spectrum per record of the

@@ -9,9 +9,9 @@
 // entry empty stops with a message naming the routine.
 #pragma once
 
-#include <inversion.h>
-#include <numerics.h>
-#include <result_graphics.h>
+#include <ravlin/numerics/inversion.h>
+#include <ravlin/numerics/spectrum.h>
+#include <ravlin/numerics/result_graphics.h>
 
 #include <complex>
 

@@ -11,6 +11,7 @@
 
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/Models.h>
+#include <ravlin/ProjectParameters.h>
 #include <ravlin/RvlSave.h>
 #include <ravlin/StringList.h>
 
@@ -105,21 +106,10 @@ public:
     // reads every model.  0 with a summary in message; -1, -2 or -11.
     int Read_RecMod_list(char *message);
 
-    // ---- the state, in declaration order ---------------------------------
-    float Initial_Depth, Depth_Step;
-    int Amount_of_Depth_Step;
-    float Initial_Dip, Dip_Step;
-    float Initial_Strik, Strik_Step;
-    float Initial_Slip, Slip_Step;
-    float Initial_Angle, Angle_Step;
-    int Amount_of_Dip_Step, Amount_of_Strik_Step, Amount_of_Slip_Step;
-    int Amount_of_Angle_Step;
-    int PT_axes;
-    float PT_azimuth, PT_deviation, PT_minimum_Tension_Compression;
-    int Definition_Polary_Variant;
-    float Value_Polary_Minimum;
-    int Polarity_Data_Sources;
-    float P_Wave_Velocity_Value;
+    // ---- the state ----------------------------------------------------------
+    // The numerical parameters of the project (ProjectParameters.h): grid,
+    // P/T axes, polarity settings, spectral values and progress marks.
+    RAVLIN_PROJECT_PARAMETERS(RAVLIN_STATE_MEMBER)
 
     // Scratch buffer for directory paths, and the result paths kept by the
     // spectra preparation (NAME.RVL/KEL_VO, NAME.RVL/RESULTS,
@@ -154,13 +144,8 @@ public:
     StringList Min_Max_Discretization_List{PROJECT_PERIOD_WIDTH};
     StringList N2N_FFT_List{PROJECT_FFT_WIDTH};
 
-    float Phase_Velocity_Minimum_Period, Common_Minimum_Period,
-        Correction_Common_Minimum_Period, Common_Maximum_Period,
-        Correction_Common_Maximum_Period;
-    int Number_Points_for_every_Record, Total_Number_Points_for_all_of_Records, N2N_FFT,
-        Enable_Phase_Velocity_Model_correction;
-    float Delta_t_in_records, Delta_w_for_spectra;
-    int Number_Records_for_Spectra_Preparation;
+    // The six per-record arrays, Number_Records_for_Spectra_Preparation
+    // entries each.
     std::vector<float> Record_Lower_Frequency;
     std::vector<float> Record_Upper_Frequency;
     std::vector<float> Record_Minimum_Period;
@@ -181,8 +166,6 @@ public:
 
     // One mark per record of the record table.
     std::vector<int> Record_Used;
-    int Enable_Polary;
-    int Enable_Kelvo;
     int Double_Records;
 
 protected:

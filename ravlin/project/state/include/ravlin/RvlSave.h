@@ -6,6 +6,7 @@
 // one value or list per line, each value followed by its key word.
 #pragma once
 
+#include <ravlin/ProjectParameters.h>
 #include <ravlin/StringList.h>
 
 #include <vector>
@@ -69,54 +70,17 @@ public:
     StringList *Min_Max_Discretization_List;
     StringList *N2N_FFT_List;
 
-    float Phase_Velocity_Minimum_Period = 0;
-    float Common_Minimum_Period = 0;
-    float Correction_Common_Minimum_Period = 0;
-    float Common_Maximum_Period = 0;
-    float Correction_Common_Maximum_Period = 0;
-    int Number_Points_for_every_Record = 0;
-    int Total_Number_Points_for_all_of_Records = 0;
-    long N2N_FFT = 0;
-    int Enable_Phase_Velocity_Model_correction = 0;
+    // The numerical parameters (ProjectParameters.h).
+    RAVLIN_PROJECT_PARAMETERS(RAVLIN_FILE_MEMBER)
 
-    float Initial_Depth = 0;
-    float Depth_Step = 1.0f;
-    int Amount_of_Depth_Step = 20;
-    float Initial_Dip = 15.0f;
-    float Dip_Step = 15.0f;
-    float Initial_Strik = 0;
-    float Strik_Step = 15.0f;
-    float Initial_Slip = 0;
-    float Slip_Step = 15.0f;
-    float Initial_Angle;
-    float Angle_Step;
-    int Amount_of_Dip_Step = 6;
-    int Amount_of_Strik_Step = 12;
-    int Amount_of_Slip_Step = 12;
-    int Amount_of_Angle_Step;
-
-    int PT_axes = 0;
-    float PT_azimuth = -1.0f;
-    float PT_deviation = 20.0f;
-    float PT_minimum_Tension_Compression = 1.0f;
-
-    float Delta_w_for_spectra = 0;
-    // Number of entries of the six per-record arrays.
-    int Number_Records_for_Spectra_Preparation = 0;
-    float Delta_t_in_records = 0;
+    // The six per-record arrays, Number_Records_for_Spectra_Preparation
+    // entries each.
     std::vector<float> Record_Lower_Frequency;
     std::vector<float> Record_Upper_Frequency;
     std::vector<float> Record_Minimum_Period;
     std::vector<float> Record_Maximum_Period;
     std::vector<float> Record_Frequency_Step;
     std::vector<int> Record_Number_Points;
-
-    int Enable_Polary = 0;
-    int Polarity_Data_Sources = 1;
-    float P_Wave_Velocity_Value = 0;
-    int Definition_Polary_Variant = 0;
-    float Value_Polary_Minimum = 0.1f;
-    int Enable_Kelvo = 0;
 
     // The caller's source model buffer (may be null: saved as empty).
     char *Source_Models = nullptr;

@@ -1,0 +1,172 @@
+// The spectral range discretization without its dialog.
+#include <ravlin/SpectralRange.h>
+
+#include <ravlin/ProjectState.h>
+#include <ravlin/record.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const float TWO_PI = 6.283185f;
+
+size_t longestName(const StringList &list)
+{
+    size_t n = 0;
+    for (int i = 0; i < list.count(); ++i)
+        n = std::max(n, EntryName(list.entry(i)).size());
+    return n;
+}
+
+int refuse(char *message, int code, const char *format, double a = 0, double b = 0)
+{
+    std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE, format, a, b);
+    return code;
+}
+
+} // namespace
+
+void Set_Period_List(StringList &periods, const char *minimumText, const char *maximumText)
+{
+    char text[256];
+    const size_t longest = longestName(periods);
+    for (int i = 0; i < periods.count(); ++i) {
+        std::snprintf(text, sizeof text, "%s   %6s   %6s",
+                      PadRight(EntryName(periods.entry(i)), longest).c_str(), minimumText, maximumText);
+        periods.set(i, text);
+    }
+}
+
+int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
+{
+    message[0] = '\0';
+    const set_sei *sei = r.Database ? r.Database->Sei() : nullptr;
+    if (!sei || sei->nsei < 1 || !sei->sei)
+        return refuse(message, 1, "Not input any DBWdisc");
+
+    // The inputs, before any of them reaches a conversion to a whole number.
+    const long fft = r.N2N_FFT;
+    const float tmin = r.Common_Minimum_Period, tmax = r.Common_Maximum_Period;
+    int nw = r.Number_Points_for_every_Record;
+    const float dt = sei->sei[0]->dt;
+    if (nw < 2) {
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                      "Number of points Nw (%d) should be at least 2!", nw);
+        return 2;
+    }
+    if (!(tmin > 0.0f))
+        return refuse(message, 3, "T_min (%f) is too small!", tmin);
+    if (!(tmax > tmin) || !std::isfinite(tmax) || !(TWO_PI / tmin > TWO_PI / tmax))
+        return refuse(message, 2, "T_max (%f) should be bigger than T_min (%f)!", tmax, tmin);
+    if (fft < 2) {
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE, "N points FFT (%ld) is too small!", fft);
+        return 2;
+    }
+    const float dW = TWO_PI / (dt * static_cast<float>(fft));
+    if (!(dt > 0.0f) || !std::isfinite(dW) || !(dW > 0.0f))
+        return refuse(message, 2, "The sampling interval (%f s) of the first record is unusable!", dt);
+
+    r.Delta_t_in_records = dt;
+    r.Delta_w_for_spectra = dW;
+    StringList &periods = *r.Period_List;
+    StringList &descriptions = *r.Description_List;
+    const int records = descriptions.count();
+    r.Number_Records_for_Spectra_Preparation = records;
+
+    const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
+    const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
+    if (!(dW <= s0)) {
+        const float times = dW / s0 + 1;
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                      "Number of frequencies for FTT should be %ld times bigger!",
+                      times < 9.0e18f ? static_cast<long>(times) : LONG_MAX);
+        return 2;
+    }
+    // nearest(whi / dW) > N / 2, compared before the conversion.
+    if (!(whi / dW + 0.5f < static_cast<float>(fft / 2 + 1)))
+        return refuse(message, 3, "T_min (%f) is too small!", tmin);
+    const long k = static_cast<long>(s0 / dW);
+    const float s = static_cast<float>(k) * dW;
+    if (check == SmallestStepCheck::On && s < 0.0001f)
+        return refuse(message, 4, "Omega step (%f) is too small!", s);
+    float wb = static_cast<float>(static_cast<long>(wlo / dW + 0.5f)) * dW;
+    if (wlo > wb)
+        wb += dW;
+    const float wt = wb + static_cast<float>(nw - 1) * s;
+    float wtop;
+    if (wt > whi) {
+        wtop = wt - s;
+        nw -= 1;
+    } else {
+        const long m = static_cast<long>((whi - wt) / s);
+        wtop = wt + static_cast<float>(m) * s;
+        nw += static_cast<int>(m);
+    }
+    r.Number_Points_for_every_Record = nw;
+
+    r.Record_Lower_Frequency.assign(static_cast<size_t>(records), 0.0f);
+    r.Record_Upper_Frequency.assign(static_cast<size_t>(records), 0.0f);
+    r.Record_Minimum_Period.assign(static_cast<size_t>(records), 0.0f);
+    r.Record_Maximum_Period.assign(static_cast<size_t>(records), 0.0f);
+    r.Record_Frequency_Step.assign(static_cast<size_t>(records), 0.0f);
+    r.Record_Number_Points.assign(static_cast<size_t>(records), 0);
+    int total = 0;
+    const size_t longestDescription = longestName(descriptions);
+    char text[256];
+    for (int i = 0; i < records; ++i) {
+        char name[64];
+        float t1 = 0, t2 = 0;
+        if (i < periods.count())
+            std::sscanf(periods.entry(i), "%63s%e%e", name, &t1, &t2);
+        float w1 = TWO_PI / t2, w2 = TWO_PI / t1;
+        int points = 0;
+        float pmin = 0, pmax = 0;
+        if (!(w1 > wtop || wb > w2)) {
+            float lower = wb;
+            if (!(wb > w1))
+                while (lower < w1)
+                    lower += s;
+            points = 1;
+            if (w2 > wtop)
+                w2 = wtop;
+            float upper = lower;
+            for (float w = lower + s; w <= w2 + 0.001f * s; w += s) {
+                ++points;
+                upper = w;
+            }
+            pmin = TWO_PI / upper;
+            pmax = TWO_PI / lower;
+            r.Record_Lower_Frequency[static_cast<size_t>(i)] = lower;
+            r.Record_Upper_Frequency[static_cast<size_t>(i)] = upper;
+            r.Record_Frequency_Step[static_cast<size_t>(i)] = s;
+        }
+        r.Record_Minimum_Period[static_cast<size_t>(i)] = pmin;
+        r.Record_Maximum_Period[static_cast<size_t>(i)] = pmax;
+        r.Record_Number_Points[static_cast<size_t>(i)] = points;
+        total += points;
+        std::snprintf(text, sizeof text, "%s   %7.3f  %2d  %7.3f",
+                      PadRight(EntryName(descriptions.entry(i)), longestDescription).c_str(), pmin, points, pmax);
+        descriptions.set(i, text);
+    }
+    r.Total_Number_Points_for_all_of_Records = total;
+    r.Correction_Common_Minimum_Period = TWO_PI / wtop;
+    r.Correction_Common_Maximum_Period = TWO_PI / wb;
+    return 0;
+}
+
+int Check_Spectral_Range_Limits(const SpectralRange &r, char *message)
+{
+    message[0] = '\0';
+    if (r.Number_Points_for_every_Record > SPECTRAL_RANGE_MAX_POINTS) {
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE, "Nw > %d", SPECTRAL_RANGE_MAX_POINTS);
+        return 1;
+    }
+    if (r.Total_Number_Points_for_all_of_Records > SPECTRAL_RANGE_MAX_TOTAL) {
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE, "Total > %d", SPECTRAL_RANGE_MAX_TOTAL);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,158 @@
+// New without its dialog.
+#include <ravlin/NewProject.h>
+
+#include <ravlin/ProjectState.h>
+#include <ravlin/record.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool copyInto(char *dst, size_t size, const std::string &src, std::string &message)
+{
+    if (src.size() + 1 > size) {
+        message = "Error: path too long: " + src;
+        return false;
+    }
+    std::memcpy(dst, src.c_str(), src.size() + 1);
+    return true;
+}
+
+size_t longestName(const StringList &list)
+{
+    size_t n = 0;
+    for (int i = 0; i < list.count(); ++i)
+        n = std::max(n, EntryName(list.entry(i)).size());
+    return n;
+}
+
+} // namespace
+
+std::string ProjectDirectory(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+int New_Project_Paths(RavlinProjectState &state, const std::string &project, std::string &message)
+{
+    const std::string working = ProjectDirectory(project);
+    state.EmptyProject();
+    if (!copyInto(state.Project_File_Path, sizeof state.Project_File_Path, project, message) ||
+        !copyInto(state.Working_directory, sizeof state.Working_directory, working, message))
+        return 1;
+    if (chdir(working.c_str()) != 0) {
+        message = "Error: cannot enter the working directory " + working;
+        return 1;
+    }
+    return 0;
+}
+
+int New_Project_Database(RavlinProjectState &state, const NewProjectNames &names, std::string &message)
+{
+    state.Database = std::make_unique<CDbeSeis>(names.wfdisc.c_str(), names.root.c_str(), names.origin.c_str());
+    char text[PROJECT_MESSAGE_SIZE] = "";
+    if (state.Database->OpenDBase(text) != 0) {
+        message = text;
+        return 2;
+    }
+    return 0;
+}
+
+int New_Project_Records(RavlinProjectState &state, std::string &message)
+{
+    char text[PROJECT_MESSAGE_SIZE] = "";
+    if (state.Fill_RecPeriodList(text) != 0) {
+        message = text;
+        return 3;
+    }
+    // Both record lists: every period-list record with its list time.
+    const set_sei *sei = state.Database->Sei();
+    state.Record_Used.assign(static_cast<size_t>(sei->nsei), 0);
+    const size_t longest = longestName(state.Min_Max_Period_List);
+    state.Record_List.clear();
+    state.RecordInList.clear();
+    for (int i = 0; i < state.Min_Max_Period_List.count(); ++i) {
+        const std::string name = EntryName(state.Min_Max_Period_List.entry(i));
+        const int index = state.IndexSeisFromRecList(name.c_str());
+        if (index < 0) {
+            message = "Fatal Error: Cant find " + name + " in the database";
+            return 4;
+        }
+        const std::string entry = PadRight(name, longest) + ListTimeText(sei->sei[index]->lddate);
+        state.Record_List.append(entry.c_str());
+        state.RecordInList.append(entry.c_str());
+    }
+    return 0;
+}
+
+int New_Project_Object(RavlinProjectState &state, std::string &message)
+{
+    state.Project = std::make_unique<CRvlSave>();
+    state.Fill_CombN2NList();
+    const std::string project = state.Project_File_Path;
+    const std::string file = project.substr(project.rfind('/') + 1);
+    const std::string stem = file.substr(0, file.rfind('.'));
+    if (!copyInto(state.Result_Directory, sizeof state.Result_Directory,
+                  std::string(state.Working_directory) + "/" + stem + ".RVL", message))
+        return 1;
+    return 0;
+}
+
+int New_Project_Models(RavlinProjectState &state, std::string &message)
+{
+    char text[PROJECT_MESSAGE_SIZE] = "";
+    if (state.Read_RecMod_list(text) != 0) {
+        message = text;
+        return 5;
+    }
+    state.Model_List.sort();
+    return 0;
+}
+
+void Build_Station_List(RavlinProjectState &state)
+{
+    state.Station_List.clear();
+    const set_sei *sei = state.Database ? state.Database->Sei() : nullptr;
+    for (int i = 0; sei && i < sei->nsei; ++i) {
+        // The name as the list keeps it (cut to the list's width).
+        const std::string sta = std::string(sei->sei[i]->sta).substr(0, static_cast<size_t>(state.Station_List.width() - 1));
+        bool listed = false;
+        for (int k = 0; k < state.Station_List.count() && !listed; ++k)
+            listed = sta == state.Station_List.entry(k);
+        if (!listed)
+            state.Station_List.append(sta.c_str());
+    }
+    state.Station_List.sort();
+}
+
+void Pair_Stations_With_Model(RavlinProjectState &state, const std::string &model)
+{
+    state.Model_Equivalence_Station_List.clear();
+    for (int i = 0; i < state.Station_List.count(); ++i)
+        state.Model_Equivalence_Station_List.append((model + "    " + state.Station_List.entry(i)).c_str());
+    AlignModelStationList(state.Model_Equivalence_Station_List);
+    state.Model_Equivalence_Station_List.sort();
+}
+
+int New_Project_Without_Dialog(RavlinProjectState &state, const NewProjectNames &names,
+                               const std::string &stationModel, std::string &message)
+{
+    if (int rc = New_Project_Paths(state, names.projectFile, message))
+        return rc;
+    if (int rc = New_Project_Database(state, names, message))
+        return rc;
+    if (int rc = New_Project_Records(state, message))
+        return rc;
+    if (int rc = New_Project_Object(state, message))
+        return rc;
+    if (int rc = New_Project_Models(state, message))
+        return rc;
+    Build_Station_List(state);
+    Pair_Stations_With_Model(state, stationModel);
+    return 0;
+}

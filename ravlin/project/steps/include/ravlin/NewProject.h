@@ -1,0 +1,59 @@
+// New without its dialog: the steps that make a new project on a CSS 3.0
+// database once the project file and the database are named.  Each step
+// works on the project state and reports through its user-interface hooks
+// only what the steps it calls report.
+#pragma once
+
+#include <string>
+
+class RavlinProjectState;
+
+struct NewProjectNames {
+    std::string projectFile;   // absolute path of NAME.rvl; its directory is the working directory
+    std::string wfdisc;        // the database's wfdisc table
+    std::string root;          // the table whose directory holds the response files
+    std::string origin;        // the origin table
+};
+
+// The working directory of a project file path: the text before its last
+// '/', "/" for a file at the root and "." for a bare name.
+std::string ProjectDirectory(const std::string &projectFile);
+
+// Resets the state to a new project, takes the project file path, makes its
+// directory the working directory and enters it.  0; or 1 with
+// "Error: path too long: %s" or "Error: cannot enter the working directory
+// %s" in message.
+int New_Project_Paths(RavlinProjectState &state, const std::string &projectFile, std::string &message);
+
+// Replaces the database handle by one on the three tables and loads the
+// record table.  0, or 2 with the loader's message.
+int New_Project_Database(RavlinProjectState &state, const NewProjectNames &names, std::string &message);
+
+// The period and description lists from the record table, then both record
+// lists with every record of the period list and its list time (the name
+// padded to the longest name).  0; 3 with the message of
+// Fill_RecPeriodList; 4 with "Fatal Error: Cant find %s in the database".
+int New_Project_Records(RavlinProjectState &state, std::string &message);
+
+// A new project object, the FFT length list (N2N_FFT its first value) and
+// Result_Directory: the working directory, "/", the project file name
+// without its extension and ".RVL".  0, or 1 with "Error: path too long:
+// %s".
+int New_Project_Object(RavlinProjectState &state, std::string &message);
+
+// Reads the structural models of Working_directory/MODELS and sorts the
+// model list.  0, or 5 with the message of Read_RecMod_list.
+int New_Project_Models(RavlinProjectState &state, std::string &message);
+
+// The station list: every station of the record table once, names compared
+// whole ("ABC" and "ABCD" are two stations), sorted.
+void Build_Station_List(RavlinProjectState &state);
+
+// Pairs every station of the station list with the model: entries "MODEL
+// STATION" aligned as the model-station list keeps them, sorted.
+void Pair_Stations_With_Model(RavlinProjectState &state, const std::string &model);
+
+// The steps above in that order, every station paired with stationModel.
+// 0, or the code of the step that failed with its message.
+int New_Project_Without_Dialog(RavlinProjectState &state, const NewProjectNames &names,
+                               const std::string &stationModel, std::string &message);

@@ -1,0 +1,100 @@
+// New without its dialog: the steps on a database, the station rule and
+// the model pairs.
+#include <ravlin/NewProject.h>
+#include <ravlin/ProjectState.h>
+
+#include "RecordTableHelper.h"
+#include "RecordingState.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts entries(const StringList &l)
+{
+    Texts v;
+    for (int i = 0; i < l.count(); ++i)
+        v.emplace_back(l.entry(i));
+    return v;
+}
+
+TEST(NewProject, StationsAreComparedByTheirWholeNames)
+{
+    struct Case {
+        std::vector<const char *> table;   // stations in record-table order
+        Texts stations;
+    };
+    const Case cases[] = {
+        {{"ABCD", "ABC", "ABCD"}, {"ABC", "ABCD"}},
+        {{"ABC", "ABCD", "ABC"}, {"ABC", "ABCD"}},
+        {{"KIEV", "ARU", "KIEV", "KIEV", "ARU"}, {"ARU", "KIEV"}},
+        {{}, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<TestRecord> records;
+        for (const char *sta : c.table)
+            records.push_back({sta, "1", "BHZ"});
+        RecordingState s;
+        s.Database = MakeRecordTable("new.wfdisc", records);
+        Build_Station_List(s);
+        EXPECT_EQ(entries(s.Station_List), c.stations);
+    }
+}
+
+TEST(NewProject, EveryStationIsPairedWithTheModel)
+{
+    RecordingState s;
+    s.Station_List.append("KIEV");
+    s.Station_List.append("ARU");
+    Pair_Stations_With_Model(s, "000");
+    EXPECT_EQ(entries(s.Model_Equivalence_Station_List), (Texts{"000    ARU", "000    KIEV"}));
+}
+
+TEST(NewProject, WorkingDirectoryOfTheProjectFile)
+{
+    EXPECT_EQ(ProjectDirectory("/data/kiev/quake.rvl"), "/data/kiev");
+    EXPECT_EQ(ProjectDirectory("/quake.rvl"), "/");
+    EXPECT_EQ(ProjectDirectory("quake.rvl"), ".");
+}
+
+TEST(NewProject, NewOnTheQuakeDatabase)
+{
+    ravtest::TempDir dir;
+    ravtest::copyTree(ravtest::dataPath("models/MODELS"), dir.file("MODELS"));
+    const std::string css = ravtest::dataPath("css");
+    NewProjectNames names;
+    names.projectFile = dir.file("kiev.rvl");
+    names.wfdisc = css + "/quake.wfdisc";
+    names.root = css + "/root.site";
+    names.origin = css + "/cat.origin";
+    RecordingState s;
+    std::string message;
+    ravtest::StderrCapture quiet;
+    ASSERT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 0) << message;
+    quiet.stop();
+
+    EXPECT_EQ(std::string(s.Working_directory), dir.path());
+    EXPECT_EQ(ravtest::currentDir(), dir.path());
+    EXPECT_EQ(std::string(s.Result_Directory), dir.file("kiev.RVL"));
+    EXPECT_EQ(entries(s.Record_List), (Texts{"ARU:2:bhz   11/20/2007 23: 6:44", "KIEV:1:BHT  11/20/2007 23: 6:42",
+                                              "KIEV:1:BHZ  11/20/2007 23: 6:41", "OBN:1:LHZ   11/20/2007 23: 6:45"}));
+    EXPECT_EQ(entries(s.RecordInList), entries(s.Record_List));
+    EXPECT_EQ(entries(s.Station_List), (Texts{"ARU", "KIEV", "OBN"}));
+    EXPECT_EQ(entries(s.Model_Equivalence_Station_List), (Texts{"ARU    ARU", "ARU    KIEV", "ARU    OBN"}));
+    ASSERT_TRUE(s.Project);
+
+    // A database that cannot be loaded stops New at its step.
+    names.wfdisc = dir.file("none.wfdisc");
+    ravtest::StderrCapture quiet2;
+    EXPECT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 2);
+    quiet2.stop();
+    EXPECT_FALSE(message.empty());
+}
+
+} // namespace
