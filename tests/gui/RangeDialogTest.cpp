@@ -202,3 +202,40 @@ TEST(RangeDialog, FailedGetShowsItsMessageAndRefusesOk)
     ASSERT_EQ(h.notices().size(), 1u);
     EXPECT_FALSE(h.notices()[0].second.empty());
 }
+
+// The project's stored discretization feeds the line list before any Get,
+// but only when it has one entry per entry of the period list.
+TEST(RangeDialog, StoredArraysOnlyWhenCountsAgree)
+{
+    const float lower[] = {0.1f, 0.2f}, upper[] = {0.3f, 0.4f}, tmin[] = {20, 15}, tmax[] = {60, 30},
+                step[] = {0.1f, 0.1f};
+    const int points[] = {3, 3};
+    for (int count : {4, 2}) {
+        SCOPED_TRACE(count);
+        Harness h;
+        Lists l;
+        RavlinMDRange d(nullptr, "Range");
+        l.load(d);
+        d.Range().Number_Points_for_every_Record = 3;
+        std::vector<float> lo(4, 0.1f), up(4, 0.3f), t1(4, 20), t2(4, 60), st(4, 0.1f);
+        std::vector<int> np(4, 3);
+        if (count == 4)
+            d.Set_PreSpeArray(lo.data(), up.data(), t1.data(), t2.data(), st.data(), np.data(), 4);
+        else
+            d.Set_PreSpeArray(lower, upper, tmin, tmax, step, points, 2);
+        h.onDialog([&](DialogDriver &dd) {
+            dd.select(210, 3);
+            std::vector<std::string> lines = dd.items(230);
+            if (count == 4) {
+                ASSERT_EQ(lines.size(), 3u);
+                char want[32];  // 2 pi in single precision over the printed 0.30000
+                std::snprintf(want, sizeof want, " 1  0.30000  %8.4f ", 6.283185f / 0.3f);
+                EXPECT_EQ(lines[0], want);
+            } else {
+                EXPECT_TRUE(lines.empty());
+            }
+            dd.press(M_Cancel);
+        });
+        EXPECT_FALSE(d.RavlinAction("t"));
+    }
+}
