@@ -1,0 +1,241 @@
+// The spectral range discretization dialog: typed numbers, "Set list",
+// "Get" filling the dialog's fields from the grid computation, the line
+// list, the OK checks and Cancel.
+#include <gtest/gtest.h>
+
+#include <ravlin/gui/RavlinMDRange.h>
+#include <ravlin/record.h>
+
+#include <vkit/vkit_test.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using vkit::test::DialogDriver;
+using vkit::test::Harness;
+
+namespace {
+
+// One record sampled once a second.
+std::unique_ptr<CDbeSeis> OneSecondRecord()
+{
+    auto db = std::make_unique<CDbeSeis>("/d/w.wfdisc", "/d/r.site", "/d/o.origin");
+    set_sei *s = db->Sei();
+    s->sei = new SeiRecord *[1];
+    s->sei[0] = new SeiRecord();
+    s->sei[0]->dt = 1.0f;
+    s->sei[0]->samprate = 1.0f;
+    s->nsei = 1;
+    return db;
+}
+
+struct Lists {
+    std::vector<std::string> periods{"A   20.00   100.00", "B   30.00    60.00", "C   10.00    15.00",
+                                     "D   25.00   200.00"};
+    std::vector<std::string> descr{"A   ???.??  ??  ???.??", "B   ???.??  ??  ???.??", "C   ???.??  ??  ???.??",
+                                   "D   ???.??  ??  ???.??"};
+    std::vector<std::string> n2n{"256", "512", "1024"};
+    std::unique_ptr<CDbeSeis> db = OneSecondRecord();
+
+    static std::vector<char *> ptrs(std::vector<std::string> &v)
+    {
+        std::vector<char *> p;
+        for (std::string &s : v)
+            p.push_back(&s[0]);
+        return p;
+    }
+    void load(RavlinMDRange &d, long fft = 1024)
+    {
+        auto a = ptrs(periods), b = ptrs(descr), c = ptrs(n2n);
+        d.Range().N2N_FFT = fft;
+        d.Set_Database(db.get());
+        d.Set_RecPeriodList(a.data(), int(a.size()));
+        d.Set_RecDescrList(b.data(), int(b.size()));
+        d.Set_CombN2NList(c.data(), int(c.size()));
+    }
+};
+
+} // namespace
+
+// Grid of 1 s records, FFT length 1024, 20 to 100 s and Nw 10: the fields
+// and the description list that Get shows.
+TEST(RangeDialog, GetFillsFieldsAndDescriptionList)
+{
+    Harness h;
+    Lists l;
+    RavlinMDRange d(nullptr, "Range");
+    l.load(d);
+    h.onDialog([&](DialogDriver &dd) {
+        EXPECT_EQ(dd.value(5001), 2);  // the project's 1024 preselected
+        dd.type(4012, "20");
+        dd.type(4014, "100");
+        dd.type(4020, "10");
+        dd.press(3001);
+        EXPECT_EQ(dd.text(4026), "    1024");
+        EXPECT_EQ(dd.text(4016), "  20.078");
+        EXPECT_EQ(dd.text(4018), "  93.091");
+        EXPECT_EQ(dd.text(4020), "11");
+        EXPECT_EQ(dd.text(4024), "23");
+        EXPECT_EQ(dd.items(210), (std::vector<std::string>{"A    20.078  11   93.091", "B    33.032   4   53.895",
+                                                            "C     0.000   0    0.000", "D    26.256   8   93.091"}));
+        EXPECT_EQ(dd.value(210), -1);
+        dd.select(210, 1);
+        std::vector<std::string> lines = dd.items(230);
+        ASSERT_EQ(lines.size(), 4u);
+        // Line j: its angular frequency and the period 2 pi / that printed
+        // frequency; the first line is the shortest period.
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            int n;
+            float w, t;
+            ASSERT_EQ(std::sscanf(lines[j].c_str(), "%d %f %f", &n, &w, &t), 3) << lines[j];
+            EXPECT_EQ(n, int(j + 1));
+            EXPECT_NEAR(t, 6.283185 / w, 1e-4);
+        }
+        EXPECT_NEAR(std::atof(lines[0].c_str() + 14), 33.032, 1e-3);
+        EXPECT_NEAR(std::atof(lines[3].c_str() + 14), 53.895, 1e-3);
+        EXPECT_TRUE(dd.screenshot(RAVLIN_SCREENSHOT_DIR "/RangeDialog.png"));
+        dd.press(M_OK);
+    });
+    EXPECT_TRUE(d.RavlinAction("The Spectral Range Discretization."));
+    for (const auto &o : h.overlaps(d))
+        ADD_FAILURE() << "controls " << o.first << " and " << o.second << " overlap";
+    EXPECT_EQ(d.Range().Number_Points_for_every_Record, 11);
+    EXPECT_EQ(d.Range().Total_Number_Points_for_all_of_Records, 23);
+    EXPECT_EQ(h.beeps(), 0);
+    EXPECT_TRUE(h.notices().empty());
+}
+
+TEST(RangeDialog, TypedPeriodsSetListAndCancelRestores)
+{
+    struct Case {
+        const char *text;
+        bool accepted;
+    } cases[] = {{"20", true}, {"20.5", true}, {"-20", false}, {"2e1", false}, {"0", false}, {"", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Harness h;
+        Lists l;
+        RavlinMDRange d(nullptr, "Range");
+        l.load(d);
+        h.onDialog([&](DialogDriver &dd) {
+            dd.type(4002, c.text);
+            dd.type(4004, "150");
+            dd.press(3002);
+            std::string tmin = std::string(c.text) == "20" ? "20.00" : c.text;
+            char want[64];
+            std::snprintf(want, sizeof want, "B   %6s   %6s", tmin.c_str(), "150.00");
+            EXPECT_EQ(dd.items(200)[1], c.accepted ? std::string(want) : l.periods[1]);
+            dd.type(4004, "90");
+            dd.select(200, 2);  // one entry
+            if (c.accepted) {
+                std::snprintf(want, sizeof want, "C   %6s   %6s", tmin.c_str(), "90.00");
+                EXPECT_EQ(dd.items(200)[2], want);
+            }
+            dd.press(M_Cancel);
+        });
+        EXPECT_FALSE(d.RavlinAction("t"));
+        EXPECT_EQ(h.beeps(), c.accepted ? 0 : 2);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(d.PeriodList().entry(i), l.periods[i]);
+    }
+}
+
+TEST(RangeDialog, OkRefusals)
+{
+    struct Case {
+        int nw, total;
+        const char *notice;
+        ItemVal field;
+        const char *shown;
+    } cases[] = {
+        {19, 100, "Nw > 18", 4020, "??"},
+        {10, 901, "Total > 900", 4024, "???"},
+        {18, 900, "Push 'Get' button, then 'OK' button", 4020, "18"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.notice);
+        Harness h;
+        Lists l;
+        l.descr = {"A    20.078  11   93.091", "B    33.032   4   53.895", "C     0.000   0    0.000",
+                   "D    26.256   8   93.091"};
+        RavlinMDRange d(nullptr, "Range");
+        l.load(d);
+        d.Range().Number_Points_for_every_Record = c.nw;
+        d.Range().Total_Number_Points_for_all_of_Records = c.total;
+        h.onDialog([&](DialogDriver &dd) {
+            dd.press(M_OK);
+            EXPECT_TRUE(dd.isOpen());
+            EXPECT_EQ(dd.text(c.field), c.shown);
+            dd.press(M_Cancel);
+        });
+        EXPECT_FALSE(d.RavlinAction("t"));
+        ASSERT_EQ(h.notices().size(), 1u);
+        EXPECT_EQ(h.notices()[0].second, c.notice);
+    }
+}
+
+TEST(RangeDialog, FailedGetShowsItsMessageAndRefusesOk)
+{
+    Harness h;
+    Lists l;
+    RavlinMDRange d(nullptr, "Range");
+    l.load(d, 256);
+    h.onDialog([&](DialogDriver &dd) {
+        dd.choose(5001, 0);
+        dd.type(4012, "20");
+        dd.type(4014, "20");  // empty range
+        dd.type(4020, "10");
+        dd.press(3001);
+        dd.type(4020, "1.5");  // refused text: beep only
+        dd.press(3001);
+        dd.press(M_OK);
+        EXPECT_TRUE(dd.isOpen());
+        dd.press(M_Cancel);
+    });
+    EXPECT_FALSE(d.RavlinAction("t"));
+    // The refused Nw text and OK over the "??" entries beep; the grid's
+    // refusal is a notice.
+    EXPECT_EQ(h.beeps(), 2);
+    ASSERT_EQ(h.notices().size(), 1u);
+    EXPECT_FALSE(h.notices()[0].second.empty());
+}
+
+// The project's stored discretization feeds the line list before any Get,
+// but only when it has one entry per entry of the period list.
+TEST(RangeDialog, StoredArraysOnlyWhenCountsAgree)
+{
+    const float lower[] = {0.1f, 0.2f}, upper[] = {0.3f, 0.4f}, tmin[] = {20, 15}, tmax[] = {60, 30},
+                step[] = {0.1f, 0.1f};
+    const int points[] = {3, 3};
+    for (int count : {4, 2}) {
+        SCOPED_TRACE(count);
+        Harness h;
+        Lists l;
+        RavlinMDRange d(nullptr, "Range");
+        l.load(d);
+        d.Range().Number_Points_for_every_Record = 3;
+        std::vector<float> lo(4, 0.1f), up(4, 0.3f), t1(4, 20), t2(4, 60), st(4, 0.1f);
+        std::vector<int> np(4, 3);
+        if (count == 4)
+            d.Set_PreSpeArray(lo.data(), up.data(), t1.data(), t2.data(), st.data(), np.data(), 4);
+        else
+            d.Set_PreSpeArray(lower, upper, tmin, tmax, step, points, 2);
+        h.onDialog([&](DialogDriver &dd) {
+            dd.select(210, 3);
+            std::vector<std::string> lines = dd.items(230);
+            if (count == 4) {
+                ASSERT_EQ(lines.size(), 3u);
+                char want[32];  // 2 pi in single precision over the printed 0.30000
+                std::snprintf(want, sizeof want, " 1  0.30000  %8.4f ", 6.283185f / 0.3f);
+                EXPECT_EQ(lines[0], want);
+            } else {
+                EXPECT_TRUE(lines.empty());
+            }
+            dd.press(M_Cancel);
+        });
+        EXPECT_FALSE(d.RavlinAction("t"));
+    }
+}
