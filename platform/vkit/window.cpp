@@ -328,6 +328,7 @@ vWindow::~vWindow()
     // Exit or at the end of the program.
     if (theApp)
         theApp->unregister(this);
+    vkit::detail::forgetWindow(this);
     for (vPane *p : panes_)
         p->detachWindow();
     panes_.clear();
