@@ -43,6 +43,9 @@ void flushRetired();
 // deleted before that forgets its place in the queue.
 void retireWindow(vWindow *win);
 void forgetWindow(vWindow *win);
+// Deletes the retired windows at once when no command runs; their widgets
+// wait for the next flushRetired.
+void flushRetiredWindows();
 
 // Marks a running command (or test-driver action); retired objects are
 // deleted when the outermost scope ends with no modal dialog running.

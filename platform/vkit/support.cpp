@@ -127,6 +127,19 @@ void forgetWindow(vWindow *win)
     g.erase(std::remove(g.begin(), g.end(), win), g.end());
 }
 
+void flushRetiredWindows()
+{
+    if (g_depth != 0)
+        return;
+    // Their widgets may still be inside their own event handlers.
+    DispatchScope scope;
+    while (!windowGraveyard().empty()) {
+        vWindow *win = windowGraveyard().front();
+        windowGraveyard().erase(windowGraveyard().begin());
+        delete win;
+    }
+}
+
 void flushRetired()
 {
     // Deleting one object may delete others in the list (its children);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include "TestDialogs.h"
@@ -173,6 +174,10 @@ TEST(VkitCanvas, ResizeThenRedrawAndCopiedPixels)
     }
     vCanvasPaneDC *dc = canvas.GetDC();
     EXPECT_GT(dc->GetPhysHeight(), 0);
+    // The physical size is the screen's, whatever the pane's size.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(dc->GetPhysWidth(), screen.width());
+    EXPECT_EQ(dc->GetPhysHeight(), screen.height());
     dc->CopyFromMemoryDC(&mem, 5, 7, 15, 12, 20, 15);
     const QImage shot = canvas.widget()->grab().toImage();
     for (int y = 0; y < 15; ++y)
