@@ -75,7 +75,12 @@ int vApp::CloseAppWin(vWindow *win)
     const bool wasCmd = win->IsCmdWindow();
     win->CloseWin();
     unregister(win);
-    delete win;
+    // Closed from inside a command (its own WindowCommand, a menu item, the
+    // window manager's close): deleted once that command has returned.
+    if (vkit::detail::dispatchDepth() > 0)
+        vkit::detail::retireWindow(win);
+    else
+        delete win;
     if (wasCmd && !exiting_) {
         bool anyCmd = false;
         for (const Entry &e : windows_)
@@ -99,7 +104,11 @@ void vApp::Exit()
         windows_.pop_back();
         delete e.info;
         e.win->CloseWin();
-        delete e.win;
+        // Exit is usually a command of one of these windows.
+        if (vkit::detail::dispatchDepth() > 0)
+            vkit::detail::retireWindow(e.win);
+        else
+            delete e.win;
     }
     exiting_ = false;
     exitRequested_ = true;

@@ -38,6 +38,14 @@ namespace detail {
 // the screen, cuts their signals and deletes them once no command runs.
 void retire(QObject *obj);
 void flushRetired();
+// The same for a window the application closed while a command (possibly
+// the window's own) still runs: deleted by the next flushRetired.  A window
+// deleted before that forgets its place in the queue.
+void retireWindow(vWindow *win);
+void forgetWindow(vWindow *win);
+// Deletes the retired windows at once when no command runs; their widgets
+// wait for the next flushRetired.
+void flushRetiredWindows();
 
 // Marks a running command (or test-driver action); retired objects are
 // deleted when the outermost scope ends with no modal dialog running.

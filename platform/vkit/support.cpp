@@ -47,6 +47,12 @@ std::vector<QPointer<QObject>> &graveyard()
     return g;
 }
 
+std::vector<vWindow *> &windowGraveyard()
+{
+    static std::vector<vWindow *> g;
+    return g;
+}
+
 int g_depth = 0;
 bool g_flushPosted = false;
 
@@ -104,10 +110,47 @@ void retire(QObject *obj)
         postFlush();
 }
 
+void retireWindow(vWindow *win)
+{
+    if (!win)
+        return;
+    windowGraveyard().push_back(win);
+    if (g_depth == 0)
+        flushRetired();
+    else
+        postFlush();
+}
+
+void forgetWindow(vWindow *win)
+{
+    std::vector<vWindow *> &g = windowGraveyard();
+    g.erase(std::remove(g.begin(), g.end(), win), g.end());
+}
+
+void flushRetiredWindows()
+{
+    if (g_depth != 0)
+        return;
+    // Their widgets may still be inside their own event handlers.
+    DispatchScope scope;
+    while (!windowGraveyard().empty()) {
+        vWindow *win = windowGraveyard().front();
+        windowGraveyard().erase(windowGraveyard().begin());
+        delete win;
+    }
+}
+
 void flushRetired()
 {
-    // Deleting one object may delete others in the list (its children).
-    while (!graveyard().empty()) {
+    // Deleting one object may delete others in the list (its children);
+    // a window's destructor retires its widgets.
+    while (!windowGraveyard().empty() || !graveyard().empty()) {
+        while (!windowGraveyard().empty()) {
+            // In the order they were closed.
+            vWindow *win = windowGraveyard().front();
+            windowGraveyard().erase(windowGraveyard().begin());
+            delete win;
+        }
         std::vector<QPointer<QObject>> batch;
         batch.swap(graveyard());
         for (QPointer<QObject> &p : batch)
@@ -121,7 +164,7 @@ DispatchScope::~DispatchScope()
 {
     // The signal emission that started the command may still be on the
     // stack: delete from the event loop, not here.
-    if (--g_depth == 0 && !graveyard().empty())
+    if (--g_depth == 0 && (!graveyard().empty() || !windowGraveyard().empty()))
         postFlush();
 }
 

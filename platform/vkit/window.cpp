@@ -274,12 +274,17 @@ void MainWindowWidget::closeEvent(QCloseEvent *e)
     e->ignore();
     if (!owner)
         return;
-    detail::DispatchScope scope;
-    vWindow *win = owner;
-    if (theApp)
-        theApp->CloseAppWin(win);
-    else
-        win->CloseWin();
+    {
+        detail::DispatchScope scope;
+        vWindow *win = owner;
+        if (theApp)
+            theApp->CloseAppWin(win);
+        else
+            win->CloseWin();
+    }
+    // No program code of the window runs any more: the window object goes
+    // now, its widgets (this one included) once this event has returned.
+    detail::flushRetiredWindows();
 }
 
 void MainWindowWidget::keyPressEvent(QKeyEvent *e)
@@ -328,6 +333,7 @@ vWindow::~vWindow()
     // Exit or at the end of the program.
     if (theApp)
         theApp->unregister(this);
+    vkit::detail::forgetWindow(this);
     for (vPane *p : panes_)
         p->detachWindow();
     panes_.clear();

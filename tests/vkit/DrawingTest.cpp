@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 
 #include "TestDialogs.h"
@@ -173,6 +174,10 @@ TEST(VkitCanvas, ResizeThenRedrawAndCopiedPixels)
     }
     vCanvasPaneDC *dc = canvas.GetDC();
     EXPECT_GT(dc->GetPhysHeight(), 0);
+    // The physical size is the screen's, whatever the pane's size.
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(dc->GetPhysWidth(), screen.width());
+    EXPECT_EQ(dc->GetPhysHeight(), screen.height());
     dc->CopyFromMemoryDC(&mem, 5, 7, 15, 12, 20, 15);
     const QImage shot = canvas.widget()->grab().toImage();
     for (int y = 0; y < 15; ++y)
@@ -337,6 +342,48 @@ TEST(VkitPostScript, TwoPagesWithEscapedText)
     EXPECT_EQ(run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r50 -sOutputFile='" + shots +
                   "/vkit_postscript-%d.png' " + ps_file),
               0);
+}
+
+// Three pages, each ended by EndPage, as a chart printed page by page.
+TEST(VkitPostScript, ThreePagesReadByGhostscript)
+{
+    Harness h;
+    ravtest::TempDir tmp;
+    vPrinter printer;
+    printer.SetFileName(tmp.file("three.ps").c_str());
+    printer.SetPaper(vPrinter::A4);
+    vPostScriptDC ps;
+    ps.SetPrinter(printer);
+    ASSERT_EQ(ps.BeginPrinting(), 1);
+    EXPECT_EQ(ps.GetPhysWidth(), 595);
+    EXPECT_EQ(ps.GetPhysHeight(), 842);
+    for (int page = 1; page <= 3; ++page) {
+        ps.BeginPage();
+        ps.SetBackground(vColor(255, 255, 255));
+        ps.SetBrush(vBrush(vColor(40 * page, 0, 0)));
+        ps.SetPen(vPen(vColor(0, 0, 128), 2));
+        ps.DrawRectangle(50, 50, 100 * page, 80);
+        ps.SetFont(vFont(vfSansSerif, 12));
+        ps.DrawText(50, 200, ("(page " + std::to_string(page) + ")").c_str());
+        ps.EndPage();
+    }
+    ps.EndPrinting();
+
+    const std::string text = ravtest::readFile(tmp.file("three.ps"));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.rfind("%!PS-Adobe-3.0", 0), 0u);
+    EXPECT_NE(text.find("%%Pages: 3"), std::string::npos);
+    EXPECT_EQ(count(text, "%%Page: "), 3);
+    EXPECT_NE(text.find("%%Page: 3 3"), std::string::npos);
+    const std::string ps_file = "'" + tmp.file("three.ps") + "'";
+    std::string out;
+    EXPECT_EQ(run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage " + ps_file + " 2>&1", &out), 0) << out;
+    EXPECT_EQ(out, "");
+    // Ghostscript counts the pages it rendered.
+    EXPECT_EQ(run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + ps_file + " 2>&1 | grep -c '%%BoundingBox'",
+                  &out),
+              0);
+    EXPECT_EQ(out, "3\n");
 }
 
 TEST(VkitPostScript, FileThatCannotBeCreatedStartsNoPrinting)

@@ -71,6 +71,27 @@ TEST(VkitTrace, AllBitsOfTheMaskMustBeSet)
     EXPECT_EQ(err, "application 2\npart 3\n");
 }
 
+// The destruction category 0x600 is two bits: a mask holding only one of
+// them does not show it.
+TEST(VkitTrace, DestructionCategoryNeedsBothBits)
+{
+    const unsigned int saved = DebugState;
+    struct Case {
+        unsigned int state;
+        bool shown;
+    };
+    for (const Case &c : {Case{0x600, true}, Case{0xFFFF, true}, Case{0x400, false}, Case{0x200, false},
+                          Case{0x0, false}}) {
+        SCOPED_TRACE(c.state);
+        DebugState = c.state;
+        testing::internal::CaptureStderr();
+        vTrace(0x600, "destructor %s\n", "window");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.shown ? "destructor window\n" : "");
+    }
+    DebugState = saved;
+}
+
 TEST(VkitTimer, FrozenUnderTheHarness)
 {
     class Counter : public vTimer {

@@ -35,10 +35,13 @@ public:
     virtual void CloseLastCmdWindow(vWindow *win, int exitcode);
     // win->CloseWin(), unregister, delete; the last command window closed
     // calls CloseLastCmdWindow.  Returns 1 when the window was registered.
+    // Called while a command runs (typically the window's own
+    // WindowCommand), the deletion waits until that command has returned.
     virtual int CloseAppWin(vWindow *win);
     virtual int CloseHelpWin(vWindow *win);
-    // Closes and deletes every registered window, newest first, then leaves
-    // the event loop with status 0.
+    // Closes and deletes every registered window, newest first (once the
+    // running command has returned, when called from one), then leaves the
+    // event loop with status 0.
     virtual void Exit();
     virtual void KeyIn(vWindow *win, vKey key, unsigned int shift);
     // Registers the window, sizes it to w x h, shows it and returns it.
