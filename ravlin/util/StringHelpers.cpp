@@ -65,6 +65,23 @@ std::string StrToLowerCopy(std::string text)
     return text;
 }
 
+std::string PathLastComponent(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool SplitTablePath(const std::string &path, std::string *descriptor, std::string *name)
+{
+    std::string file = PathLastComponent(path);
+    std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    *name = file.substr(0, dot);
+    *descriptor = path.substr(0, path.size() - (file.size() - dot));
+    return true;
+}
+
 void StrToUpper(char *text)
 {
     if (!text)

@@ -175,3 +175,30 @@ TEST(CaseAndBlanks, InPlace)
         EXPECT_EQ(std::string(buf.data()), c.out) << '"' << c.in << '"';
     }
 }
+
+// Table paths: only the last component's last '.' separates the table name.
+TEST(TablePaths, DescriptorAndNameFromTheLastComponent)
+{
+    struct Case {
+        const char *path, *descriptor, *name;
+        bool ok;
+    } cases[] = {
+        {"/d/quake.wfdisc", "/d/quake", "quake", true},
+        {"/d/a.b.site", "/d/a.b", "a.b", true},
+        {"rel/cat.origin", "rel/cat", "cat", true},
+        {"/data.v1/root", "", "", false}, // a '.' only in a directory
+        {"plain", "", "", false},
+        {"/d/.hidden", "/d/", "", true},
+    };
+    for (const Case &c : cases) {
+        std::string descriptor, name;
+        EXPECT_EQ(c.ok, SplitTablePath(c.path, &descriptor, &name)) << c.path;
+        if (c.ok) {
+            EXPECT_EQ(c.descriptor, descriptor) << c.path;
+            EXPECT_EQ(c.name, name) << c.path;
+        }
+    }
+    EXPECT_EQ("quake.wfdisc", PathLastComponent("/d/quake.wfdisc"));
+    EXPECT_EQ("x", PathLastComponent("x"));
+    EXPECT_EQ("", PathLastComponent("/d/"));
+}

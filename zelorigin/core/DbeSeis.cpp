@@ -27,20 +27,6 @@ void copyField(char *to, std::size_t size, const char *from)
     std::snprintf(to, size, "%s", from);
 }
 
-// Descriptor path (the path without the extension of its last component)
-// and database name (the last component without it).  False when the last
-// component holds no '.'.
-bool splitTablePath(const std::string &path, std::string *descriptor, std::string *name)
-{
-    std::string file = LastComponent(path);
-    std::size_t dot = file.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    *name = file.substr(0, dot);
-    *descriptor = path.substr(0, path.size() - (file.size() - dot));
-    return true;
-}
-
 // Day number yyyyddd of an epoch time, as the site table's dates.
 int dayNumber(double epoch)
 {
@@ -226,8 +212,8 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
     FreeSeiSet(ps);
 
     std::string wfDesc, wfName;
-    if (!splitTablePath(wfdisc, &wfDesc, &wfName)) {
-        SetMessage(message, "Error:> %s isn't RootDBase Name \n", LastComponent(wfdisc).c_str());
+    if (!SplitTablePath(wfdisc, &wfDesc, &wfName)) {
+        SetMessage(message, "Error:> %s isn't RootDBase Name \n", PathLastComponent(wfdisc).c_str());
         return 1;
     }
     std::fprintf(stderr, "WFDisc :> '%s'\n", wfDesc.c_str());
@@ -242,8 +228,8 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
     }
 
     std::string rootDesc, rootName;
-    if (!splitTablePath(root, &rootDesc, &rootName)) {
-        SetMessage(message, "Error:> %s isn't RootDBase Name\n", LastComponent(root).c_str());
+    if (!SplitTablePath(root, &rootDesc, &rootName)) {
+        SetMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(root).c_str());
         return 1;
     }
     std::fprintf(stderr, "DbRoot :> '%s'\n", rootDesc.c_str());
@@ -265,8 +251,8 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
     }
 
     std::string oriDesc, oriName;
-    if (!splitTablePath(origin, &oriDesc, &oriName)) {
-        SetMessage(message, "Error:> %s isn't RootDBase Name\n", LastComponent(origin).c_str());
+    if (!SplitTablePath(origin, &oriDesc, &oriName)) {
+        SetMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(origin).c_str());
         return 1;
     }
     Dbptr *oriDb = db30_create(oriDesc.c_str());

@@ -1,6 +1,7 @@
 #include "Message.h"
 
 #include <zelorigin/DbeSeis.h>
+#include <ravlin/util.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -17,10 +18,5 @@ void SetMessage(char *message, const char *format, ...)
     va_end(ap);
 }
 
-std::string LastComponent(const std::string &path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 } // namespace zel

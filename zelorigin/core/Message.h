@@ -1,6 +1,8 @@
 // Bounded writing into the callers' message buffers.
 #pragma once
 
+#include <ravlin/util.h>
+
 #include <string>
 
 namespace zel {
@@ -12,8 +14,5 @@ void SetMessage(char *message, const char *format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
-
-// The last component of a path (the text after its last '/').
-std::string LastComponent(const std::string &path);
 
 } // namespace zel

@@ -58,7 +58,7 @@ int SetEventList(const char *path, std::vector<std::string> &rows, char *message
 {
     std::vector<std::string> lines;
     if (!ReadTextLines(path, lines)) {
-        SetMessage(message, "Cant open file %s\n", LastComponent(path).c_str());
+        SetMessage(message, "Cant open file %s\n", PathLastComponent(path).c_str());
         return 1;
     }
     std::vector<std::string> made;

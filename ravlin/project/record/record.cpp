@@ -4,6 +4,7 @@
 #include <ravlin/RowChecks.h>
 #include <ravlin/geometry.h>
 #include <ravlin/response.h>
+#include <ravlin/util.h>
 #include <seiskit/seiskit.h>
 
 #include <cctype>
@@ -19,27 +20,6 @@ char *copyPath(const char *path)
     char *c = new char[std::strlen(p) + 1];
     std::strcpy(c, p);
     return c;
-}
-
-// The file name part of a path (after its last '/').
-std::string fileNamePart(const std::string &path)
-{
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Descriptor path (the path without the part from the last '.' of its file
-// name) and short name (file name before that '.').  False when the file
-// name holds no '.'.
-bool splitTablePath(const std::string &path, std::string *descriptor, std::string *shortName)
-{
-    std::string file = fileNamePart(path);
-    std::size_t dot = file.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    *shortName = file.substr(0, dot);
-    *descriptor = path.substr(0, path.size() - (file.size() - dot));
-    return true;
 }
 
 } // namespace
@@ -88,8 +68,8 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
 
     // Waveform database.
     std::string wfDesc, wfName;
-    if (!splitTablePath(wfdisc, &wfDesc, &wfName)) {
-        SeiMessage(message, "Error:> %s isn't RootDBase Name \n", fileNamePart(wfdisc).c_str());
+    if (!SplitTablePath(wfdisc, &wfDesc, &wfName)) {
+        SeiMessage(message, "Error:> %s isn't RootDBase Name \n", PathLastComponent(wfdisc).c_str());
         return 1;
     }
     std::fprintf(stderr, "WFDisc :> '%s'\n", wfDesc.c_str());
@@ -105,8 +85,8 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
 
     // Root database: sensor, instrument, site and sitechan.
     std::string rootDesc, rootName;
-    if (!splitTablePath(root, &rootDesc, &rootName)) {
-        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", fileNamePart(root).c_str());
+    if (!SplitTablePath(root, &rootDesc, &rootName)) {
+        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(root).c_str());
         return 1;
     }
     std::fprintf(stderr, "DbRoot :> '%s'\n", rootDesc.c_str());
@@ -134,8 +114,8 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
 
     // Origin database.
     std::string oriDesc, oriName;
-    if (!splitTablePath(origin, &oriDesc, &oriName)) {
-        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", fileNamePart(origin).c_str());
+    if (!SplitTablePath(origin, &oriDesc, &oriName)) {
+        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(origin).c_str());
         return 1;
     }
     std::fprintf(stderr, "DbOrigin :> '%s'\n", oriDesc.c_str());

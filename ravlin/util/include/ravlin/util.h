@@ -42,6 +42,16 @@ void StrRemoveLeadingBlank(char *text); // leading blanks
 // keys are compared this way).
 std::string StrToLowerCopy(std::string text);
 
+// ---- table paths ----------------------------------------------------------
+// The last component of a path (the text after its last '/').
+std::string PathLastComponent(const std::string &path);
+
+// A CSS table path D.T split into the descriptor path D (the path without
+// the extension of its last component) and the database name (that
+// component without its extension).  False when the last component holds
+// no '.'.
+bool SplitTablePath(const std::string &path, std::string *descriptor, std::string *name);
+
 // ---- numeric-text checks ------------------------------------------------
 // Only the part after the last blank is examined (the whole text when it has
 // none).  0 when that part consists only of accepted characters (an empty
