@@ -121,13 +121,17 @@ bool CRecordDialog::RecordDialogAction(const char *title)
     return ShowModalDialog(title ? title : "", retId) == M_OK;
 }
 
-int CRecordDialog::Find_Doubles() const
+std::vector<std::string> CRecordDialog::SortedCopy(char **list, int n) { return sortedCopy(list, n); }
+
+int CRecordDialog::Find_Doubles() const { return FindDoubles(project_); }
+
+int CRecordDialog::FindDoubles(const std::vector<std::string> &entries)
 {
-    const int n = static_cast<int>(project_.size());
+    const int n = static_cast<int>(entries.size());
     for (int i = 0; i < n; ++i) {
-        const std::string name = recordName(project_[i]);
+        const std::string name = recordName(entries[i]);
         for (int j = i + 1; j < n; ++j)
-            if (recordName(project_[j]) == name)
+            if (recordName(entries[j]) == name)
                 return j - 1;
     }
     return -1;

@@ -39,6 +39,11 @@ public:
     // with the same record name (text before the first blank); -1 when none.
     int Find_Doubles() const;
 
+    // The list handling shared with the other record dialogs: a sorted copy
+    // of n entries cut to ENTRY_WIDTH - 1, and the double test on any list.
+    static std::vector<std::string> SortedCopy(char **list, int n);
+    static int FindDoubles(const std::vector<std::string> &entries);
+
 private:
     void showList(ItemVal id, const std::vector<std::string> &entries, std::vector<const char *> &ptrs);
     void showLists();

@@ -1,0 +1,282 @@
+// The file selection dialog: the name filter, the directory listing and the
+// dialog's commands on a temporary tree, driven by the toolkit's test driver.
+#include <gtest/gtest.h>
+
+#include <ravlin/gui/vFileSelect.h>
+
+#include <vkit/vkit_test.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using vkit::test::DialogDriver;
+using vkit::test::Harness;
+
+namespace {
+
+// A fresh directory tree; the process's working directory is restored and
+// the tree removed afterwards.
+class FileSelectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        saved_ = cwd;
+        char tmpl[] = "/tmp/fileselectXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        char real[PATH_MAX];
+        ASSERT_NE(realpath(tmpl, real), nullptr);
+        root_ = real;
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(saved_.c_str()), 0);
+        std::system(("rm -rf '" + root_ + "'").c_str());
+    }
+    void touch(const std::string &name) { std::ofstream(root_ + "/" + name) << "x\n"; }
+    void mkd(const std::string &name) { ASSERT_EQ(mkdir((root_ + "/" + name).c_str(), 0755), 0); }
+    static std::string cwd()
+    {
+        char b[PATH_MAX];
+        return getcwd(b, sizeof b) ? b : "";
+    }
+    static int row(const std::vector<std::string> &items, const std::string &name)
+    {
+        auto it = std::find(items.begin(), items.end(), name);
+        return it == items.end() ? -1 : int(it - items.begin());
+    }
+    std::string saved_, root_;
+};
+
+} // namespace
+
+TEST(FileSelectFilter, PatternTable)
+{
+    const char *roots = "*.instrument; *.site; *.sensor; *.chan; *.sitechan";
+    struct Case {
+        const char *filter, *name;
+        bool passes;
+    } cases[] = {
+        {roots, "a.site", true},   {roots, "b.sitechan", true}, {roots, "c.wfdisc", false},
+        {roots, "site", false},    {"abc*", "abcdef", true},    {"abc*", "xabc", false},
+        {"abc*.x", "abc.y", true}, {"*", "anything", true},     {"", "anything", true},
+        {nullptr, "x", true},      {"*.rvl\t*", "a.dat", true}, {"rvl", "a.rvl", true},
+        {"*.wfdisc", ".wfdisc", true}, {"*.wfdisc", "wfdisc", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileSelectFilterPasses(c.filter, c.name), c.passes)
+            << (c.filter ? c.filter : "(null)") << " / " << c.name;
+}
+
+TEST_F(FileSelectTest, ListingHiddenNamesParentFirstAndFilter)
+{
+    Harness h;
+    for (const char *f : {"b.site", "a.site", "c.wfdisc", ".profile", "Z.chan"})
+        touch(f);
+    for (const char *d : {"zdir", ".cache", "Adir"})
+        mkd(d);
+    vFileSelect fs(nullptr);
+    ASSERT_TRUE(fs.GetDirList(root_.c_str(), "*.site; *.chan"));
+    EXPECT_EQ(fs.Files(), (std::vector<std::string>{"Z.chan", "a.site", "b.site"}));
+    EXPECT_EQ(fs.Directories(), (std::vector<std::string>{"../", "Adir/", "zdir/"}));
+    fs.SetShowHidden(true);
+    ASSERT_TRUE(fs.GetDirList(root_.c_str(), "*"));
+    EXPECT_EQ(fs.Files(), (std::vector<std::string>{".profile", "Z.chan", "a.site", "b.site", "c.wfdisc"}));
+    EXPECT_EQ(fs.Directories(), (std::vector<std::string>{"../", ".cache/", "Adir/", "zdir/"}));
+
+    // A directory that cannot be entered changes nothing.
+    EXPECT_FALSE(fs.GetDirList((root_ + "/missing").c_str(), "*"));
+    EXPECT_EQ(fs.Files().size(), 5u);
+    EXPECT_EQ(cwd(), root_);
+}
+
+TEST_F(FileSelectTest, AThousandFilesListOnlyEightHundred)
+{
+    Harness h;
+    mkd("many");
+    for (int i = 0; i < 1000; ++i)
+        touch("many/f" + std::to_string(i));
+    vFileSelect fs(nullptr);
+    ASSERT_TRUE(fs.GetDirList((root_ + "/many").c_str(), "*"));
+    EXPECT_EQ(fs.Files().size(), std::size_t(vFileSelect::MaxFiles));
+    EXPECT_TRUE(std::is_sorted(fs.Files().begin(), fs.Files().end()));
+    EXPECT_EQ(cwd(), root_ + "/many");
+}
+
+// Two clicks enter a subdirectory, a typed name comes back with the full
+// path, the working directory stays in the subdirectory; the filter chosen
+// is written back.
+TEST_F(FileSelectTest, EnterSubdirectoryTypeNameAndOk)
+{
+    Harness h;
+    mkd("sub");
+    mkd("other");
+    touch("a.rvl");
+    touch("b.dat");
+    touch("sub/old.rvl");
+    std::string f0 = "*.rvl", f1 = "*.dat", f2 = "*";
+    char *filters[] = {&f0[0], &f1[0], &f2[0], nullptr};
+    int filterIndex = 1;
+    char name[256] = "start";
+    vFileSelect fs(nullptr);
+    h.onDialog([&](DialogDriver &dd) {
+        EXPECT_EQ(dd.message(), "Open Project");
+        EXPECT_EQ(dd.text(105), root_);
+        EXPECT_EQ(dd.value(107), 1);
+        EXPECT_EQ(dd.items(108), (std::vector<std::string>{"b.dat"}));
+        EXPECT_EQ(dd.items(117), (std::vector<std::string>{"../", "other/", "sub/"}));
+        dd.choose(107, 0);
+        EXPECT_EQ(dd.items(108), (std::vector<std::string>{"a.rvl"}));
+        EXPECT_TRUE(dd.screenshot(RAVLIN_SCREENSHOT_DIR "/FileSelect.png"));
+        const int sub = row(dd.items(117), "sub/");
+        dd.select(117, sub);
+        EXPECT_EQ(dd.text(105), root_);
+        dd.select(117, sub);
+        EXPECT_EQ(dd.text(105), root_ + "/sub");
+        EXPECT_EQ(dd.items(108), (std::vector<std::string>{"old.rvl"}));
+        EXPECT_EQ(dd.text(103), "start");
+        dd.type(103, "new.rvl");
+        dd.press(M_OK);
+        EXPECT_FALSE(dd.isOpen());
+    });
+    EXPECT_EQ(fs.FileSelect("Open Project", name, sizeof name, filters, filterIndex, true), 1);
+    for (const auto &o : h.overlaps(fs))
+        ADD_FAILURE() << "controls " << o.first << " and " << o.second << " overlap";
+    EXPECT_EQ(std::string(name), root_ + "/sub/new.rvl");
+    EXPECT_EQ(filterIndex, 0);
+    EXPECT_EQ(cwd(), root_ + "/sub");
+    EXPECT_TRUE(vFileSelect::needFileName);
+}
+
+// Two clicks on a file select it into the selection text.
+TEST_F(FileSelectTest, SecondClickOnFileSelectsIt)
+{
+    Harness h;
+    touch("x.rvl");
+    touch("y.rvl");
+    char name[256] = "";
+    int fi = 0;
+    vFileSelect fs(nullptr);
+    h.onDialog([&](DialogDriver &dd) {
+        dd.select(108, 1);
+        EXPECT_EQ(dd.text(103), "");
+        dd.select(108, 1);
+        EXPECT_EQ(dd.text(103), "y.rvl");
+        dd.press(M_OK);
+    });
+    EXPECT_EQ(fs.FileSelect("t", name, sizeof name, nullptr, fi, true), 1);
+    EXPECT_EQ(std::string(name), root_ + "/y.rvl");
+}
+
+TEST_F(FileSelectTest, DirectoryNameRefusedAndCancelChangesNothing)
+{
+    Harness h;
+    char name[256] = "keep";
+    int fi = 2;
+    vFileSelect fs(nullptr);
+    h.onDialog([&](DialogDriver &dd) {
+        dd.type(103, "data/");
+        dd.press(M_OK);
+        EXPECT_TRUE(dd.isOpen());
+        dd.type(103, std::string(180, 'x') + "/");
+        dd.press(110);
+        EXPECT_TRUE(dd.isOpen());
+        dd.press(M_Cancel);
+    });
+    EXPECT_EQ(fs.FileSelect("t", name, sizeof name, nullptr, fi, true), 0);
+    ASSERT_EQ(h.notices().size(), 2u);
+    EXPECT_EQ(h.notices()[0].second, "data/\nis not a file name.");
+    EXPECT_EQ(h.notices()[1].second, "You must select or specify a valid file name.");
+    EXPECT_STREQ(name, "keep");
+    EXPECT_EQ(fi, 2);
+}
+
+// Without needFileName an empty selection closes the dialog with the
+// directory itself.
+TEST_F(FileSelectTest, NoFileNameNeededReturnsDirectory)
+{
+    Harness h;
+    char name[256] = "";
+    int fi = 0;
+    vFileSelect fs(nullptr);
+    h.onDialog([&](DialogDriver &dd) { dd.press(M_OK); });
+    EXPECT_EQ(fs.FileSelect("t", name, sizeof name, nullptr, fi, false), 1);
+    EXPECT_EQ(std::string(name), root_ + "/");
+    EXPECT_FALSE(vFileSelect::needFileName);
+}
+
+TEST_F(FileSelectTest, PathLongerThanTheBufferIsRefused)
+{
+    Harness h;
+    const int size = int(root_.size()) + 8;  // room for "/abcdef"
+    std::vector<char> name(size, '\0');
+    int fi = 0;
+    vFileSelect fs(nullptr);
+    h.onDialog([&](DialogDriver &dd) {
+        dd.type(103, "abcdefgh");
+        dd.press(M_OK);
+        EXPECT_TRUE(dd.isOpen());
+        dd.type(103, "abcdef");
+        dd.press(M_OK);
+        EXPECT_FALSE(dd.isOpen());
+    });
+    EXPECT_EQ(fs.FileSelect("t", name.data(), size, nullptr, fi, true), 1);
+    ASSERT_EQ(h.notices().size(), 1u);
+    EXPECT_EQ(h.notices()[0].second, "Path too long");
+    EXPECT_EQ(std::string(name.data()), root_ + "/abcdef");
+}
+
+TEST_F(FileSelectTest, RemoveMakeDirectoryAndHome)
+{
+    Harness h;
+    touch("gone.dat");
+    mkd("home");
+    const char *oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", (root_ + "/home").c_str(), 1);
+    char name[256] = "";
+    int fi = 0;
+    vFileSelect fs(nullptr);
+    h.answerYN(1);
+    h.answerReply("made");
+    h.onDialog([&](DialogDriver &dd) {
+        dd.type(103, "gone.dat");
+        dd.press(110);
+        EXPECT_EQ(dd.text(103), "");
+        EXPECT_EQ(row(dd.items(108), "gone.dat"), -1);
+        dd.press(109);
+        EXPECT_GE(row(dd.items(117), "made/"), 0);
+        dd.press(112);
+        EXPECT_EQ(dd.text(105), root_ + "/home");
+        dd.press(M_Cancel);
+    });
+    EXPECT_EQ(fs.FileSelect("t", name, sizeof name, nullptr, fi, true), 0);
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_EQ(h.questions(), (std::vector<std::string>{"Delete selected file - are you sure?"}));
+    struct stat st;
+    EXPECT_NE(stat((root_ + "/gone.dat").c_str(), &st), 0);
+    ASSERT_EQ(stat((root_ + "/made").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07000, 0u);  // no setuid, setgid or sticky bit
+    EXPECT_EQ(cwd(), root_ + "/home");
+}
+
+TEST(FileSelectNull, NullNameReturnsZero)
+{
+    Harness h;
+    int fi = 0;
+    vFileSelect fs(nullptr);
+    EXPECT_EQ(fs.FileSelect("t", nullptr, 10, nullptr, fi, true), 0);
+}
