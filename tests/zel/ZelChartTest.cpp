@@ -293,3 +293,57 @@ TEST(ZelChartArrays, DeleteHelpersFreeAndNullThePointer)
     zel::Delete2DFloatArray(0, outerOnly);
     EXPECT_EQ(outerOnly, nullptr);
 }
+
+namespace {
+
+zel::OriRecord Origin(float lat, float lon, double time)
+{
+    zel::OriRecord o;
+    o.lat = lat;
+    o.lon = lon;
+    o.time = time;
+    o.year = 2000, o.month = 1, o.day = 2, o.doy = 2;
+    return o;
+}
+
+} // namespace
+
+TEST(ZelChartInit, StationModeSkipsTheMainShock)
+{
+    std::vector<zel::OriRecord> origins;
+    for (int i = 0; i < 14; ++i)
+        origins.push_back(Origin(10.0f + i, 20.0f, 1e9 + 3600.0 * i));
+    const std::vector<std::string> lines = {"AAA      0.000   0.000   10.00   20.00"};
+    ChartData data;
+    std::string info;
+    ASSERT_TRUE(InitChart(origins, lines, 1, 0, 2, data, info)) << info;
+    ASSERT_EQ(data.rows.size(), 13u);
+    EXPECT_EQ(data.pages, 2);
+    EXPECT_EQ(data.rows[2].caption[0].substr(0, 7), " Ev(4) ");
+    EXPECT_EQ(data.rows[2].t1, origins[3].time);
+    EXPECT_EQ(data.rows[2].t0, origins[2].time);
+    EXPECT_EQ(data.title.substr(0, lines[0].size()), lines[0]);
+
+    EXPECT_FALSE(InitChart(origins, lines, 1, 5, 2, data, info)); // no such station line
+    EXPECT_FALSE(InitChart(origins, lines, 1, 0, 14, data, info)); // no such main shock
+}
+
+TEST(ZelChartInit, EventModeRowsByAzimuthFromTheMainShock)
+{
+    const std::vector<zel::OriRecord> origins = {Origin(0.0f, 0.0f, 1e9), Origin(1.0f, 1.0f, 1e9 + 600)};
+    // stations north, east, south and west of the main shock, listed out of order
+    const std::vector<std::string> lines = {"SSS    -20.000   0.100", "EEE      0.000  20.000", "garbage",
+                                            "NNN     20.000   0.000", "WWW      0.000 -20.000"};
+    ChartData data;
+    std::string info;
+    ASSERT_TRUE(InitChart(origins, lines, 0, 1, 0, data, info));
+    ASSERT_EQ(data.rows.size(), 4u);
+    EXPECT_NE(info.find("garbage"), std::string::npos);
+    // azimuths -90 (W), 0 (N), 90 (E), about 180 (S)
+    std::vector<std::string> codes;
+    for (const ChartRow &r : data.rows)
+        codes.push_back(r.caption[0].substr(0, 3));
+    EXPECT_EQ(codes, (std::vector<std::string>{"WWW", "NNN", "EEE", "SSS"}));
+    EXPECT_EQ(data.title.substr(0, 10), "EVENT(2): ");
+    EXPECT_EQ(data.rows[0].t1 - data.rows[0].t0, 600.0);
+}

@@ -354,3 +354,87 @@ void Paging::next()
 
 } // namespace chart
 } // namespace zel
+
+namespace zel {
+namespace chart {
+
+bool InitChart(const std::vector<OriRecord> &origins, const std::vector<std::string> &stationLines, int mode,
+               int chosen, int mainRow, ChartData &out, std::string &info)
+{
+    out = ChartData();
+    out.mode = mode;
+    const int nori = static_cast<int>(origins.size());
+    if (mainRow < 0 || mainRow >= nori) {
+        info += "Error: the main shock is not in the origin table.\n";
+        return false;
+    }
+    const OriRecord &main = origins[mainRow];
+    if (mode == 0) {
+        if (chosen < 0 || chosen >= nori) {
+            info += "Error: the chosen event is not in the origin table.\n";
+            return false;
+        }
+        const OriRecord &ev = origins[chosen];
+        out.eventRow = chosen;
+        out.title = EventTitle(chosen, ev);
+        std::vector<ChartRow> rows;
+        std::vector<float> azimuths;
+        for (const std::string &line : stationLines) {
+            std::string code;
+            float lat = 0, lon = 0;
+            if (!ReadStationLine(line.c_str(), code, lat, lon)) {
+                info += Format("Info: station line (%.200s) not read.\n", line.c_str());
+                continue;
+            }
+            float shift = 0;
+            const RowGeometry gm = GeometryOf(lat, lon, main.lat, main.lon, shift);
+            info += LatitudeReductionInfo(line.c_str(), shift);
+            const RowGeometry ge = GeometryOf(lat, lon, ev.lat, ev.lon, shift);
+            info += LatitudeReductionInfo(line.c_str(), shift);
+            ChartRow row;
+            row.caption = StationCaption(code, gm.azimuth, ge.backAzimuth - gm.backAzimuth, gm.distance,
+                                         ge.distance);
+            row.d0 = gm.distance;
+            row.d = ge.distance;
+            row.t0 = main.time;
+            row.t1 = ev.time;
+            rows.push_back(row);
+            azimuths.push_back(gm.azimuth);
+        }
+        for (int r : StationOrder(azimuths))
+            out.rows.push_back(rows[r]);
+    } else {
+        if (chosen < 0 || chosen >= static_cast<int>(stationLines.size())) {
+            info += "Error: the chosen station is not in the station list.\n";
+            return false;
+        }
+        const char *line = stationLines[chosen].c_str();
+        std::string code;
+        float lat = 0, lon = 0;
+        if (!ReadStationLine(line, code, lat, lon)) {
+            info += Format("Error: station line (%.200s) not read.\n", line);
+            return false;
+        }
+        float shift = 0;
+        const RowGeometry gm = GeometryOf(lat, lon, main.lat, main.lon, shift);
+        info += LatitudeReductionInfo(line, shift);
+        out.title = StationTitle(line, gm.azimuth, gm.distance);
+        for (int r = 0; r + 1 < nori; ++r) {
+            const int o = OriginRowOfChartRow(r, mainRow);
+            const RowGeometry ge = GeometryOf(lat, lon, origins[o].lat, origins[o].lon, shift);
+            info += LatitudeReductionInfo(line, shift);
+            ChartRow row;
+            row.caption = EventCaption(o, ge.backAzimuth - gm.backAzimuth, ge.distance);
+            row.d0 = gm.distance;
+            row.d = ge.distance;
+            row.t0 = main.time;
+            row.t1 = origins[o].time;
+            out.rows.push_back(row);
+        }
+    }
+    out.pages = PageCount(static_cast<int>(out.rows.size()));
+    return true;
+}
+
+} // namespace chart
+} // namespace zel

@@ -131,3 +131,34 @@ struct Paging {
 
 } // namespace chart
 } // namespace zel
+
+namespace zel {
+namespace chart {
+
+// Everything the chart draws, copied when it opens (no reference to the
+// main window's lists or record set is kept).
+struct ChartRow {
+    std::vector<std::string> caption; // centred lines in the box's top margin
+    double d0 = 0.0, d = 0.0;         // station distances to the main shock and the event, km
+    double t0 = 0.0, t1 = 0.0;        // their origin times, epoch seconds
+};
+struct ChartData {
+    int mode = 0;
+    std::string title;
+    int eventRow = -1; // mode 0: chosen row from 0; mode 1: -1
+    std::vector<ChartRow> rows;
+    int pages = 0;
+};
+
+// The rows of both modes.  mode 0: one row per station line for the chosen
+// event, ordered by the main shock's azimuth; mode 1: one row per origin
+// row except the main shock for the chosen station line.  Station lines
+// that cannot be read are skipped with a line on info; info also receives
+// the latitude reduction notes.  False with a message on info when the
+// chosen or main-shock row is out of range or the chosen station line is
+// unreadable.
+bool InitChart(const std::vector<OriRecord> &origins, const std::vector<std::string> &stationLines, int mode,
+               int chosen, int mainRow, ChartData &out, std::string &info);
+
+} // namespace chart
+} // namespace zel
