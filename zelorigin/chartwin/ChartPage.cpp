@@ -1,0 +1,206 @@
+#include <zelorigin/ChartPage.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace zel {
+namespace chart {
+namespace {
+
+const vColor kNavy(0, 0, 128);
+const vColor kPlotFill(230, 230, 230);
+const vColor kGrid(180, 180, 180);
+const vColor kBackground(250, 250, 250);
+
+int TextHeight(vDC &dc)
+{
+    int ascent = 0, descent = 0;
+    return dc.TextHeight(ascent, descent);
+}
+
+int Ascent(vDC &dc)
+{
+    int ascent = 0, descent = 0;
+    dc.TextHeight(ascent, descent);
+    return ascent;
+}
+
+// The text of a number format without its leading blanks.
+std::string Label(const char *fmt, double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, fmt, value);
+    const char *p = buffer;
+    while (*p == ' ')
+        ++p;
+    return p;
+}
+
+void Centred(vDC &dc, const Rect &box, int y, const std::string &text)
+{
+    const int w = dc.TextWidth(text.c_str());
+    dc.DrawText(box.x + (box.width - w) / 2, y, text.c_str());
+}
+
+void DrawGrid(vDC &dc, const Rect &a)
+{
+    for (int j = 1; j <= 15; ++j) {
+        const int x = a.x + static_cast<int>(j * a.width / 16.0);
+        const int below = (j % 2 == 0) ? static_cast<int>(0.03 * a.height) : 0;
+        dc.DrawLine(x, a.y, x, a.y + a.height + below);
+        const int y = a.y + static_cast<int>(j * a.height / 16.0);
+        const int left = (j % 2 == 0) ? static_cast<int>(0.03 * a.width) : 0;
+        dc.DrawLine(a.x - left, y, a.x + a.width, y);
+    }
+}
+
+void DrawAxisLabels(vDC &dc, const Rect &a)
+{
+    const int th = TextHeight(dc);
+    const int eight = dc.TextWidth("8") / 2 * 2;
+    for (int j = 0; j <= 16; j += 4) {
+        const std::string left = Label("%2.0f", 10.0 - j / 2.0);
+        int dy = static_cast<int>(std::lround(th / 2.0));
+        if (j == 0)
+            dy = Ascent(dc);
+        else if (j == 16)
+            dy = 0;
+        dc.DrawText(a.x - dc.TextWidth(left.c_str()) - eight, a.y + static_cast<int>(j * a.height / 16.0) + dy,
+                    left.c_str());
+
+        const std::string below = Label("% 2.0f", 2.0 + j / 2.0);
+        const int tw = dc.TextWidth(below.c_str());
+        int shift = static_cast<int>(tw / 2.0);
+        if (j == 0)
+            shift = static_cast<int>(tw / 4.0);
+        else if (j == 16)
+            shift = static_cast<int>(tw / 1.5);
+        dc.DrawText(a.x + static_cast<int>(j * a.width / 16.0) - shift,
+                    a.y + a.height + static_cast<int>(1.2 * th), below.c_str());
+    }
+}
+
+void DrawCurve(vDC &dc, const ChartRow &row, const Rect &box, const Rect &a)
+{
+    const Curve c = ComputeCurve(row.d0, row.d, row.t0, row.t1);
+    const int cx = a.x + a.width / 2, cy = a.y + a.height / 2;
+    if (c.kind == Curve::Above10 || c.kind == Curve::Below2) {
+        dc.SetBackground(kPlotFill);
+        if (c.kind == Curve::Above10)
+            dc.DrawText(cx - static_cast<int>(box.width / 4.0), cy - static_cast<int>(box.height / 4.0),
+                        "> 10 km/sec");
+        else
+            dc.DrawText(cx - static_cast<int>(0.22 * box.width), cy + static_cast<int>(box.height / 4.0),
+                        "< 2 km/sec");
+        dc.SetBackground(kBackground);
+        return;
+    }
+    for (const Segment &s : c.segments) {
+        int x1, y1, x2, y2;
+        if (DisplayX(s.from.x, a, x1) && DisplayY(s.from.y, a, y1) && DisplayX(s.to.x, a, x2) &&
+            DisplayY(s.to.y, a, y2))
+            dc.DrawLine(x1, y1, x2, y2);
+    }
+}
+
+} // namespace
+
+void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int gap, int offset)
+{
+    dc.Clear();
+    const vPen savedPen = dc.GetPen();
+    const vBrush savedBrush = dc.GetBrush();
+
+    const PageLayout p = LayoutPage(r, gap, offset);
+    const int rows = static_cast<int>(data.rows.size());
+    const int first = FirstRowOnPage(page);
+    const int n = RowsOnPage(rows, page);
+
+    dc.SetBrush(vBrush(vColor(255, 255, 255)));
+    dc.SetPen(vPen(vColor(0, 0, 0), 1));
+    for (int i = 0; i < n; ++i)
+        dc.DrawRectangle(p.box[i].x, p.box[i].y, p.box[i].width, p.box[i].height);
+
+    const vFont captionFont(vfSansSerif, p.captionFont, vNormal, vNormal);
+    const vFont rowFont(vfSansSerif, p.rowFont, vNormal, vNormal);
+
+    for (int i = 0; i < n; ++i) {
+        dc.SetBrush(vBrush(kPlotFill));
+        dc.SetPen(vPen(kGrid, 1));
+        dc.DrawRectangle(p.plot[i].x, p.plot[i].y, p.plot[i].width, p.plot[i].height);
+    }
+
+    // Title and explanation lines.
+    dc.SetPen(vPen(kNavy, 2));
+    dc.SetFont(captionFont);
+    const int th = TextHeight(dc);
+    Centred(dc, r, r.y + (p.bandTop - r.y + th) / 2, data.title);
+    const std::vector<std::string> lines = ExplanationLines(data.eventRow, page, data.pages);
+    int widest = 0;
+    for (const std::string &l : lines)
+        widest = std::max(widest, dc.TextWidth(l.c_str()));
+    const Rect &last = p.box[n > 0 ? n - 1 : 0];
+    const int left = r.x + (r.width - widest) / 2;
+    for (size_t k = 0; k < lines.size(); ++k)
+        dc.DrawText(left, last.y + last.height + static_cast<int>(2 * (k + 1)) * th, lines[k].c_str());
+
+    dc.SetFont(rowFont);
+    dc.SetPen(vPen(kGrid, 1));
+    for (int i = 0; i < n; ++i)
+        DrawGrid(dc, p.plot[i]);
+
+    dc.SetBackground(kBackground);
+
+    dc.SetPen(vPen(kNavy, 2));
+    const int rh = TextHeight(dc);
+    for (int i = 0; i < n; ++i) {
+        const ChartRow &row = data.rows[first + i];
+        const Rect &box = p.box[i];
+        const Rect &a = p.plot[i];
+        const int margin = a.y - box.y;
+        const int count = static_cast<int>(row.caption.size());
+        if (count > 0) {
+            int y = box.y + (margin - count * rh) / count + rh;
+            for (const std::string &line : row.caption) {
+                Centred(dc, box, y, line);
+                y += rh;
+            }
+        }
+        DrawAxisLabels(dc, a);
+        DrawCurve(dc, row, box, a);
+    }
+
+    dc.SetPen(savedPen);
+    dc.SetBrush(savedBrush);
+}
+
+int PrintChart(const ChartData &data, vPrinter &printer, const Margins &m)
+{
+    vPostScriptDC ps;
+    ps.SetPrinter(printer);
+    if (ps.BeginPrinting() != 1)
+        return 0;
+    const Rect r{m.left, m.top, ps.GetPhysWidth() - 2 * m.left, ps.GetPhysHeight() - 2 * m.top};
+    const int pages = data.pages > 0 ? data.pages : 1; // an empty chart prints its empty page
+    for (int page = 0; page < pages; ++page) {
+        ps.BeginPage();
+        DrawChartPage(ps, data, page, r, m.gap, m.offset);
+        if (page + 1 < pages)
+            ps.EndPage();
+    }
+    ps.EndPrinting();
+    return pages;
+}
+
+int PrintChartWithSetup(const ChartData &data, const Margins &m, vBaseWindow *parent)
+{
+    vPrinter printer;
+    if (printer.Setup("EventsStaVel.ps", parent) != 1)
+        return 0;
+    return PrintChart(data, printer, m);
+}
+
+} // namespace chart
+} // namespace zel
