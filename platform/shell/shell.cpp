@@ -141,4 +141,13 @@ int runProgram(const std::vector<std::string> &argv, std::string *error)
     return -1;
 }
 
+bool writeCshScript(const char *path, const std::string &line)
+{
+    std::FILE *f = std::fopen(path, "w");
+    if (!f)
+        return false;
+    const bool written = std::fprintf(f, "# \n%s\n ", line.c_str()) >= 0;
+    return std::fclose(f) == 0 && written;
+}
+
 } // namespace shell

@@ -114,14 +114,7 @@ int Session::DrawMap(const char *wfdiscSubset, char *message)
     command += tail;
 
     std::fprintf(stderr, "exec:> <%s> \n", command.c_str());
-    std::FILE *f = std::fopen(kScript, "w");
-    if (!f) {
-        std::fprintf(stderr, "\tFatal Error (WriteScript for DBMAP):  ");
-        message[0] = '\0'; // reported on standard error only
-        return 1;
-    }
-    const bool written = std::fprintf(f, "# \n%s\n ", command.c_str()) >= 0;
-    if (std::fclose(f) != 0 || !written) {
+    if (!shell::writeCshScript(kScript, command)) {
         std::fprintf(stderr, "\tFatal Error (WriteScript for DBMAP):  ");
         message[0] = '\0'; // reported on standard error only
         return 1;

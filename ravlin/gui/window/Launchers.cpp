@@ -42,13 +42,7 @@ bool QuoteWords(std::initializer_list<std::string> values, std::string *words[])
 
 void RavlinCmdWindow::RunScript(const char *script, const std::string &line)
 {
-    std::FILE *f = std::fopen(script, "w");
-    bool written = false;
-    if (f) {
-        written = std::fprintf(f, "# \n%s\n ", line.c_str()) >= 0;
-        written = std::fclose(f) == 0 && written;
-    }
-    if (!written) {
+    if (!shell::writeCshScript(script, line)) {
         std::fprintf(stderr, "\tFatal Error (WriteScript for DBMAP):  ");
         return;
     }

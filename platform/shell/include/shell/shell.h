@@ -55,4 +55,9 @@ int runProgram(const std::vector<std::string> &argv, std::string *error = nullpt
 using RunHook = std::function<int(const std::vector<std::string> &argv)>;
 void setRunHook(RunHook hook);
 
+// Writes the csh script file the launchers run: "# \n<line>\n ".  True when
+// every byte was written and the file closed; false otherwise (the file may
+// then be incomplete and must not be run).
+bool writeCshScript(const char *path, const std::string &line);
+
 } // namespace shell
