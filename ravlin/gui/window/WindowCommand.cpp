@@ -109,6 +109,30 @@ int RavlinCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType)
     vTrace(kTraceCommand, "RavlinCmdWindow:WindowCommand(%d)\n", id);
 
     switch (id) {
+    case RAVLIN_RECORDS_ID:
+        On_Records();
+        return 0;
+    case RAVLIN_MODELS_ID:
+        On_Models();
+        return 0;
+    case RAVLIN_RANGE_ID:
+        On_Spectral_Range();
+        return 0;
+    case RAVLIN_PARAMETER_SPACE_ID:
+        On_Grid();
+        return 0;
+    case RAVLIN_POLARITY_ID:
+        On_Polarities();
+        return 0;
+    case RAVLIN_SET_COMMENT_ID:
+        On_Comment();
+        return 0;
+    case RAVLIN_PROJECT_INFO_ID:
+        On_Project_Info();
+        return 0;
+    case RAVLIN_PS_VIEW_ID:
+        On_PostScript_View();
+        return 0;
     case RAVLIN_MOMENT_TENSOR_ID:
         Press(id);
         Status("Moment Tenzor,Source Depth Calculation");
@@ -309,10 +333,18 @@ void RavlinCmdWindow::Station_Map_Action()
     Release(RAVLIN_DB_MAP_ID);
 }
 
-bool RavlinCmdWindow::Polarity_Files_Notice()
+void RavlinCmdWindow::Polarity_Files(bool &supplementary, bool &bulletin) const
 {
     const std::string polar = directoryOf(Result_Directory) + "/POLAR/";
-    const bool present = opensForReading(polar + "polarity.sup") || opensForReading(polar + "bulletin");
+    supplementary = opensForReading(polar + "polarity.sup");
+    bulletin = opensForReading(polar + "bulletin");
+}
+
+bool RavlinCmdWindow::Polarity_Files_Notice()
+{
+    bool supplementary = false, bulletin = false;
+    Polarity_Files(supplementary, bulletin);
+    const bool present = supplementary || bulletin;
     if (!present) {
         Show_Notice("Polary Files ('polarity.sup' and/or 'bulletin') do not exist\n"
                     "You Results will not have Polarities Information");

@@ -166,6 +166,9 @@ protected:
     // One notice about the polarity files beside Result_Directory; true when
     // either exists.
     bool Polarity_Files_Notice();
+    // Whether POLAR/polarity.sup and POLAR/bulletin beside Result_Directory
+    // open for reading.
+    void Polarity_Files(bool &supplementary, bool &bulletin) const;
 
     // ---- commands -------------------------------------------------------------
     void On_Results_View();
@@ -173,6 +176,14 @@ protected:
     void On_Open();
     void On_Save();
     void On_Save_As();
+    void On_Records();
+    void On_Models();
+    void On_Spectral_Range();
+    void On_Grid();
+    void On_Polarities();
+    void On_Comment();
+    void On_Project_Info();
+    void On_PostScript_View();
     // Reports the project after New and Open.
     void Report_Project_Summary(const std::string &summary, const std::string &models);
 
