@@ -37,8 +37,11 @@ struct Station {
     const char *code;
     double lat, lon;
 };
-// Around the main shock at (0, 0): east, north, west, and one near the east.
-const Station kStations[] = {{"EAST", 0.0, 30.0}, {"NORTH", 30.0, 0.0}, {"WEST", 0.0, -40.0}, {"NEAR", 1.0, 31.0}};
+// Around the main shock at (0, 0): five directions more than 10 degrees
+// apart, and one near the east.  Sorted, the five group bases are EAST, NE,
+// NORTH, SOUTH, WEST.
+const Station kStations[] = {{"EAST", 0.0, 30.0},   {"NORTH", 30.0, 0.0}, {"WEST", 0.0, -40.0},
+                             {"NEAR", 1.0, 31.0},   {"SOUTH", -30.0, 0.0}, {"NE", 20.0, 20.0}};
 
 // Azimuth (degrees, -180..180) and distance (degrees) on a sphere from
 // (lat1, lon1) to (lat2, lon2).
@@ -57,15 +60,23 @@ class ZelOriginWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string cmd = std::string(SYNTHETIC_EVENT_EXE) + " --out db --name synth --samples 512" +
-                          " --event 10,10,33," + std::to_string(kEventTime) + " --mechanism 0,90,0,1e18" +
-                          " --origin 0,0,10," + std::to_string(kMainTime);
+        generate("db", true);
+        WndCmdOK = 0;
+        WndCmdDbMap = 0;
+    }
+
+    // The database synth in out; without the second origin row the origin
+    // table holds the waveform event only.
+    void generate(const std::string &out, bool mainShockRow)
+    {
+        std::string cmd = std::string(SYNTHETIC_EVENT_EXE) + " --out " + out + " --name synth --samples 512" +
+                          " --event 10,10,33," + std::to_string(kEventTime) + " --mechanism 0,90,0,1e18";
+        if (mainShockRow)
+            cmd += " --origin 0,0,10," + std::to_string(kMainTime);
         for (const Station &s : kStations)
             cmd += " --station " + std::string(s.code) + "," + std::to_string(s.lat) + "," + std::to_string(s.lon);
         cmd += " >synthetic.log 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << ravtest::readFile(dir.file("synthetic.log"));
-        WndCmdOK = 0;
-        WndCmdDbMap = 0;
     }
 
     void TearDown() override { app.Exit(); }
@@ -87,7 +98,7 @@ protected:
     }
 
     // New through the dialog with project name "a" and the main shock row.
-    void newProject(ZelOriginCmdWindow &win, int mainShock = 1)
+    void newProject(ZelOriginCmdWindow &win, int mainShock = 1, const std::string &db = "db", size_t rows = 2)
     {
         h.onDialog([&](DialogDriver &d) {
             EXPECT_EQ(d.title(), "Vostrel V App   New Project");
@@ -105,12 +116,12 @@ protected:
             d.press(M_OK);
         });
         selectFile("a");
-        selectFile("db/synth.wfdisc");
-        selectFile("db/synth.site");
-        selectFile("db/synth.origin");
-        h.onDialog([mainShock](DialogDriver &d) {
+        selectFile(db + "/synth.wfdisc");
+        selectFile(db + "/synth.site");
+        selectFile(db + "/synth.origin");
+        h.onDialog([mainShock, rows](DialogDriver &d) {
             EXPECT_EQ(d.title(), "Select Main Shock");
-            EXPECT_EQ(d.items(20).size(), 2u);
+            EXPECT_EQ(d.items(20).size(), rows);
             d.choose(20, mainShock);
             d.press(M_OK);
         });
@@ -194,7 +205,7 @@ TEST_F(ZelOriginWindowTest, NewFromSyntheticDatabaseFillsTheLists)
     EXPECT_EQ(s.mainShock(), 1);
     EXPECT_EQ(s.projectPath(), dir.path() + "/a.est");
     EXPECT_EQ(h.text(win, ZEL_EVENTS_COUNT_ID), "2 Events");
-    EXPECT_EQ(h.text(win, ZEL_STATIONS_COUNT_ID), "4 Stations");
+    EXPECT_EQ(h.text(win, ZEL_STATIONS_COUNT_ID), "6 Stations");
     const std::vector<std::string> events = h.items(win, ZEL_EVENT_LIST_ID);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_NE(events[1].find(" Main   0"), std::string::npos) << events[1];
@@ -202,7 +213,7 @@ TEST_F(ZelOriginWindowTest, NewFromSyntheticDatabaseFillsTheLists)
 
     // Station lines: azimuth and distance from the main shock at (0, 0).
     const std::vector<std::string> stations = h.items(win, ZEL_STATION_LIST_ID);
-    ASSERT_EQ(stations.size(), 4u);
+    ASSERT_EQ(stations.size(), 6u);
     for (const Station &st : kStations) {
         SCOPED_TRACE(st.code);
         bool found = false;
@@ -222,8 +233,8 @@ TEST_F(ZelOriginWindowTest, NewFromSyntheticDatabaseFillsTheLists)
     }
     // Groups of 10 degrees: NEAR lies within 10 degrees of EAST's azimuth,
     // so the group of EAST has one member besides its base.
-    EXPECT_EQ(h.text(win, ZEL_SELECTED_COUNT_ID), "3 Stations");
-    EXPECT_EQ(s.groups().size(), 3u);
+    EXPECT_EQ(h.text(win, ZEL_SELECTED_COUNT_ID), "5 Stations");
+    EXPECT_EQ(s.groups().size(), 5u);
     for (const auto &g : s.groups()) {
         const bool east = g->base.rfind("EAST", 0) == 0;
         EXPECT_EQ(g->count, east ? 1 : 0) << g->base;
@@ -258,7 +269,7 @@ TEST_F(ZelOriginWindowTest, SaveThenOpenRestoresBasesAndMarks)
     EXPECT_EQ(again.session().mainShock(), 1);
     EXPECT_EQ(again.session().selected().line(0), marked);
     EXPECT_EQ(h.value(again, ZEL_SELECTED_LIST_ID), 0);
-    EXPECT_EQ(h.text(again, ZEL_STATIONS_COUNT_ID), "4 Stations");
+    EXPECT_EQ(h.text(again, ZEL_STATIONS_COUNT_ID), "6 Stations");
     EXPECT_TRUE(h.isSensitive(again, ZEL_CHART_ID));
 }
 
@@ -350,7 +361,7 @@ TEST_F(ZelOriginWindowTest, FailedOpenKeepsTheProject)
     h.press(win, M_Open);
     EXPECT_EQ(h.beeps() > 0, true);
     EXPECT_EQ(win.session().projectPath(), dir.file("a.est"));
-    EXPECT_EQ(h.text(win, ZEL_STATIONS_COUNT_ID), "4 Stations");
+    EXPECT_EQ(h.text(win, ZEL_STATIONS_COUNT_ID), "6 Stations");
     // Save acts on the previous project
     h.press(win, M_Save);
     EXPECT_TRUE(ravtest::fileExists(dir.file("a.est")));
@@ -408,6 +419,9 @@ TEST_F(ZelOriginWindowTest, ChartCommandModesAndRefusals)
 {
     ZelOriginCmdWindow &win = open();
     newProject(win);
+    const std::string log = dir.file("stub.log");
+    ravtest::ScopedEnv logEnv("STUB_LOG", log);
+    ravtest::StderrCapture err;
 
     // nothing chosen
     h.press(win, ZEL_CHART_ID);
@@ -416,27 +430,40 @@ TEST_F(ZelOriginWindowTest, ChartCommandModesAndRefusals)
     EXPECT_TRUE(h.isSensitive(win, ZEL_CHART_ID));
     EXPECT_EQ(app.windowCount(), 1);
 
-    // an event: mode 0 with the unmarked selected lines
-    h.select(win, ZEL_SELECTED_LIST_ID, 0);
-    h.press(win, ZEL_MARK_ID);
-    h.select(win, ZEL_SELECTED_LIST_ID, -1);
-    h.select(win, ZEL_EVENT_LIST_ID, 0);
+    // the first two of five selected marked
+    for (int row : {0, 1}) {
+        h.select(win, ZEL_SELECTED_LIST_ID, row);
+        h.press(win, ZEL_MARK_ID);
+    }
+    ASSERT_EQ(win.session().selected().count(), 5);
+
+    // an event: mode 0 with the three unmarked selected lines
+    h.select(win, ZEL_SELECTED_LIST_ID, 2);
+    h.select(win, ZEL_EVENT_LIST_ID, 0); // clears the selected highlight
+    EXPECT_EQ(h.value(win, ZEL_SELECTED_LIST_ID), -1);
     h.press(win, ZEL_CHART_ID);
     EXPECT_EQ(app.windowCount(), 2);
-    EXPECT_EQ(win.chartLines().count(), 2);
+    EXPECT_EQ(win.lastChartMode(), 0);
+    EXPECT_EQ(win.lastChartIndex(), 0);
+    EXPECT_EQ(win.chartLines().count(), 3);
     EXPECT_FALSE(h.isSensitive(win, ZEL_CHART_ID));
     // the chart reported: the next command enables 670 again
     win.timer().TimerTick();
     EXPECT_TRUE(h.isSensitive(win, ZEL_CHART_ID));
 
-    // event and selected row both chosen: the station chart (mode 1); the
-    // second unmarked line is index 1 among the chart lines
-    h.select(win, ZEL_SELECTED_LIST_ID, 2);
-    h.select(win, ZEL_EVENT_LIST_ID, 0);
-    h.select(win, ZEL_SELECTED_LIST_ID, 2);
+    // a selected row chosen: the station chart (mode 1), the fourth selected
+    // line being the second of the three chart lines
+    h.select(win, ZEL_SELECTED_LIST_ID, 3);
+    EXPECT_EQ(h.value(win, ZEL_EVENT_LIST_ID), -1); // the event's highlight cleared
+    win.SetValue(ZEL_EVENT_LIST_ID, 0, Value);       // both chosen: the station wins
+    ASSERT_EQ(h.value(win, ZEL_EVENT_LIST_ID), 0);
     h.press(win, ZEL_CHART_ID);
     EXPECT_EQ(app.windowCount(), 3);
-    EXPECT_EQ(win.chartLines().count(), 2);
+    EXPECT_EQ(win.lastChartMode(), 1);
+    EXPECT_EQ(win.lastChartIndex(), 1);
+    ASSERT_EQ(win.chartLines().count(), 3);
+    EXPECT_EQ(std::string(win.chartLines().line(1)), win.session().selected().line(3));
+    win.timer().TimerTick();
 
     // the marked station asked for: refused, 670 back
     h.select(win, ZEL_SELECTED_LIST_ID, 0);
@@ -446,9 +473,88 @@ TEST_F(ZelOriginWindowTest, ChartCommandModesAndRefusals)
     EXPECT_EQ(app.windowCount(), 3);
 
     // a double click on an event opens a chart with all selected lines
-    win.timer().TimerTick();
     h.select(win, ZEL_EVENT_LIST_ID, 0);
     h.select(win, ZEL_EVENT_LIST_ID, 0);
     EXPECT_EQ(app.windowCount(), 4);
+    EXPECT_EQ(win.lastChartMode(), 0);
+
+    // and the map of the selected stations
+    h.press(win, ZEL_MAP_ID);
+    win.timer().TimerTick();
+    const std::string text = err.stop();
     ASSERT_TRUE(h.errors().empty());
+    // nothing but the program's own information lines
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("QPainter"), std::string::npos) << line;
+        EXPECT_EQ(line.find("QWidget"), std::string::npos) << line;
+        EXPECT_EQ(line.find("arning"), std::string::npos) << line;
+        EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ZelOriginWindowTest, StationChartNeedsASecondEvent)
+{
+    generate("one", false);
+    ZelOriginCmdWindow &win = open();
+    newProject(win, 0, "one", 1);
+    ASSERT_NE(win.session().handle(), nullptr);
+    h.select(win, ZEL_SELECTED_LIST_ID, 0);
+    const int beeps = h.beeps();
+    h.press(win, ZEL_CHART_ID);
+    EXPECT_EQ(noticeTexts().back(), "Can't draw. Just one row is in the EventList! ");
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    EXPECT_EQ(app.windowCount(), 1);
+    EXPECT_TRUE(h.isSensitive(win, ZEL_CHART_ID));
+}
+
+TEST_F(ZelOriginWindowTest, NewProjectDialogRules)
+{
+    ZelOriginCmdWindow &win = open();
+    // Cancel: the beep and the notice, nothing changes
+    h.onDialog([](DialogDriver &d) { d.press(M_Cancel); });
+    h.press(win, M_New);
+    EXPECT_EQ(noticeTexts().back(), "Input File Db Names is not compleet.");
+    EXPECT_EQ(h.beeps(), 1);
+    EXPECT_EQ(win.session().handle(), nullptr);
+    EXPECT_EQ(h.value(win, M_New), 0);
+
+    // Incomplete names, a cancelled catalog, and another origin table after
+    // the main shock was chosen
+    h.onDialog([&](DialogDriver &d) {
+        d.press(M_OK);
+        d.press(100);
+        EXPECT_EQ(d.text(500), "a.est               ");
+        d.press(110);
+        d.press(120);
+        d.press(130);
+        EXPECT_EQ(d.text(501).size(), 70u);
+        EXPECT_EQ(d.text(501).substr(0, 6), "synth ");
+        d.press(140); // cancelled
+        d.press(140); // row 2
+        EXPECT_EQ(d.text(504).substr(0, 4), "  2:");
+        EXPECT_TRUE(h.overlaps(d.dialog()).empty());
+        EXPECT_TRUE(d.screenshot(std::string(RAVLIN_SCREENSHOT_DIR) + "/zel_new_project_dialog.png"));
+        d.press(130); // again: the main shock is chosen anew
+        EXPECT_EQ(d.text(504), std::string(70, ' '));
+        d.press(M_OK);
+        d.press(M_Cancel);
+    });
+    selectFile("a");
+    selectFile("db/synth.wfdisc");
+    selectFile("db/synth.site");
+    selectFile("db/synth.origin");
+    h.onDialog([](DialogDriver &d) { d.press(M_Cancel); });
+    h.onDialog([](DialogDriver &d) {
+        d.choose(20, 1);
+        d.press(M_OK);
+    });
+    selectFile("db/synth.origin");
+    h.press(win, M_New);
+    const std::vector<std::string> t = noticeTexts();
+    EXPECT_TRUE(contains(t, "Input File Db Names is not compleet."));
+    EXPECT_TRUE(contains(t, "Main Shock not Selected."));
+    EXPECT_EQ(t[t.size() - 2], "Main Shock is not selected.");
+    EXPECT_EQ(win.session().handle(), nullptr);
+    EXPECT_FALSE(ravtest::fileExists(dir.file("a.est")));
 }

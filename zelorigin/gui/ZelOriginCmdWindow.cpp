@@ -545,6 +545,8 @@ void ZelOriginCmdWindow::mapRequest()
 void ZelOriginCmdWindow::openChart(char **lines, int mode, int index)
 {
     const zel::set_sei *set = session_.handle() ? session_.handle()->set() : nullptr;
+    lastChartMode_ = mode;
+    lastChartIndex_ = index;
     auto *win = new myCmdWindow("Expected Velocities", screenWidth_, screenHeight_, set, lines, mode, index,
                                 session_.mainShock());
     theApp->NewAppWin(win, "Expected Velocities", screenWidth_, screenHeight_, nullptr);

@@ -74,6 +74,9 @@ public:
     const zel::Session &session() const { return session_; }
     // The lines handed to the last chart window.
     const zel::TextList &chartLines() const { return chartLines_; }
+    // Mode and index handed to the last chart window (-1 before any).
+    int lastChartMode() const { return lastChartMode_; }
+    int lastChartIndex() const { return lastChartIndex_; }
     ZelOriginTimer &timer() { return *timer_; }
 
 private:
@@ -120,4 +123,6 @@ private:
     std::unique_ptr<RvDbNameModalDialog> dbDialog_;
     zel::Session session_;
     zel::TextList chartLines_;
+    int lastChartMode_ = -1;
+    int lastChartIndex_ = -1;
 };
