@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QPointer>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,27 +79,49 @@ int Count(const std::string &text, const std::string &what)
     return n;
 }
 
-// The text ghostscript reads from a PostScript file (empty when it fails).
+// The texts drawn in the caption font, in drawing order, from the PostScript
+// file itself.
 //
-// The PostScript route embeds fonts as subsets without a Unicode map: the
-// extraction gives glyph codes 1, 2, 3, ... handed out in the order in which
-// characters are first drawn.  `painted` (the texts in drawing order) gives
-// the table that turns the codes back into characters.
-std::string GhostscriptText(const std::string &ps, const std::string &txt, const std::vector<std::string> &painted)
+// The PostScript route draws every glyph on its own ("(\000\001) [..] Tj")
+// from font subsets without a Unicode map: glyph codes 1, 2, 3, ... are
+// handed out in the order in which characters are first drawn, one code
+// space per font.  `painted` (the caption font's texts in drawing order)
+// gives the table that turns the codes back into characters; the caption
+// font is the first font selected ("/F.. size Tf"), told apart from the row
+// font by its size.
+std::string CaptionText(const std::string &ps, const std::vector<std::string> &painted)
 {
-    const std::string cmd =
-        "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile='" + txt + "' '" + ps + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return std::string();
     std::string order;
     for (const std::string &t : painted)
         for (char c : t)
             if (order.find(c) == std::string::npos)
                 order += c;
-    std::string text;
-    for (char b : Slurp(txt)) {
-        const size_t code = static_cast<unsigned char>(b);
-        text += code >= 1 && code <= order.size() ? order[code - 1] : '?';
+    std::string text, captionSize, size;
+    std::istringstream in(ps);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 3 && line[0] == '/' && line.compare(line.size() - 3, 3, " Tf") == 0) {
+            size = line.substr(line.find(' ') + 1);
+            if (captionSize.empty())
+                captionSize = size;
+            continue;
+        }
+        if (line.empty() || line[0] != '(' || size != captionSize)
+            continue;
+        std::vector<int> bytes; // the string's bytes, octal escapes read
+        for (size_t k = 1; k < line.size() && line[k] != ')'; ++k) {
+            if (line[k] == '\\' && k + 3 < line.size() && std::isdigit(static_cast<unsigned char>(line[k + 1]))) {
+                bytes.push_back(std::stoi(line.substr(k + 1, 3), nullptr, 8));
+                k += 3;
+            } else if (line[k] == '\\' && k + 1 < line.size()) {
+                bytes.push_back(static_cast<unsigned char>(line[++k]));
+            } else {
+                bytes.push_back(static_cast<unsigned char>(line[k]));
+            }
+        }
+        for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
+            const size_t code = static_cast<size_t>(bytes[k] * 256 + bytes[k + 1]);
+            text += code >= 1 && code <= order.size() ? order[code - 1] : '?';
+        }
     }
     return text;
 }
@@ -209,8 +232,9 @@ TEST(ZelChartWindow, PrintsEveryPageWithItsTitle)
     h.press(*win, CHART_PRINT_ID);
     const std::string ps = Slurp(file);
     EXPECT_EQ(Count(ps, "\n%%Page:"), 2);
-    const std::string text = GhostscriptText(file, tmp.file("chart.txt"), FirstPageTexts(win->pane()->data()));
-    ASSERT_FALSE(text.empty()) << "ghostscript could not read " << file;
+    EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1").c_str()),
+              0) << "ghostscript could not read " << file;
+    const std::string text = CaptionText(ps, FirstPageTexts(win->pane()->data()));
     EXPECT_EQ(Count(text, win->pane()->data().title), 2) << text;
     EXPECT_NE(text.find("(p.  1 of  2)"), std::string::npos);
     EXPECT_NE(text.find("(p.  2 of  2)"), std::string::npos);
