@@ -55,7 +55,7 @@ const char *const kUsage =
     "  --origin LAT,LON,DEPTH,TIME\n"
     "                       a further origin row (orid 2, 3, ... in the order\n"
     "                       given): another event of the catalogue, without\n"
-    "                       waveforms\n"
+    "                       waveforms; TIME as for --event\n"
     "  --help               this text\n";
 
 bool numbers(const std::string &text, std::vector<std::string> &words, size_t min, size_t max)

@@ -438,7 +438,8 @@ void ZelOriginCmdWindow::openProject()
     const zel::FlowResult r = session_.OpenProject(name);
     notices(r.notices);
     if (!r.ok) {
-        vBeep();
+        if (r.error.rfind("Can't change directory", 0) != 0) // the reader's and the database's failures beep
+            vBeep();
         notice(r.error);
         release(M_Open);
         status("Ready");
