@@ -8,6 +8,7 @@
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
 #include <shell/shell.h>
+#include <vkit/vapp.h>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,19 @@ TEST(Dispatcher, StationMapDirectoryFailureStillRunsTheCommand)
     EXPECT_EQ(m.h->value(*m.win, RAVLIN_DB_MAP_ID), 0);
     EXPECT_EQ(m.h->statusText(*m.win, STATUS_TEXT_ID), kReady);
     EXPECT_EQ(ravtest::currentDir(), ws.dir.path());
+}
+
+// Every command is traced under the trace mask 0x402.
+TEST(Dispatcher, TraceOfEveryCommand)
+{
+    MainWindow m;
+    const unsigned int saved = DebugState;
+    DebugState = 0x402;
+    ravtest::StderrCapture err;
+    m.win->WindowCommand(M_Cut, M_Cut, C_Button);
+    const std::string log = err.stop();
+    DebugState = saved;
+    EXPECT_NE(log.find("RavlinCmdWindow:WindowCommand(32110)\n"), std::string::npos) << log;
 }
 
 // Commands that show only their notice.

@@ -124,7 +124,7 @@ TEST(WindowEndToEnd, SyntheticThrustThroughTheWindow)
     {
         MainWindow m;
         // New.
-        windowtest::scriptNewProject(*m.h, "quake");
+        windowtest::scriptNewProject(*m.h, "quake", shot("new_project"));
         ravtest::StderrCapture quiet;
         m.h->press(*m.win, M_New);
         EXPECT_TRUE(m.h->screenshot(*m.win, shot("after_new")));

@@ -114,15 +114,18 @@ void scriptFileSelect(Harness &h, const std::string &name)
     });
 }
 
-void scriptNewProject(Harness &h, const std::string &project)
+void scriptNewProject(Harness &h, const std::string &project, const std::string &screenshot)
 {
-    h.onDialog([](DialogDriver &d) {
+    h.onDialog([screenshot](DialogDriver &d) {
         EXPECT_EQ(d.title(), "Kelvo V App   New Project");
         EXPECT_EQ(d.message(), "Define Project Directory:");
         d.press(100);
         d.press(110);
         d.press(120);
         d.press(130);
+        if (!screenshot.empty()) {
+            EXPECT_TRUE(d.screenshot(screenshot));
+        }
         d.press(M_OK);
     });
     scriptFileSelect(h, project);

@@ -50,8 +50,9 @@ struct MainWindow {
 
 // Queues the scripts of New: the new-project dialog choosing the project
 // file and the three tables of the synthetic database with its file
-// selection dialogs, then OK.
-void scriptNewProject(vkit::test::Harness &h, const std::string &project);
+// selection dialogs, then OK; a screenshot path, when given, receives the
+// dialog with every name chosen.
+void scriptNewProject(vkit::test::Harness &h, const std::string &project, const std::string &screenshot = "");
 // Queues a file selection script that types the name and presses OK.
 void scriptFileSelect(vkit::test::Harness &h, const std::string &name);
 

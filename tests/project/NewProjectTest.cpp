@@ -85,6 +85,9 @@ TEST(NewProject, NewOnTheQuakeDatabase)
     EXPECT_EQ(entries(s.Record_List), (Texts{"ARU:2:bhz   11/20/2007 23: 6:44", "KIEV:1:BHT  11/20/2007 23: 6:42",
                                               "KIEV:1:BHZ  11/20/2007 23: 6:41", "OBN:1:LHZ   11/20/2007 23: 6:45"}));
     EXPECT_EQ(entries(s.RecordInList), entries(s.Record_List));
+    // The main program's widths (ravlin/project/lists/ListWidths.cpp).
+    EXPECT_EQ(s.Record_List.width(), 53);
+    EXPECT_EQ(s.Min_Max_Period_List.width(), 53);
     EXPECT_EQ(entries(s.Station_List), (Texts{"ARU", "KIEV", "OBN"}));
     EXPECT_EQ(entries(s.Model_Equivalence_Station_List), (Texts{"ARU    ARU", "ARU    KIEV", "ARU    OBN"}));
     ASSERT_TRUE(s.Project);
