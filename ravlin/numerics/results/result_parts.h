@@ -87,26 +87,13 @@ void ball3_(f2cio::real *am0, f2cio::real *eps, f2cio::real *au1z, f2cio::real *
 
 // ------------------------------------------------------------- shared cores
 
-// The routines above are thin forms over these cores.  A build replaces
-// gmtgraph_ by a form of its own; the two build forms differ only in the
-// bound that ends the scan for distinct solutions.  The maps and their
-// kept-axis lists are the same in both builds.
+// The routines above are thin forms over these cores (gmtgraph_ over
+// resultGraphics, result_graphics.h).
 namespace resultgraphics {
 
 constexpr f2cio::integer kNodes = 864;
 constexpr f2cio::integer kCandidates = 3456;       // 864 nodes x 4 variants
 constexpr f2cio::integer kMaxBestSolutions = 864;  // store of distinct mechanisms
-
-enum class ScanBound {
-    SolutionLimit,  // scan ends after a solution taken at position >= the solution limit
-    Wanted,         // ... at position >= the number wanted
-};
-
-struct BuildForm {
-    ScanBound scanBound;
-};
-constexpr BuildForm kMultiOrbitForm{ScanBound::SolutionLimit};
-constexpr BuildForm kSingleOrbitForm{ScanBound::Wanted};
 
 // Fixed-point field Fw.d with a zero before the point of values below 1
 // (0.123 in F5.3 is "0.123"); asterisks when the value does not fit.
@@ -116,11 +103,6 @@ std::string fixedField(f2cio::real value, int width, int decimals);
 f2cio::integer wholeDegrees(f2cio::real angle);
 // Slip (degrees) to whole degrees, halves away from zero.
 f2cio::integer wholeDegreesSlip(f2cio::real slip);
-
-// The whole of gmtgraph_ for one build form.
-void resultGraphics(f2cio::integer variant, f2cio::real range, f2cio::integer colour, f2cio::integer &nbest, f2cio::integer &err, char *msg,
-                    f2cio::ftnlen msg_len, char *const lines[4], const f2cio::ftnlen line_len[4], f2cio::integer PT_axes,
-                    const BuildForm &form);
 
 // map1_.
 void amplitudeMaps(f2cio::real *eps, f2cio::real *au1z, f2cio::real *au1x, f2cio::real *au1y, f2cio::real *au2z, f2cio::real *au2x, f2cio::real *au2y,

@@ -1,8 +1,10 @@
-// The results routine of the single-orbit build against the main program's:
-// the scan for distinct solutions ends by the number wanted, everything else
-// (maps, palettes, command lines, messages) is the same in both builds.
+// The single-orbit program's results routine gmtgraph_ against the main
+// program's (the shared core with the main program's form): the scan for
+// distinct solutions ends by the number wanted, everything else (maps,
+// palettes, command lines, messages) is the same in both builds.
 #include "TestSupport.h"
-#include "result_parts.h"
+
+#include <ravlin/numerics/result_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -131,24 +133,23 @@ struct Outcome {
 using Entry = void (*)(int variant, float range, int colour, int &nbest, int &err, char *msg, char *s[4],
                        int ptAxes);
 
-void coreEntry(const resultgraphics::BuildForm &form, int variant, float range, int colour, int &nbest, int &err,
-               char *msg, char *s[4], int ptAxes)
+void singleEntry(int variant, float range, int colour, int &nbest, int &err, char *msg, char *s[4], int ptAxes)
 {
-    const f2cio::ftnlen lens[4] = {90, 90, 90, 90};
-    f2cio::integer nb = nbest, e = err;
-    resultgraphics::resultGraphics(variant, range, colour, nb, e, msg, 80, s, lens, ptAxes, form);
+    f2cio::integer v = variant, c = colour, nb = nbest, e = err, pt = ptAxes;
+    f2cio::real r = range;
+    gmtgraph_(&v, &r, &c, &nb, &e, msg, s[0], s[1], s[2], s[3], &pt, 80, 90, 90, 90, 90);
     nbest = nb;
     err = e;
 }
 
 void masterEntry(int variant, float range, int colour, int &nbest, int &err, char *msg, char *s[4], int ptAxes)
 {
-    coreEntry(resultgraphics::kMultiOrbitForm, variant, range, colour, nbest, err, msg, s, ptAxes);
-}
-
-void singleEntry(int variant, float range, int colour, int &nbest, int &err, char *msg, char *s[4], int ptAxes)
-{
-    coreEntry(resultgraphics::kSingleOrbitForm, variant, range, colour, nbest, err, msg, s, ptAxes);
+    const f2cio::ftnlen lens[4] = {90, 90, 90, 90};
+    f2cio::integer nb = nbest, e = err;
+    resultgraphics::resultGraphics(variant, range, colour, nb, e, msg, 80, s, lens, ptAxes,
+                                   resultgraphics::kMultiOrbitForm);
+    nbest = nb;
+    err = e;
 }
 
 std::set<std::string> filesHere()
@@ -226,7 +227,8 @@ const char *const kMapFiles[3][3] = {
 std::string nBestFile(int variant) { return variant == 2 ? "n_ph_mec" : "n_p_mec"; }
 std::string oneBestFile(int variant) { return variant == 2 ? "1_ph_mec" : "1_p_mec"; }
 
-class SingleResults : public ::testing::Test {
+// The suite name lets "ctest -R single_results" pick these tests.
+class single_results : public ::testing::Test {
 protected:
     ravtest::TempDir dir;
     MapRecord rec;
@@ -240,7 +242,7 @@ protected:
 
 // ------------------------------------------------------------- scan
 
-TEST_F(SingleResults, ScanEndsByTheNumberWantedWhereTheMainProgramGoesOnToTheSolutionLimit)
+TEST_F(single_results, ScanEndsByTheNumberWantedWhereTheMainProgramGoesOnToTheSolutionLimit)
 {
     // Candidate list by residual: A, A' (the same n and u as A), B .. F, all
     // normal faults of dip 60 with strikes 45 (A), 100, 150, 200, 250, 300.
@@ -303,7 +305,7 @@ TEST_F(SingleResults, ScanEndsByTheNumberWantedWhereTheMainProgramGoesOnToTheSol
     }
 }
 
-TEST_F(SingleResults, WantedNumberAbove864IsLoweredAndReturnedForPolaritiesAndPhasesOnly)
+TEST_F(single_results, WantedNumberAbove864IsLoweredAndReturnedForPolaritiesAndPhasesOnly)
 {
     const auto dc = doubleCouple(30, 50, 20);
     rec.setNode(7, dc.first, dc.second);
@@ -328,7 +330,7 @@ TEST_F(SingleResults, WantedNumberAbove864IsLoweredAndReturnedForPolaritiesAndPh
 // of the variant within the residual range, a cone of 0.005 degrees.  Each
 // solution's axes then stand apart from all others: the amplitude maps get
 // two points per solution, the others one.
-TEST_F(SingleResults, MapsAreTheMainProgramsAlsoBeyond864Axes)
+TEST_F(single_results, MapsAreTheMainProgramsAlsoBeyond864Axes)
 {
     struct Case {
         int variant;
@@ -374,7 +376,7 @@ TEST_F(SingleResults, MapsAreTheMainProgramsAlsoBeyond864Axes)
 
 // ------------------------------------------------------------- errors
 
-TEST_F(SingleResults, MissingDataEndsWithTheMessageBlankLinesAndNoFile)
+TEST_F(single_results, MissingDataEndsWithTheMessageBlankLinesAndNoFile)
 {
     struct Case {
         const char *what;
