@@ -23,15 +23,20 @@ void setText(char *msg, int msg_len, const char *text)
 
 } // namespace
 
-void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes, float *PT_azimuth,
-            float *PT_deviation, float *PT_minimum, int *polvar, float *polmin, int msg_len)
+void inversion::gridInversion(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes,
+                              float *PT_azimuth, float *PT_deviation, float *PT_minimum, int *polvar,
+                              float *polmin, int msg_len, StationLines lines)
 {
     using namespace inversion;
+    ReadOptions readOptions;
+    readOptions.stationOrbit = lines == StationLines::WithOrbit;
+    BuildOptions buildOptions;
+    buildOptions.stationOrbit = readOptions.stationOrbit;
     *err = 0;
     InversionInput &in = inversionInput();
     char text[f2cio::kMessageLength];
 
-    if (loadInversionInput(in, equations, ReadOptions(), text) != 0) {
+    if (loadInversionInput(in, equations, readOptions, text) != 0) {
         *err = kInputError;
         setText(msg, msg_len, text);
         return;
@@ -49,7 +54,7 @@ void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT
     for (int d = 1; d <= grid.nz; ++d) {
         const float z0 = grid.z00 + grid.dz * static_cast<float>(d - 1);
         BuildError be;
-        if (buildEquations(in, z0, BuildOptions(), equations, be) != 0) {
+        if (buildEquations(in, z0, buildOptions, equations, be) != 0) {
             f2cio::close(kListUnit);
             *err = be.code;
             *station = be.station;
@@ -69,4 +74,11 @@ void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT
         setText(msg, msg_len, text);
     }
     f2cio::close(kListUnit);
+}
+
+void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes, float *PT_azimuth,
+            float *PT_deviation, float *PT_minimum, int *polvar, float *polmin, int msg_len)
+{
+    inversion::gridInversion(err, station, wave, period, msg, PT_axes, PT_azimuth, PT_deviation, PT_minimum, polvar,
+                             polmin, msg_len, inversion::StationLines::WithOrbit);
 }

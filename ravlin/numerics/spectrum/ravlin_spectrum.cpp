@@ -1,7 +1,6 @@
 // The observed-spectrum routine as the spectra driver calls it, with and
 // without the orbit number.
 #include <ravlin/numerics/spectrum.h>
-#include "spectrum_core.h"
 
 void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
              float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,

@@ -2,6 +2,8 @@
 // and the single-orbit form reach.  qmain_ itself is declared in numerics.h.
 #pragma once
 
+#include <ravlin/numerics/structure_pass.h>
+
 namespace attenuation {
 
 // How the layers of a structure block of "qjwq.inp" are written.
@@ -20,6 +22,17 @@ enum class StructureLayout {
 // root search failed (its lines in "list.err"), 4 the input, an att1 or a
 // mod spectra file could not be used (one line in "list.err").
 void run(int &status, int orbit, StructureLayout layout);
+
+// The layers of one structure block in the ten-column layout, read from
+// the open formatted unit: the column-header line is passed over, then
+// s.mmax - 1 layer lines "(1x,/(6f10.4))" (d, a, qa/qk, b, qb=qmu, rho) and
+// the half-space line "(10x,5f10.4)" (a, qa/qk, b, qb=qmu, rho); the
+// half-space thickness becomes 0.  Fortran F10.4 input: a point in the
+// field is taken as written, without one the last four digits are
+// decimals, blanks count for nothing and a blank field is 0.  s.mmax must
+// lie in 2..kModalLayers (nothing is read otherwise, result 1).  Returns 0,
+// or the failed read's status (negative at the end of the file).
+int readTenColumnLayers(int unit, structure_pass::LayeredStructure &s);
 
 // Q of P waves from Q of S waves (qmu) and the bulk Q (qkappa):
 // 1/Qa = (4/3) r / Qmu + (1 - (4/3) r) / Qkappa with r = (b/a)^2; the shear

@@ -41,6 +41,21 @@ void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omeg
              const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
              const std::complex<float> *poles, int wave_len, int name_len);
 
+namespace spectrum {
+
+// The computation behind ravlin_ with the orbit number as a plain value
+// (1 minor arc, 2 major arc, ...: a horizontal trace of an even orbit is
+// projected with the azimuth turned by 180 degrees); arguments and results
+// as ravlin_'s.
+void observedSpectrum(const int &N, float *x, float *y, float *re, float *im, float *omega, const int &kmax,
+                      float *amp, float *phase, const int &nsamp, const float &t0, const float &dt,
+                      const int &comp, const char *wave, const float &Tmin, const float &Tmax,
+                      const char *name, int &ierr, const float &AMP, const float &az, const int &nzeros,
+                      const int &npoles, const float &A0, const std::complex<float> *zeros,
+                      const std::complex<float> *poles, const int &orbit);
+
+} // namespace spectrum
+
 // Fourier transform of 2^n complex values (x real, y imaginary parts) over a
 // window of length T starting t0 after the reference time: the unscaled
 // transform of nlogn_, times T/2^n and exp(i*sign*t0*omega_j) with
