@@ -148,8 +148,3 @@ void inversion::observedCalculated(float *depth, float *m0, float *strike, float
             }
     f2cio::close(kListUnit);
 }
-
-void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle)
-{
-    inversion::observedCalculated(depth, m0, strike, dip, slip, angle, inversion::StationLines::WithOrbit);
-}
