@@ -122,8 +122,18 @@ int Fill_Db2Sei_2(set_sei *ps, char *message);
 // left empty.
 void FreeSeiTable(set_sei *ps);
 
-// The record name "sta:orbit:chan" (for example KIEV:1:LHZ).
+// The record name of the build: "sta:orbit:chan" (for example KIEV:1:LHZ)
+// in the main program, "sta:chan" in the single-orbit build.
 std::string RecordName(const SeiRecord &rec);
+
+// ---- record keys, shared by both builds ----
+
+// The key of a record: "sta:orbit:chan" with the orbit, "sta:chan" without.
+std::string Record_Key(const SeiRecord &rec, bool withOrbit);
+
+// Whether two keys name the same record: equal once both are lower-cased.
+// A key never matches by containment ("akiv:lhz" is not "kiv:lhz").
+bool Record_Keys_Equal(const std::string &a, const std::string &b);
 
 // ---- pieces of the filling, shared with other forms of Fill_Db2Sei_1 ----
 
