@@ -1,5 +1,6 @@
 // The attenuation correction program and the pieces of it that the tests
-// and the single-orbit form reach.  qmain_ itself is declared in numerics.h.
+// and both builds' qmain_ reach.  The main program's qmain_ is declared in
+// spectrum.h, the single-orbit form in the single-orbit build's header.
 #pragma once
 
 #include <ravlin/numerics/structure_pass.h>

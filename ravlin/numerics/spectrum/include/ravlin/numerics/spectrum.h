@@ -33,13 +33,6 @@ void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omeg
              const char *name, int *ierr, const float *AMP, const float *dist, const float *az,
              const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
              const std::complex<float> *poles, const int *orbit, int wave_len, int name_len);
-// The same for a record of the first orbit (the form without orbit number).
-void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
-             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
-             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
-             const char *name, int *ierr, const float *AMP, const float *dist, const float *az,
-             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles, int wave_len, int name_len);
 
 namespace spectrum {
 
@@ -123,6 +116,3 @@ void intpol1_(const float *x, const float *y, const int &n, const float &r, floa
 //   orbit   orbit number of the pair: 1 minor arc, 2 major arc, 3 minor arc
 //           and one turn, ...
 void qmain_(int *status, int *orbit);
-// The same for the first orbit with the structure layers of "qjwq.inp" in
-// ten-column fields (d, a, qa/qk, b, qb, rho) (the form without orbit number).
-void qmain_(int *status);
