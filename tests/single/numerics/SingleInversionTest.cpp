@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,19 +201,53 @@ TEST(single_numerics, KelvoCutsAStationNearTheAntipode)
         EXPECT_FALSE(fileExists(name)) << name;
 }
 
-TEST(single_numerics, KelvoAndObscalRefuseMoreStationsThanTheStorage)
+TEST(single_numerics, KelvoAndObscalRefuseShortMalformedOrOversizedInput)
 {
-    TempDir dir;
-    torvix::Input in = twoStations();
-    while (in.stations.size() < 46)
-        in.stations.push_back(in.stations[0]);
-    writeInput(in, false);
-    const Outcome r = run(true);
-    EXPECT_EQ(r.err, 4);
-    EXPECT_NE(r.text().find("46 stations"), std::string::npos) << r.text();
-    for (const char *name : kResultFiles)
-        EXPECT_FALSE(fileExists(name)) << name;
-    Solution s;
-    obscal_(&s.depth, &s.m0, &s.strike, &s.dip, &s.slip, &s.angle);
-    EXPECT_TRUE(spectraFiles().empty());
+    // Each case changes the lines of a good single-orbit "torvix.inp".
+    struct Case {
+        const char *what;
+        const char *expected;   // part of the message
+        std::function<void(std::vector<std::string> &)> change;
+    } cases[] = {
+        {"more station lines than the storage", "46 stations",
+         [](std::vector<std::string> &ls) {
+             for (std::string &l : ls)
+                 if (l.find("krec") != std::string::npos)
+                     l = " 46" + l.substr(3);
+         }},
+        {"the file ends inside the station block", "ends early",
+         [](std::vector<std::string> &ls) {
+             for (size_t i = 0; i < ls.size(); ++i)
+                 if (ls[i].find("krec") != std::string::npos) {
+                     ls.resize(i + 3);   // the header and the first station line
+                     break;
+                 }
+         }},
+        {"letters in a station line's integer field", "cannot be read",
+         [](std::vector<std::string> &ls) {
+             for (size_t i = 0; i < ls.size(); ++i)
+                 if (ls[i].find("krec") != std::string::npos) {
+                     ls[i + 2].replace(17, 4, "  xy");
+                     break;
+                 }
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeInput(twoStations(), false);
+        torvix::Input in = twoStations();
+        in.stationOrbit = false;
+        std::vector<std::string> ls = torvix::lines(in);
+        c.change(ls);
+        torvix::writeLines(ls);
+        const Outcome r = run(true);
+        EXPECT_EQ(r.err, 4);
+        EXPECT_NE(r.text().find(c.expected), std::string::npos) << r.text();
+        for (const char *name : kResultFiles)
+            EXPECT_FALSE(fileExists(name)) << name;
+        Solution s;
+        obscal_(&s.depth, &s.m0, &s.strike, &s.dip, &s.slip, &s.angle);
+        EXPECT_TRUE(spectraFiles().empty());
+    }
 }
