@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,4 +199,53 @@ TEST(single_numerics, TemplateBlockThroughTheTenColumnReader)
     // Below it the shear term counts: 1/Qa = (4/3)(b/a)^2/Qmu + (1 - (4/3)(b/a)^2)/Qkappa.
     const double r = 4.0 / 3.0 * (3.19 / 5.79) * (3.19 / 5.79);
     EXPECT_NEAR(attenuation::qAlpha(s.a[1], s.b[1], s.qb[1], s.qa[1]), 1.0 / (r / 600.0 + (1.0 - r) / 57822.0), 0.01);
+}
+
+TEST(single_numerics, TenColumnReaderAgreesWithAFortranProgram)
+{
+#ifndef RAVLIN_FORTRAN_TEN_COLUMN_READER
+    GTEST_SKIP() << "no gfortran: the Fortran reader was not built";
+#else
+    ravtest::TempDir dir;
+    // The template's 68 lines and lines of unusual fields: no point, a
+    // point at either end, a blank field, blanks inside a number.
+    std::vector<std::string> blocks[2];
+    for (int e = 3; e < 71; ++e)
+        blocks[0].emplace_back(Att_Prem_structure[e]);
+    blocks[1] = {"     57822    57822.57822.              1 45    -3.125",
+                 "       143  12.8598         3.1.45          0.0         1.02",
+                 "IGNORED123      1 2.     57822        -0      6.94    5.1390"};
+    for (const std::vector<std::string> &lines : blocks) {
+        std::string text, header = "header\n";
+        for (const std::string &l : lines)
+            text += l + "\n";
+        ravtest::writeFile("lines.txt", text);
+        ravtest::writeFile("block.txt", header + text);
+        const int n = static_cast<int>(lines.size()) - 1;
+
+        const std::string command =
+            std::string(RAVLIN_FORTRAN_TEN_COLUMN_READER) + " lines.txt " + std::to_string(n);
+        FILE *pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::vector<std::vector<float>> fortran;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipe)) {
+            std::vector<float> row(6);
+            ASSERT_EQ(std::sscanf(buf, "%f%f%f%f%f%f", &row[0], &row[1], &row[2], &row[3], &row[4], &row[5]), 6) << buf;
+            fortran.push_back(row);
+        }
+        ASSERT_EQ(pclose(pipe), 0);
+        ASSERT_EQ(fortran.size(), lines.size());
+
+        ASSERT_EQ(f2cio::open(41, "block.txt", f2cio::Status::Old), 0);
+        structure_pass::LayeredStructure s{};
+        s.mmax = n + 1;
+        ASSERT_EQ(attenuation::readTenColumnLayers(41, s), 0);
+        f2cio::close(41);
+        for (int i = 0; i <= n; ++i) {
+            const std::vector<float> ours = {s.d[i], s.a[i], s.qa[i], s.b[i], s.qb[i], s.rho[i]};
+            EXPECT_EQ(ours, fortran[i]) << "line \"" << lines[i] << "\"";
+        }
+    }
+#endif
 }
