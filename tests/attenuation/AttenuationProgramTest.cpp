@@ -425,3 +425,39 @@ TEST(AttenuationProgram, RunsInOneProcessGiveTheFilesOfSingleRuns)
     EXPECT_EQ(alone.find("|"), alone.rfind("|"));
     EXPECT_GT(alone.size(), 200u);
 }
+
+TEST(AttenuationProgram, FirstOrbitFormReadsTenColumnStructures)
+{
+    Input in;
+    in.kmax = 3;
+    in.sourceLove[0] = {0.0290, 0.0220};
+    in.sourceRayleigh[0] = {0.0290, 0.0220};
+    in.structures = {attenuatingStructure()};
+    Recorder r;
+    r.ds = 800.0;
+    r.lmod = 1;
+    r.rmod = 1;
+    r.love[0] = {0.0285, 0.0255};
+    r.rayleigh[0] = {0.0285, 0.0255};
+    in.recorders = {r};
+    const std::vector<SpectrumLine> spectrum = {{1.0f, 2.0f, 0.0f}, {3.0f, 4.0f, 0.0f}, {5.0f, 6.0f, 0.0f}};
+
+    std::string master;
+    {
+        TempDir dir;
+        writeFile("qjwq.inp", qjwqText(in));
+        writeAtt1("l01att1", 0.6f, spectrum);
+        writeAtt1("r01att1", 0.6f, spectrum);
+        ASSERT_EQ(runQmain(1), 0);
+        master = readFile("l01mod1") + readFile("r01mod1");
+    }
+    TempDir dir;
+    in.tenColumn = true;
+    writeFile("qjwq.inp", qjwqText(in));
+    writeAtt1("l01att1", 0.6f, spectrum);
+    writeAtt1("r01att1", 0.6f, spectrum);
+    int status = -1;
+    attenuation::run(status, 1, attenuation::StructureLayout::TenColumn);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile("l01mod1") + readFile("r01mod1"), master);
+}

@@ -131,7 +131,7 @@ struct Record {
 
     std::vector<float> x, y, re, im, omega, amp, phase;
 
-    int run()
+    int run(bool withOrbit = true)
     {
         x.assign(N, 0.0f);
         // Garbage beyond the sample count, up to the last element, must
@@ -147,9 +147,14 @@ struct Record {
         im = omega = amp = phase = re;
         int ierr = -1;
         const int nz = static_cast<int>(zeros.size()), np = static_cast<int>(poles.size());
-        ravlin_(&N, x.data(), y.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(), phase.data(), &nsamp,
-                &t0, &dt, &comp, &wave, &Tmin, &Tmax, name, &ierr, &AMP, &dist, &az, &nz, &np, &A0, zeros.data(),
-                poles.data(), &orbit, 1, 7);
+        if (withOrbit)
+            ravlin_(&N, x.data(), y.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(), phase.data(),
+                    &nsamp, &t0, &dt, &comp, &wave, &Tmin, &Tmax, name, &ierr, &AMP, &dist, &az, &nz, &np, &A0,
+                    zeros.data(), poles.data(), &orbit, 1, 7);
+        else
+            spectrum::observedSpectrum(N, x.data(), y.data(), re.data(), im.data(), omega.data(), kmax, amp.data(),
+                                       phase.data(), nsamp, t0, dt, comp, &wave, Tmin, Tmax, name, ierr, AMP, az, nz,
+                                       np, A0, zeros.data(), poles.data(), 1);
         return ierr;
     }
 
@@ -263,6 +268,19 @@ TEST(Spectrum, ProjectionFactors)
                 << "comp " << c.comp << " wave " << c.wave << " az " << c.az << " orbit " << c.orbit;
         }
     }
+}
+
+TEST(Spectrum, EntryWithOrbitOneIsTheFirstOrbitComputation)
+{
+    ravtest::TempDir dir;
+    Record first, single;
+    first.comp = single.comp = 2;
+    first.az = single.az = 20.0f;
+    ASSERT_EQ(first.run(true), 0);
+    ASSERT_EQ(single.run(false), 0);
+    EXPECT_EQ(first.re, single.re);
+    EXPECT_EQ(first.im, single.im);
+    EXPECT_EQ(first.omega, single.omega);
 }
 
 // The instrument response is divided out: a zero at the origin (a

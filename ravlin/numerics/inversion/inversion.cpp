@@ -28,10 +28,9 @@ void inversion::gridInversion(int *err, int *station, int *wave, float *period, 
                               float *polmin, int msg_len, StationLines lines)
 {
     using namespace inversion;
+    // Without the orbit column every station is read with the orbit number 1.
     ReadOptions readOptions;
     readOptions.stationOrbit = lines == StationLines::WithOrbit;
-    BuildOptions buildOptions;
-    buildOptions.stationOrbit = readOptions.stationOrbit;
     *err = 0;
     InversionInput &in = inversionInput();
     char text[f2cio::kMessageLength];
@@ -54,7 +53,7 @@ void inversion::gridInversion(int *err, int *station, int *wave, float *period, 
     for (int d = 1; d <= grid.nz; ++d) {
         const float z0 = grid.z00 + grid.dz * static_cast<float>(d - 1);
         BuildError be;
-        if (buildEquations(in, z0, buildOptions, equations, be) != 0) {
+        if (buildEquations(in, z0, BuildOptions(), equations, be) != 0) {
             f2cio::close(kListUnit);
             *err = be.code;
             *station = be.station;

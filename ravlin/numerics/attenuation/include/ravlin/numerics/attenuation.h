@@ -24,6 +24,16 @@ enum class StructureLayout {
 // mod spectra file could not be used (one line in "list.err").
 void run(int &status, int orbit, StructureLayout layout);
 
+// Q of P waves from Q of S waves (qmu) and the bulk Q (qkappa):
+// 1/Qa = (4/3) r / Qmu + (1 - (4/3) r) / Qkappa with r = (b/a)^2; the shear
+// term is left out when qmu <= 0.  A result of 0 means no attenuation.
+float qAlpha(float a, float b, float qmu, float qkappa);
+
+// Distance in the source structure along orbit n (1 the minor arc, 2 the
+// major arc, 3 the minor arc and one turn, ...): trunc(n/2) C + (-1)^(n+1) ds
+// with C = 40030.173592 km.
+float orbitDistance(int orbit, float ds);
+
 // The layers of one structure block in the ten-column layout, read from
 // the open formatted unit: the column-header line is passed over, then
 // s.mmax - 1 layer lines "(1x,/(6f10.4))" (d, a, qa/qk, b, qb=qmu, rho) and
@@ -34,15 +44,5 @@ void run(int &status, int orbit, StructureLayout layout);
 // lie in 2..kModalLayers (nothing is read otherwise, result 1).  Returns 0,
 // or the failed read's status (negative at the end of the file).
 int readTenColumnLayers(int unit, structure_pass::LayeredStructure &s);
-
-// Q of P waves from Q of S waves (qmu) and the bulk Q (qkappa):
-// 1/Qa = (4/3) r / Qmu + (1 - (4/3) r) / Qkappa with r = (b/a)^2; the shear
-// term is left out when qmu <= 0.  A result of 0 means no attenuation.
-float qAlpha(float a, float b, float qmu, float qkappa);
-
-// Distance in the source structure along orbit n (1 the minor arc, 2 the
-// major arc, 3 the minor arc and one turn, ...): trunc(n/2) C + (-1)^(n+1) ds
-// with C = 40030.173592 km.
-float orbitDistance(int orbit, float ds);
 
 } // namespace attenuation
