@@ -6,9 +6,12 @@
 #include <ravlin-single/numerics.h>
 #include <ravlin/numerics/attenuation.h>
 
+#include <f2cio/f2cio.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -142,4 +145,52 @@ TEST(single_numerics, QmainRefusesShortOrOversizedInput)
         EXPECT_FALSE(fileExists("l01mod1"));
         EXPECT_NE(readFile("list.err").find("qjwq.inp"), std::string::npos) << readFile("list.err");
     }
+}
+
+// The reference structure itself, as the single-orbit driver copies it into
+// "qjwq.inp", against the same 68 layers in the main program's layout.
+TEST(single_numerics, QmainOverTheReferenceStructureGivesTheMastersModFiles)
+{
+    Structure prem;
+    for (int e = 3; e < 71; ++e) {
+        float v[6] = {0, 0, 0, 0, 0, 0};
+        const char *text = Att_Prem_structure[e];
+        f2cio::ReadInternal st(text, static_cast<f2cio::ftnlen>(std::strlen(text)), "(6f10.4)");
+        st >> f2cio::array(v, 6);
+        ASSERT_EQ(st.finish(), 0) << text;
+        // d, a, b, rho, qmu, qkappa from d, a, qa/qk, b, qb=qmu, rho.
+        prem.layers.push_back({v[0], v[1], v[3], v[5], v[4], v[2]});
+    }
+    prem.c1 = 2.0;
+    Input in = threeFrequencies();
+    in.structures = {prem};
+    in.recorders[0].ds = 2500.0;
+    in.recorders[0].path = {{3500.0, 1}};
+
+    std::string master;
+    {
+        TempDir dir;
+        writeInput(in);
+        int status = -1;
+        attenuation::run(status, 1, attenuation::StructureLayout::FreeFormat);
+        ASSERT_EQ(status, 0) << (fileExists("list.err") ? readFile("list.err") : "");
+        master = readFile("l01mod1") + "|" + readFile("r01mod1");
+    }
+    TempDir dir;
+    // The structure block of the single-orbit input: the template's 74
+    // lines in place of the test writer's block.
+    in.tenColumn = true;
+    std::string text = qjwqText(in);
+    const size_t from = text.find("Test structure\n");
+    const size_t to = text.find(" \n", text.find("c1  =", from)) + 2;
+    std::string block;
+    for (int e = 0; e < 74; ++e)
+        block += std::string(Att_Prem_structure[e]) + "\n";
+    text.replace(from, to - from, block);
+    writeFile("qjwq.inp", text);
+    writeAtt1("l01att1", 0.6f, {{1.0f, 2.0f, 0.0f}, {3.0f, -4.0f, 0.0f}, {-5.0f, 6.0f, 0.0f}});
+    writeAtt1("r01att1", 0.8f, {{2.5f, -1.5f, 0.0f}, {0.5f, 4.0f, 0.0f}, {-2.0f, -3.0f, 0.0f}});
+    ASSERT_EQ(singleQmain(), 0) << (fileExists("list.err") ? readFile("list.err") : "");
+    EXPECT_EQ(readFile("l01mod1") + "|" + readFile("r01mod1"), master);
+    EXPECT_EQ(ravtest::readLines("r01mod1").size(), 4u);
 }
