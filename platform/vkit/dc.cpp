@@ -50,7 +50,10 @@ QFont vFont::qfont() const
         f.setStyleHint(QFont::SansSerif);
         break;
     }
-    f.setPointSize(points_ > 0 ? points_ : 10);
+    if (pixels_)
+        f.setPixelSize(points_ > 0 ? points_ : 13);
+    else
+        f.setPointSize(points_ > 0 ? points_ : 10);
     f.setItalic(style_ == vItalic);
     f.setBold(weight_ == vBold);
     f.setUnderline(underline_ != 0);

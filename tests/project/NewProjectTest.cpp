@@ -85,6 +85,9 @@ TEST(NewProject, NewOnTheQuakeDatabase)
     EXPECT_EQ(entries(s.Record_List), (Texts{"ARU:2:bhz   11/20/2007 23: 6:44", "KIEV:1:BHT  11/20/2007 23: 6:42",
                                               "KIEV:1:BHZ  11/20/2007 23: 6:41", "OBN:1:LHZ   11/20/2007 23: 6:45"}));
     EXPECT_EQ(entries(s.RecordInList), entries(s.Record_List));
+    // The main program's widths (ravlin/project/lists/ListWidths.cpp).
+    EXPECT_EQ(s.Record_List.width(), 53);
+    EXPECT_EQ(s.Min_Max_Period_List.width(), 53);
     EXPECT_EQ(entries(s.Station_List), (Texts{"ARU", "KIEV", "OBN"}));
     EXPECT_EQ(entries(s.Model_Equivalence_Station_List), (Texts{"ARU    ARU", "ARU    KIEV", "ARU    OBN"}));
     ASSERT_TRUE(s.Project);
@@ -98,3 +101,41 @@ TEST(NewProject, NewOnTheQuakeDatabase)
 }
 
 } // namespace
+
+// The stations text of the message pane: quoted names, a line break after
+// every eighth, cut before the last comma.
+TEST(NewProjectTexts, StationsText)
+{
+    const struct {
+        std::vector<const char *> stations;
+        const char *text;
+    } cases[] = {
+        {{}, "Stations 0:\n'\n"},
+        {{"KIEV"}, "Stations 1:\n'KIEV' \n"},
+        {{"A", "B"}, "Stations 2:\n'A' , 'B' \n"},
+        {{"A", "B", "C", "D", "E", "F", "G", "H"}, "Stations 8:\n'A' , 'B' , 'C' , 'D' , 'E' , 'F' , 'G' , 'H' \n"},
+        {{"A", "B", "C", "D", "E", "F", "G", "H", "I"},
+         "Stations 9:\n'A' , 'B' , 'C' , 'D' , 'E' , 'F' , 'G' , 'H' , \n'I' \n"},
+    };
+    for (const auto &c : cases) {
+        StringList list(PROJECT_STATION_WIDTH);
+        for (const char *s : c.stations)
+            list.append(s);
+        EXPECT_EQ(Stations_Text(list), c.text);
+    }
+}
+
+TEST(NewProjectTexts, EventText)
+{
+    SeiRecord r{};
+    r.ev_day = 7;
+    r.ev_month = 3;
+    r.ev_year = 2008;
+    r.ev_hour = 4;
+    r.ev_minute = 5;
+    r.ev_second = 6.5f;
+    r.ev_lat = -12.25f;
+    r.ev_lon = 140.0f;
+    r.ev_depth = 33.0f;
+    EXPECT_EQ(Event_Text(r), "Event:> 7:3:2008  4:5:6.5 -12.25 140 33\n");
+}

@@ -610,6 +610,42 @@ TEST(SyntheticOrbits, TheCommandWritesTheOrbitsAskedFor)
     EXPECT_NE(ravtest::readFile(tmp.file("err.txt")).find("orbits"), std::string::npos);
 }
 
+// Further origin rows follow the event's own, numbered on, without records.
+TEST(SyntheticOrigins, TheCommandWritesFurtherOriginRows)
+{
+    ravtest::TempDir tmp;
+    const std::string exe = SYNTHETIC_EVENT_EXE;
+    const std::string request = exe + " --out out --event 0,0,20,1000000000 --mechanism 0,45,90,1e19 --station A,0,60 "
+                                      "--samples 1024 --origin 5,6,7,1000003600 --origin '-5,-6,8,2001/09/09 01:46:40'";
+    ASSERT_EQ(std::system((request + " > out.txt 2>&1").c_str()), 0) << ravtest::readFile(tmp.file("out.txt"));
+    std::istringstream origin(ravtest::readFile(tmp.file("out/synth.origin")));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(origin, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u);
+    struct Row {
+        double lat, lon, depth, time;
+        int orid;
+    } expected[] = {{0, 0, 20, 1e9, 1}, {5, 6, 7, 1e9 + 3600, 2}, {-5, -6, 8, 1e9, 3}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        double lat, lon, depth, time;
+        int orid;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf %lf %lf %lf %d", &lat, &lon, &depth, &time, &orid), 5) << rows[i];
+        EXPECT_EQ(lat, expected[i].lat);
+        EXPECT_EQ(lon, expected[i].lon);
+        EXPECT_EQ(depth, expected[i].depth);
+        EXPECT_EQ(time, expected[i].time);
+        EXPECT_EQ(orid, expected[i].orid);
+    }
+    // only the event has records
+    const std::string wfdisc = ravtest::readFile(tmp.file("out/synth.wfdisc"));
+    EXPECT_EQ(std::count(wfdisc.begin(), wfdisc.end(), '\n'), 3);
+    EXPECT_NE(std::system((exe + " --out bad --event 0,0,20 --mechanism 0,45,90,1e19 --station A,0,60 --origin 1,2,3"
+                                 " 2> err.txt").c_str()),
+              0);
+    EXPECT_NE(ravtest::readFile(tmp.file("err.txt")).find("--origin wants LAT,LON,DEPTH,TIME"), std::string::npos);
+}
+
 TEST(SyntheticOrbits, OrbitListsOutOfOrderOrRangeAndRecordsTooShortAreRefused)
 {
     {

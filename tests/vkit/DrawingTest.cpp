@@ -129,6 +129,25 @@ TEST(VkitMemoryDC, DrawingBeyondTheImageIsClipped)
     EXPECT_EQ(img.pixel(1000, 999), qRgb(255, 255, 255));
 }
 
+// A pixel-size font is as tall in pixels as asked, whatever the device's
+// resolution; a point-size font grows with it (96 dpi: 4/3 pixel a point).
+TEST(VkitMemoryDC, PixelSizeFontsIgnoreTheResolution)
+{
+    Harness h;
+    vMemoryDC dc(200, 200);
+    int ascent = 0, descent = 0;
+    dc.SetFont(vFont::Pixels(vfSansSerif, 30));
+    EXPECT_TRUE(vFont::Pixels(vfSansSerif, 30).IsPixelSize());
+    dc.TextHeight(ascent, descent);
+    const int pixels = ascent + descent;
+    dc.SetFont(vFont(vfSansSerif, 30));
+    dc.TextHeight(ascent, descent);
+    const int points = ascent + descent;
+    EXPECT_GE(pixels, 30);
+    EXPECT_LE(pixels, 40);
+    EXPECT_NEAR(static_cast<double>(points) / pixels, 96.0 / 72.0, 0.1);
+}
+
 namespace {
 
 class RecordingCanvas : public vCanvasPane {

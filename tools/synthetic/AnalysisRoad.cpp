@@ -1,6 +1,8 @@
 // The main road of one analysis without windows.
 #include "AnalysisRoad.h"
 
+#include <ravlin/SaveProject.h>
+
 #include <ravlin/Drivers.h>
 #include <ravlin/NewProject.h>
 #include <ravlin/NumericRoutines.h>
@@ -148,15 +150,8 @@ int SaveProject(HeadlessState &state, std::string &message)
         message = std::string("Can't change directory ") + state.Working_directory;
         return 1;
     }
-    if (!state.Project)
-        state.Project = std::make_unique<CRvlSave>();
-    handOver(state);
-    char text[PROJECT_MESSAGE_SIZE] = "";
-    if (state.Project->SaveAs(state.Project_File_Path, text) != 0) {
-        message = text;
-        return 1;
-    }
-    return 0;
+    // The same writing as the main window's Save.
+    return Save_Project(state, state.Project_File_Path, message);
 }
 
 int Compute(HeadlessState &state, std::string &message)
@@ -183,7 +178,10 @@ int Compute(HeadlessState &state, std::string &message)
     }
     const size_t noticesBefore = state.notices.size();
     const int err = KelvoCalc(state);
-    state.Enable_Kelvo = 1;
+    // As in the main window: the inversion-done mark only after a run
+    // that went through.
+    if (err == 0)
+        state.Enable_Kelvo = 1;
     if (int saved = SaveProject(state, message))
         return saved;
     if (err != 0) {

@@ -636,32 +636,41 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
     if (!writeText(base, "css3.0\n", error))
         return false;
 
-    // The event.
-    const std::string origin = record("origin", {{"lat", format("%.4f", event.lat)},
-                                                 {"lon", format("%.4f", event.lon)},
-                                                 {"depth", format("%.4f", event.depth)},
-                                                 {"time", time},
-                                                 {"orid", "1"},
-                                                 {"evid", "1"},
-                                                 {"jdate", jdate},
-                                                 {"nass", "0"},
-                                                 {"ndef", "0"},
-                                                 {"ndp", "0"},
-                                                 {"grn", "-1"},
-                                                 {"srn", "-1"},
-                                                 {"etype", "-"},
-                                                 {"depdp", "-999.0000"},
-                                                 {"dtype", "f"},
-                                                 {"mb", "-999.00"},
-                                                 {"mbid", "-1"},
-                                                 {"ms", "-999.00"},
-                                                 {"msid", "-1"},
-                                                 {"ml", "-999.00"},
-                                                 {"mlid", "-1"},
-                                                 {"algorithm", "synthetic"},
-                                                 {"auth", "synthetic"},
-                                                 {"commid", "-1"},
-                                                 {"lddate", lddate}});
+    // The event, then the further origin rows of the catalogue.
+    auto originRow = [](double lat, double lon, double depth, double t, int orid) {
+        const std::string time = format("%.5f", t);
+        return record("origin", {{"lat", format("%.4f", lat)},
+                                  {"lon", format("%.4f", lon)},
+                                  {"depth", format("%.4f", depth)},
+                                  {"time", time},
+                                  {"orid", formatInt(orid)},
+                                  {"evid", formatInt(orid)},
+                                  {"jdate", formatInt(julianDay(t))},
+                                  {"nass", "0"},
+                                  {"ndef", "0"},
+                                  {"ndp", "0"},
+                                  {"grn", "-1"},
+                                  {"srn", "-1"},
+                                  {"etype", "-"},
+                                  {"depdp", "-999.0000"},
+                                  {"dtype", "f"},
+                                  {"mb", "-999.00"},
+                                  {"mbid", "-1"},
+                                  {"ms", "-999.00"},
+                                  {"msid", "-1"},
+                                  {"ml", "-999.00"},
+                                  {"mlid", "-1"},
+                                  {"algorithm", "synthetic"},
+                                  {"auth", "synthetic"},
+                                  {"commid", "-1"},
+                                  {"lddate", time}});
+    };
+    std::string origin = originRow(event.lat, event.lon, event.depth, event.time, 1);
+    for (size_t k = 0; k < options.moreOrigins.size(); ++k) {
+        const Options::Origin &o = options.moreOrigins[k];
+        origin += originRow(o.lat, o.lon, o.depth, o.time, static_cast<int>(k) + 2);
+    }
+
     if (!writeText(base + ".origin", origin, error))
         return false;
 

@@ -114,6 +114,12 @@ struct Options {
     Instrument instrument;
     // Orbits of every station, ascending and distinct, 1 to 9.
     std::vector<int> orbits{1};
+    // Further origin rows after the event's own (orid 2, 3, ...): other
+    // events of the catalogue, without waveforms.
+    struct Origin {
+        double lat = 0.0, lon = 0.0, depth = 0.0, time = 0.0;
+    };
+    std::vector<Origin> moreOrigins;
 };
 
 // One record of the database: the three channels of one station and orbit.

@@ -52,6 +52,10 @@ const char *const kUsage =
     "                       own records wf/STA.n.x.LHZ, ... (orbit n in the record\n"
     "                       names STA:n:LHZ), starting when its wave train\n"
     "                       arrives\n"
+    "  --origin LAT,LON,DEPTH,TIME\n"
+    "                       a further origin row (orid 2, 3, ... in the order\n"
+    "                       given): another event of the catalogue, without\n"
+    "                       waveforms; TIME as for --event\n"
     "  --help               this text\n";
 
 bool numbers(const std::string &text, std::vector<std::string> &words, size_t min, size_t max)
@@ -110,6 +114,12 @@ int main(int argc, char **argv)
             if (w.size() == 4 && !css::convertTime(w[3], &event.time))
                 return fail("--event: origin time '" + w[3] + "' is neither epoch seconds nor a date");
             haveEvent = true;
+        } else if (arg == "--origin") {
+            synthetic::Options::Origin o;
+            if (!numbers(value, w, 4, 4) || !toDouble(w[0], o.lat) || !toDouble(w[1], o.lon) ||
+                !toDouble(w[2], o.depth) || !css::convertTime(w[3], &o.time))
+                return fail("--origin wants LAT,LON,DEPTH,TIME");
+            options.moreOrigins.push_back(o);
         } else if (arg == "--mechanism") {
             if (!numbers(value, w, 4, 4) || !toDouble(w[0], event.strike) || !toDouble(w[1], event.dip) ||
                 !toDouble(w[2], event.slip) || !toDouble(w[3], event.moment))

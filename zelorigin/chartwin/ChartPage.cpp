@@ -123,8 +123,9 @@ void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int 
     for (int i = 0; i < n; ++i)
         dc.DrawRectangle(p.box[i].x, p.box[i].y, p.box[i].width, p.box[i].height);
 
-    const vFont captionFont(vfSansSerif, p.captionFont, vNormal, vNormal);
-    const vFont rowFont(vfSansSerif, p.rowFont, vNormal, vNormal);
+    // The layout gives the font sizes in device pixels.
+    const vFont captionFont = vFont::Pixels(vfSansSerif, p.captionFont, vNormal, vNormal);
+    const vFont rowFont = vFont::Pixels(vfSansSerif, p.rowFont, vNormal, vNormal);
 
     for (int i = 0; i < n; ++i) {
         dc.SetBrush(vBrush(kPlotFill));

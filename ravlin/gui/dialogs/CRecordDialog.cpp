@@ -85,6 +85,19 @@ void CRecordDialog::Set_StoredList(char **list, int n)
     storedCount_ = n;
 }
 
+void CRecordDialog::SetString(ItemVal id, const char *str)
+{
+    if (built_) {
+        vModalDialog::SetString(id, str);
+        return;
+    }
+    const int index = vGetcmdIdIndex(id, cmds_.data());
+    if (index < 0)
+        return;
+    texts_.emplace_back(str ? str : "");
+    cmds_[static_cast<size_t>(index)].title = texts_.back().c_str();
+}
+
 void CRecordDialog::showList(ItemVal id, const std::vector<std::string> &entries, std::vector<const char *> &ptrs)
 {
     ptrs.clear();

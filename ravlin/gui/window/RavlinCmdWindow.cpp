@@ -1,7 +1,16 @@
 // The main window: its tables, construction, teardown, the clock command
 // and the user-interface hooks of the project state.
+#include <ravlin/gui/CRecordDialog.h>
+#include <ravlin/gui/InfoViewMDlg.h>
+#include <ravlin/gui/PolaryModalDialog.h>
 #include <ravlin/gui/RavlinCmdWindow.h>
+#include <ravlin/gui/RavlinMDRange.h>
+#include <ravlin/gui/RavlinModalDialog.h>
 #include <ravlin/gui/RavlinTextCanvasPane.h>
+#include <ravlin/gui/RvDbNameModalDialog.h>
+#include <ravlin/gui/RvResViewMdlg.h>
+#include <ravlin/gui/RvlDepthModalDialog.h>
+#include <ravlin/gui/ViewPsDialog.h>
 #include <ravlin/gui/RavlinTimer.h>
 #include <ravlin/gui/icons.h>
 
@@ -164,11 +173,19 @@ RavlinCmdWindow::~RavlinCmdWindow()
     delete Status_Pane;
     Status_Pane = nullptr;
 
-    for (vModalDialog **d : {&Depth_Dialog, &Results_Dialog, &Models_Dialog, &Range_Dialog, &New_Project_Dialog,
-                             &Record_Dialog, &Info_Dialog, &PostScript_Dialog, &Polarity_Dialog}) {
-        delete *d;
-        *d = nullptr;
-    }
+    auto release = [](auto *&dialog) {
+        delete dialog;
+        dialog = nullptr;
+    };
+    release(Depth_Dialog);
+    release(Results_Dialog);
+    release(Models_Dialog);
+    release(Range_Dialog);
+    release(New_Project_Dialog);
+    release(Record_Dialog);
+    release(Info_Dialog);
+    release(PostScript_Dialog);
+    release(Polarity_Dialog);
     // The database, model set, project object, lists and per-record arrays
     // belong to the project state, which frees them next.
 }
@@ -181,20 +198,6 @@ void RavlinCmdWindow::KeyIn(vKey key, unsigned int shift)
 void RavlinCmdWindow::CloseWin()
 {
     vCmdWindow::CloseWin();
-}
-
-int RavlinCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType)
-{
-    if (id == RAVLIN_CLOCK_ID) {
-        char time[32] = "";
-        char date[32] = "";
-        vGetLocalTime(time);
-        vGetLocalDate(date);
-        char text[80];
-        std::snprintf(text, sizeof text, "%s  %s", time, date);
-        SetString(RAVLIN_CLOCK_ID, text);
-    }
-    return vCmdWindow::WindowCommand(id, val, cType);
 }
 
 // ---------------------------------------------------------------- hooks

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -56,11 +57,9 @@ int New_Project_Database(RavlinProjectState &state, const NewProjectNames &names
 {
     state.Database = std::make_unique<CDbeSeis>(names.wfdisc.c_str(), names.root.c_str(), names.origin.c_str());
     char text[PROJECT_MESSAGE_SIZE] = "";
-    if (state.Database->OpenDBase(text) != 0) {
-        message = text;
-        return 2;
-    }
-    return 0;
+    const int rc = state.Database->OpenDBase(text);
+    message = text;
+    return rc != 0 ? 2 : 0;
 }
 
 int New_Project_Records(RavlinProjectState &state, std::string &message)
@@ -80,7 +79,9 @@ int New_Project_Records(RavlinProjectState &state, std::string &message)
         const std::string name = EntryName(state.Min_Max_Period_List.entry(i));
         const int index = state.IndexSeisFromRecList(name.c_str());
         if (index < 0) {
-            message = "Fatal Error: Cant find " + name + " in the database";
+            const std::string wfdisc = state.Database->WfdiscPath() ? state.Database->WfdiscPath() : "";
+            message = "Fatal Error: Cant find " + name + " in Dbase '" + wfdisc.substr(wfdisc.rfind('/') + 1) +
+                      "'. Check Db\n";
             return 4;
         }
         const std::string entry = PadRight(name, longest) + ListTimeText(sei->sei[index]->lddate);
@@ -106,10 +107,10 @@ int New_Project_Object(RavlinProjectState &state, std::string &message)
 int New_Project_Models(RavlinProjectState &state, std::string &message)
 {
     char text[PROJECT_MESSAGE_SIZE] = "";
-    if (state.Read_RecMod_list(text) != 0) {
-        message = text;
+    const int rc = state.Read_RecMod_list(text);
+    message = text;
+    if (rc != 0)
         return 5;
-    }
     state.Model_List.sort();
     return 0;
 }
@@ -154,5 +155,33 @@ int New_Project_Without_Dialog(RavlinProjectState &state, const NewProjectNames 
         return rc;
     Build_Station_List(state);
     Pair_Stations_With_Model(state, stationModel);
+    message.clear();
     return 0;
+}
+
+std::string Event_Text(const SeiRecord &r)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "Event:> %ld:%ld:%ld  %ld:%ld:%g %g %g %g\n", static_cast<long>(r.ev_day),
+                  static_cast<long>(r.ev_month), static_cast<long>(r.ev_year), static_cast<long>(r.ev_hour),
+                  static_cast<long>(r.ev_minute), static_cast<double>(r.ev_second), static_cast<double>(r.ev_lat),
+                  static_cast<double>(r.ev_lon), static_cast<double>(r.ev_depth));
+    return text;
+}
+
+std::string Stations_Text(const StringList &stations)
+{
+    std::string text = "Stations " + std::to_string(stations.count()) + ":\n'";
+    for (int i = 0; i < stations.count(); ++i) {
+        if (i > 0)
+            text += "'";
+        text += stations.entry(i);
+        text += "' , ";
+        if ((i + 1) % 8 == 0)
+            text += "\n";
+    }
+    const size_t comma = text.rfind(',');
+    if (comma != std::string::npos)
+        text.erase(comma);
+    return text + "\n";
 }

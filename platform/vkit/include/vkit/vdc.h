@@ -82,6 +82,15 @@ public:
     int GetStyle() const { return style_; }
     int GetWeight() const { return weight_; }
     int GetUnder() const { return underline_; }
+    // A font whose size counts device pixels (PostScript points on a
+    // PostScript context) instead of points.
+    static vFont Pixels(vFontID family, int pixels, int style = vNormal, int weight = vNormal)
+    {
+        vFont f(family, pixels, style, weight);
+        f.pixels_ = true;
+        return f;
+    }
+    bool IsPixelSize() const { return pixels_; }
     // The matching Qt font.
     QFont qfont() const;
 
@@ -91,6 +100,7 @@ private:
     int style_;
     int weight_;
     int underline_;
+    bool pixels_ = false;
 };
 
 // A drawing context.  Coordinates are device pixels (points for PostScript),

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <ravlin/BuildSwitches.h>
+#include <ravlin/ListWidths.h>
 #include <ravlin/Models.h>
 #include <ravlin/ProjectParameters.h>
 #include <ravlin/RvlSave.h>
@@ -21,10 +22,10 @@
 
 class CDbeSeis;
 
-// Widths of the window's lists (characters including the terminator).
+// Widths of the window's lists that every build shares (characters
+// including the terminator); the record and period widths are the build's
+// own (ListWidths.h).
 enum ProjectListWidth {
-    PROJECT_RECORD_WIDTH = 53,
-    PROJECT_PERIOD_WIDTH = 53,
     PROJECT_MODEL_STATION_WIDTH = 24,
     PROJECT_STATION_WIDTH = 8,
     PROJECT_FFT_WIDTH = 9,

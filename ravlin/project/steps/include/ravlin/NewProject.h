@@ -7,6 +7,8 @@
 #include <string>
 
 class RavlinProjectState;
+class StringList;
+struct SeiRecord;
 
 struct NewProjectNames {
     std::string projectFile;   // absolute path of NAME.rvl; its directory is the working directory
@@ -26,13 +28,15 @@ std::string ProjectDirectory(const std::string &projectFile);
 int New_Project_Paths(RavlinProjectState &state, const std::string &projectFile, std::string &message);
 
 // Replaces the database handle by one on the three tables and loads the
-// record table.  0, or 2 with the loader's message.
+// record table.  0 with the loader's summary in message, or 2 with its
+// error message.
 int New_Project_Database(RavlinProjectState &state, const NewProjectNames &names, std::string &message);
 
 // The period and description lists from the record table, then both record
 // lists with every record of the period list and its list time (the name
 // padded to the longest name).  0; 3 with the message of
-// Fill_RecPeriodList; 4 with "Fatal Error: Cant find %s in the database".
+// Fill_RecPeriodList; 4 with "Fatal Error: Cant find %s in Dbase '%s'.
+// Check Db\n" (record name, wfdisc file name after its last '/').
 int New_Project_Records(RavlinProjectState &state, std::string &message);
 
 // A new project object, the FFT length list (N2N_FFT its first value) and
@@ -42,7 +46,8 @@ int New_Project_Records(RavlinProjectState &state, std::string &message);
 int New_Project_Object(RavlinProjectState &state, std::string &message);
 
 // Reads the structural models of Working_directory/MODELS and sorts the
-// model list.  0, or 5 with the message of Read_RecMod_list.
+// model list.  0 with the reader's summary in message, or 5 with its error
+// message.
 int New_Project_Models(RavlinProjectState &state, std::string &message);
 
 // The station list: every station of the record table once, names compared
@@ -57,3 +62,13 @@ void Pair_Stations_With_Model(RavlinProjectState &state, const std::string &mode
 // 0, or the code of the step that failed with its message.
 int New_Project_Without_Dialog(RavlinProjectState &state, const NewProjectNames &names,
                                const std::string &stationModel, std::string &message);
+
+// The text "Event:> %ld:%ld:%ld  %ld:%ld:%g %g %g %g\n" of a record's event:
+// day, month, year, hour, minute, second, latitude, longitude, depth.
+std::string Event_Text(const SeiRecord &record);
+
+// The stations text of the message pane: "Stations %d:\n'" with the count,
+// every station followed by "' , " and, before the next one, "'", a newline
+// after every eighth station; the text cut before its last ',' and ended by
+// "\n".
+std::string Stations_Text(const StringList &stations);

@@ -4,6 +4,7 @@
 // byte order.
 #pragma once
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // The project's record list as it is when the dialog opens (restored by
     // the restore button); not owned, copied when used.
     void Set_StoredList(char **list, int n);
+
+    // Before the dialog first runs the text goes into its own table (the
+    // caption of a list, label 1003, for example); afterwards to the control.
+    void SetString(ItemVal id, const char *str) override;
 
     // Runs the dialog; true when it was closed with OK.
     virtual bool RecordDialogAction(const char *title);
@@ -50,6 +55,7 @@ private:
     void notice(const std::string &text);
 
     std::vector<CommandObject> cmds_;
+    std::list<std::string> texts_;   // texts put into cmds_ before it was built
     std::vector<std::string> database_;
     std::vector<std::string> project_;
     char **stored_ = nullptr;

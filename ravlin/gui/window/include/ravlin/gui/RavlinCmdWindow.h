@@ -8,9 +8,19 @@
 #include <vkit/vkit.h>
 
 #include <string>
+#include <vector>
 
+class CRecordDialog;
+class InfoViewMDlg;
+class PolaryModalDialog;
+class RavlinMDRange;
+class RavlinModalDialog;
 class RavlinTextCanvasPane;
 class RavlinTimer;
+class RvDbNameModalDialog;
+class RvResViewMdlg;
+class RvlDepthModalDialog;
+class ViewPsDialog;
 
 // Control ids of the main window besides the standard ones.
 enum RavlinWindowId {
@@ -21,13 +31,32 @@ enum RavlinWindowId {
     RAVLIN_MOMENT_TENSOR_ID = 106,
     RAVLIN_POLARITY_ID = 107,
     RAVLIN_RECORDS_ID = 111,
+    RAVLIN_TOOL_BAR_TEST_ID = 112,
     RAVLIN_TITLE_STATUS_ID = 113,
     RAVLIN_CLOCK_ID = 114,
     RAVLIN_SET_COMMENT_ID = 117,
+    RAVLIN_DB_VIEW_ID = 118,
     RAVLIN_RESULTS_ID = 145,
     RAVLIN_PROJECT_INFO_ID = 150,
     RAVLIN_DB_MAP_ID = 170,
+    RAVLIN_PS_VIEW_ID = 180,
 };
+
+// The deferred long actions: 0 idle, 2 pending.  The commands set them, the
+// next call of the dispatcher runs them in this order (database view,
+// station map, spectra preparation and inversion, result files, viewer
+// start), each flag reset before its action starts.
+extern int WndCmdDbView;
+extern int WndCmdDbMap;
+extern int WndCmdRveCalc;
+extern int WndCmdResWiew;
+extern int WndCmdDepthWiew;
+
+// The shell command lines that start the depth viewer and the spectra
+// viewer (and, with VERSIONKELVO at 1, the angle viewer between them) from
+// the inversion directory KEL_VO for a result variant (0 amplitudes, 1 with
+// P polarities, 2 with phases); none for any other variant.
+std::vector<std::string> Viewer_Command_Lines(int variant);
 
 // The tables the window is built from, and the file filters of its open and
 // save dialogs (null-terminated) with the filter shown first.
@@ -53,8 +82,11 @@ public:
 
     void KeyIn(vKey key, unsigned int shift) override;
     void CloseWin() override;
-    // The clock command 114 writes the local time and date into status
-    // field 114; every command goes on to the toolkit's handler.
+    // The command dispatcher: the pending deferred actions (only in a call
+    // that no other call of it encloses: a timer tick inside a dialog of an
+    // action starts nothing), then the command's handler.  The clock
+    // command 114 writes the local time and date into status field 114;
+    // ids without a handler go on to the toolkit's handler.
     int WindowCommand(ItemVal id, ItemVal val, CmdType cType) override;
 
     // ---- user-interface hooks of the project state -----------------------
@@ -93,17 +125,71 @@ protected:
 
     // The last instance of each project dialog, owned; null until its
     // command first runs.
-    vModalDialog *Depth_Dialog = nullptr;
-    vModalDialog *Results_Dialog = nullptr;
-    vModalDialog *Info_Dialog = nullptr;
-    vModalDialog *Models_Dialog = nullptr;
-    vModalDialog *Range_Dialog = nullptr;
-    vModalDialog *New_Project_Dialog = nullptr;
-    vModalDialog *Record_Dialog = nullptr;
-    vModalDialog *PostScript_Dialog = nullptr;
-    vModalDialog *Polarity_Dialog = nullptr;
+    RvlDepthModalDialog *Depth_Dialog = nullptr;
+    RvResViewMdlg *Results_Dialog = nullptr;
+    InfoViewMDlg *Info_Dialog = nullptr;
+    RavlinModalDialog *Models_Dialog = nullptr;
+    RavlinMDRange *Range_Dialog = nullptr;
+    RvDbNameModalDialog *New_Project_Dialog = nullptr;
+    CRecordDialog *Record_Dialog = nullptr;
+    ViewPsDialog *PostScript_Dialog = nullptr;
+    PolaryModalDialog *Polarity_Dialog = nullptr;
+
+    // ---- conventions of the command handlers ------------------------------
+    void Press(int id);
+    // Releases the control and writes "Ready".
+    void Release(int id);
+    void Status(const char *text);
+    void Enable(int id);
+    void Disable(int id);
+    // Enters Working_directory; false (with a message on stderr) when it
+    // cannot be entered.
+    bool Enter_Working_Directory();
+    // Enters (creating it when missing) Result_Directory/KEL_VO; false after
+    // the notice "System Error: Cannot create directory\n   %s".
+    bool Enter_Kel_Vo();
+    // The wfdisc and project file names after their last '/' in
+    // " WFdisc: %s \n Project: %s".
+    std::string Records_Message() const;
+
+    // ---- deferred actions ---------------------------------------------------
+    void Run_Deferred_Actions();
+    void Database_View_Action();
+    void Station_Map_Action();
+    void Computation_Action();
+    void Result_Files_Action();
+    void Viewer_Start_Action();
+    // The record dialog of the database view and the station map: the
+    // temporary wfdisc of the records chosen, or empty after Cancel or with
+    // the message shown.
+    std::string Choose_Records_For(const char *title, const char *label);
+    // One notice about the polarity files beside Result_Directory; true when
+    // either exists.
+    bool Polarity_Files_Notice();
+    // Whether POLAR/polarity.sup and POLAR/bulletin beside Result_Directory
+    // open for reading.
+    void Polarity_Files(bool &supplementary, bool &bulletin) const;
+
+    // ---- commands -------------------------------------------------------------
+    void On_Results_View();
+    void On_New();
+    void On_Open();
+    void On_Save();
+    void On_Save_As();
+    void On_Records();
+    void On_Models();
+    void On_Spectral_Range();
+    void On_Grid();
+    void On_Polarities();
+    void On_Comment();
+    void On_Project_Info();
+    void On_PostScript_View();
+    // Reports the project after New and Open.
+    void Report_Project_Summary(const std::string &summary, const std::string &models);
 
 private:
+    int Command_Depth = 0;
+
     // "# \n<line>\n " into the script file, then chmod +x and csh on it.
     void RunScript(const char *script, const std::string &line);
 };

@@ -1,0 +1,407 @@
+// New, Open, Save and Save as of the main window on a synthetic-earthquake
+// database: the lists and texts New builds, the commands it makes
+// available, a saved project read back in another window, the checks of
+// Open, and the file name rules of Save as.
+#include "WindowTestSupport.h"
+
+#include <ravlin/RvlSave.h>
+#include <ravlin/record.h>
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using vkit::test::DialogDriver;
+using vkit::test::Harness;
+using vkit::test::Where;
+using windowtest::MainWindow;
+using windowtest::Workspace;
+
+namespace {
+
+const std::string kReady = "Ready";
+
+std::vector<std::string> entries(const StringList &list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count(); ++i)
+        out.emplace_back(list.entry(i));
+    return out;
+}
+
+std::vector<std::string> trimmed(std::vector<std::string> list)
+{
+    for (std::string &e : list)
+        e.erase(0, e.find_first_not_of(' '));
+    return list;
+}
+
+// "  %2d/%2d/%4d %2d:%2d:%2d" of an epoch time by the C library.
+std::string timeText(double epoch)
+{
+    const time_t whole = static_cast<time_t>(epoch + 0.5);
+    std::tm tm{};
+    gmtime_r(&whole, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "  %2d/%2d/%4d %2d:%2d:%2d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+struct Availability {
+    ItemVal id;
+    bool sensitive;
+};
+
+// Sensitivity and resting value of every bar button and menu item listed
+// (a disabled toggle rests pressed).
+void expectAvailability(MainWindow &m, const std::vector<Availability> &table)
+{
+    for (const Availability &a : table) {
+        SCOPED_TRACE(a.id);
+        const bool onBar = a.id != M_SaveAs;
+        if (onBar) {
+            EXPECT_EQ(m.h->isSensitive(*m.win, a.id), a.sensitive);
+            EXPECT_EQ(m.h->value(*m.win, a.id), a.sensitive ? 0 : 1);
+        }
+        if (a.id != RAVLIN_SET_COMMENT_ID) {
+            EXPECT_EQ(m.h->isSensitive(*m.win, a.id, Where::Menu), a.sensitive);
+        }
+    }
+}
+
+void newProject(MainWindow &m, const std::string &name = "quake")
+{
+    windowtest::scriptNewProject(*m.h, name);
+    ravtest::StderrCapture quiet;
+    m.h->press(*m.win, M_New);
+    quiet.stop();
+}
+
+void openProject(MainWindow &m, const std::string &name)
+{
+    windowtest::scriptFileSelect(*m.h, name);
+    ravtest::StderrCapture quiet;
+    m.h->press(*m.win, M_Open);
+    quiet.stop();
+}
+
+// The wfdisc table without the lines of a station.
+void dropStation(const std::string &wfdisc, const std::string &station)
+{
+    std::string kept;
+    for (const std::string &line : ravtest::readLines(wfdisc))
+        if (line.compare(0, station.size() + 1, station + " ") != 0)
+            kept += line + "\n";
+    ravtest::writeFile(wfdisc, kept);
+}
+
+} // namespace
+
+TEST(ProjectCommands, NewOnTheSyntheticDatabase)
+{
+    Workspace ws;
+    MainWindow m;
+    windowtest::scriptNewProject(*m.h, "quake");
+    ravtest::StderrCapture err;
+    m.h->press(*m.win, M_New);
+    const std::string log = err.stop();
+    RavlinCmdWindow &w = *m.win;
+
+    EXPECT_EQ(w.qwidget()->windowTitle().toStdString(), ws.file("quake.rvl"));
+    EXPECT_STREQ(w.Project_File_Path, ws.file("quake.rvl").c_str());
+    EXPECT_STREQ(w.Working_directory, ws.dir.path().c_str());
+    EXPECT_STREQ(w.Result_Directory, ws.file("quake.RVL").c_str());
+    EXPECT_EQ(ravtest::currentDir(), ws.dir.path());
+
+    // Both record lists: every record of the period list, its name padded
+    // to the longest name, then its list time.
+    ASSERT_NE(w.Database, nullptr);
+    const set_sei *sei = w.Database->Sei();
+    ASSERT_EQ(sei->nsei, 9);
+    ASSERT_EQ(w.Record_List.count(), w.Min_Max_Period_List.count());
+    size_t longest = 0;
+    for (int i = 0; i < w.Min_Max_Period_List.count(); ++i)
+        longest = std::max(longest, EntryName(w.Min_Max_Period_List.entry(i)).size());
+    for (int i = 0; i < w.Record_List.count(); ++i) {
+        const std::string name = EntryName(w.Min_Max_Period_List.entry(i));
+        const std::string entry = w.Record_List.entry(i);
+        EXPECT_EQ(entry.substr(0, longest), name + std::string(longest - name.size(), ' '));
+        bool timeFound = false;
+        for (int k = 0; k < sei->nsei; ++k)
+            timeFound = timeFound || entry.substr(longest) == timeText(sei->sei[k]->lddate);
+        EXPECT_TRUE(timeFound) << entry;
+        EXPECT_LE(entry.size(), static_cast<size_t>(PROJECT_RECORD_WIDTH - 1));
+    }
+    EXPECT_EQ(entries(w.RecordInList), entries(w.Record_List));
+    // Stations compared by whole names: ABCD comes before ABC in the tables.
+    EXPECT_EQ(entries(w.Station_List), (std::vector<std::string>{"ABC", "ABCD", "KIEV"}));
+    EXPECT_EQ(entries(w.Model_List), std::vector<std::string>{"000"});
+    EXPECT_EQ(w.Model_Equivalence_Station_List.count(), 3);
+    EXPECT_EQ(w.Double_Records, 0);
+    ASSERT_NE(w.Project, nullptr);
+    EXPECT_EQ(w.Project->Station_List, &w.Station_List);
+    EXPECT_EQ(w.Project->RecordInList, &w.RecordInList);
+
+    // The pane: working directory, the database summary, the event, the
+    // stations and the models.
+    const std::string stations = "Stations 3:\n'ABC' , 'ABCD' , 'KIEV' \n";
+    const std::string pane = m.paneText();
+    const std::string head = "Work Directory: " + ws.dir.path() + "\n";
+    EXPECT_EQ(pane.compare(0, head.size(), head), 0) << pane;
+    EXPECT_NE(pane.find("Event:> 1:1:2010  0:0:0 12 140 30\n"), std::string::npos) << pane;
+    const size_t at = pane.find(stations);
+    ASSERT_NE(at, std::string::npos) << pane;
+    EXPECT_GT(pane.size(), at + stations.size()) << "the models message follows";
+    EXPECT_NE(log.find("9 Records in synth.wfdisc and 3 stations \n" + stations), std::string::npos) << log;
+
+    expectAvailability(m, {{M_New, true},
+                           {M_Open, true},
+                           {M_Save, false},
+                           {M_SaveAs, false},
+                           {RAVLIN_RECORDS_ID, true},
+                           {RAVLIN_MODELS_ID, true},
+                           {RAVLIN_RANGE_ID, false},
+                           {RAVLIN_PARAMETER_SPACE_ID, false},
+                           {RAVLIN_POLARITY_ID, false},
+                           {RAVLIN_MOMENT_TENSOR_ID, false},
+                           {RAVLIN_PROJECT_INFO_ID, true},
+                           {RAVLIN_DB_MAP_ID, true},
+                           {RAVLIN_RESULTS_ID, false},
+                           {RAVLIN_SET_COMMENT_ID, true}});
+    EXPECT_EQ(m.h->statusText(w, STATUS_TEXT_ID), kReady);
+    EXPECT_TRUE(m.h->screenshot(w, RAVLIN_SCREENSHOT_DIR "/after_new.png"));
+    // The pane text for the comparison of platforms (ravlin_x11_new), with
+    // the temporary directory's name taken out.
+    std::string kept = pane;
+    for (size_t p; (p = kept.find(ws.dir.path())) != std::string::npos;)
+        kept.replace(p, ws.dir.path().size(), "WORK");
+    ravtest::writeFile(std::string(RAVLIN_SCREENSHOT_DIR "/after_new.") +
+                           QGuiApplication::platformName().toStdString() + ".txt",
+                       kept);
+}
+
+// Two records of one name: one notice, Structural models stays disabled.
+TEST(ProjectCommands, DoubleRecordReportedOnce)
+{
+    Workspace ws;
+    const std::vector<std::string> lines = ravtest::readLines(ws.file("synth.wfdisc"));
+    std::string table;
+    for (const std::string &line : lines)
+        table += line + "\n";
+    ravtest::writeFile(ws.file("synth.wfdisc"), table + lines.front() + "\n");
+    MainWindow m;
+    newProject(m);
+    const auto notices = windowtest::noticeTexts(*m.h);
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "Double records have found! \n You must remove it"), 1);
+    EXPECT_EQ(m.win->Double_Records, 1);
+    EXPECT_FALSE(m.h->isSensitive(*m.win, RAVLIN_MODELS_ID));
+    EXPECT_TRUE(m.h->isSensitive(*m.win, RAVLIN_RECORDS_ID));
+}
+
+TEST(ProjectCommands, NewDialogCancelled)
+{
+    Workspace ws;
+    MainWindow m;
+    m.h->onDialog([](DialogDriver &d) { d.press(M_Cancel); });
+    m.h->press(*m.win, M_New);
+    EXPECT_EQ(windowtest::noticeTexts(*m.h), std::vector<std::string>{"Input File Db Names is not compleet."});
+    EXPECT_EQ(m.h->beeps(), 1);
+    EXPECT_EQ(m.win->Database, nullptr);
+    EXPECT_EQ(m.h->value(*m.win, M_New), 0);
+    EXPECT_EQ(m.h->statusText(*m.win, STATUS_TEXT_ID), kReady);
+}
+
+// A project saved by one window and opened in another: the same lists and
+// values; Results is available exactly when the inversion has run; model
+// names that MODELS does not hold become '?'.
+TEST(ProjectCommands, SavedProjectOpensInAnotherWindow)
+{
+    Workspace ws;
+    std::vector<std::string> records, projectRecords, periods, descriptions, lengths, stations;
+    {
+        MainWindow m;
+        newProject(m);
+        RavlinCmdWindow &w = *m.win;
+        w.Model_Equivalence_Station_List.set(0, "000    ABC");
+        w.Model_Equivalence_Station_List.set(1, "ZZZ    ABCD");
+        w.Model_Equivalence_Station_List.set(2, "3Smac    KIEV");
+        w.Initial_Depth = 12.5f;
+        std::snprintf(w.Comment, sizeof w.Comment, "first try");
+        w.WindowCommand(M_Save, M_Save, C_Button);
+        ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
+        w.Enable_Kelvo = 1;
+        std::snprintf(w.Project_File_Path, sizeof w.Project_File_Path, "%s", ws.file("done.rvl").c_str());
+        w.WindowCommand(M_Save, M_Save, C_Button);
+        records = entries(w.Record_List);
+        projectRecords = entries(w.RecordInList);
+        periods = entries(w.Min_Max_Period_List);
+        descriptions = entries(w.Min_Max_Discretization_List);
+        lengths = entries(w.N2N_FFT_List);
+        stations = entries(w.Station_List);
+    }
+    for (const char *file : {"quake.rvl", "done.rvl"}) {
+        SCOPED_TRACE(file);
+        MainWindow m;
+        openProject(m, file);
+        RavlinCmdWindow &w = *m.win;
+        EXPECT_STREQ(w.Project_File_Path, ws.file(file).c_str());
+        EXPECT_STREQ(w.Working_directory, ws.dir.path().c_str());
+        EXPECT_STREQ(w.Comment, "first try");
+        EXPECT_EQ(m.h->text(w, COMMENT_LABEL_ID), "first try");
+        EXPECT_FLOAT_EQ(w.Initial_Depth, 12.5f);
+        EXPECT_EQ(entries(w.Record_List), records);
+        EXPECT_EQ(entries(w.RecordInList), projectRecords);
+        EXPECT_EQ(entries(w.Min_Max_Period_List), periods);
+        EXPECT_EQ(entries(w.Min_Max_Discretization_List), descriptions);
+        EXPECT_EQ(trimmed(entries(w.N2N_FFT_List)), trimmed(lengths));
+        EXPECT_EQ(entries(w.Station_List), stations);
+        EXPECT_EQ(entries(w.Model_Equivalence_Station_List),
+                  (std::vector<std::string>{"000    ABC", "???    ABCD", "3Smac    KIEV"}));
+        const bool done = std::string(file) == "done.rvl";
+        EXPECT_EQ(w.Enable_Kelvo, done ? 1 : 0);
+        EXPECT_EQ(m.h->isSensitive(w, RAVLIN_RESULTS_ID), done);
+        for (ItemVal id : std::initializer_list<ItemVal>{RAVLIN_RECORDS_ID, RAVLIN_MODELS_ID, RAVLIN_RANGE_ID, RAVLIN_PARAMETER_SPACE_ID,
+                           RAVLIN_POLARITY_ID, RAVLIN_MOMENT_TENSOR_ID, M_Save, RAVLIN_DB_MAP_ID})
+            EXPECT_TRUE(m.h->isSensitive(w, id)) << id;
+        EXPECT_TRUE(m.h->isSensitive(w, M_SaveAs, Where::Menu));
+        const std::string pane = m.paneText();
+        EXPECT_EQ(pane.compare(0, 16, "Work Directory: "), 0) << pane;
+        EXPECT_NE(pane.find("Stations 3:\n'ABC' , 'ABCD' , 'KIEV' \n"), std::string::npos) << pane;
+        EXPECT_EQ(m.h->statusText(w, STATUS_TEXT_ID), kReady);
+        EXPECT_EQ(ravtest::currentDir(), ws.dir.path());
+    }
+}
+
+// A project record the database no longer holds stops Open with its notice.
+TEST(ProjectCommands, OpenStopsOnARecordMissingFromTheDatabase)
+{
+    Workspace ws;
+    std::string missing;
+    {
+        MainWindow m;
+        newProject(m);
+        m.win->WindowCommand(M_Save, M_Save, C_Button);
+        for (const std::string &e : entries(m.win->RecordInList))
+            if (missing.empty() && e.compare(0, 5, "KIEV:") == 0)
+                missing = EntryName(e.c_str());
+    }
+    ASSERT_FALSE(missing.empty());
+    dropStation(ws.file("synth.wfdisc"), "KIEV");
+
+    MainWindow m;
+    windowtest::scriptFileSelect(*m.h, "quake.rvl");
+    ravtest::StderrCapture err;
+    m.h->press(*m.win, M_Open);
+    const std::string log = err.stop();
+    const std::string shown =
+        "Fatal Error: Can not find record " + missing + " from Project in Dbase 'synth.wfdisc'. Check Db\n";
+    EXPECT_EQ(windowtest::noticeTexts(*m.h), std::vector<std::string>{shown});
+    EXPECT_EQ(m.paneText(), shown);
+    EXPECT_NE(log.find("Fatal Error: Cant find record " + missing + " from Project in Dbase 'synth.wfdisc'. Check Db\n"),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(m.h->isSensitive(*m.win, RAVLIN_RECORDS_ID));
+    EXPECT_EQ(m.h->value(*m.win, M_Open), 0);
+    EXPECT_EQ(m.h->statusText(*m.win, STATUS_TEXT_ID), kReady);
+}
+
+TEST(ProjectCommands, OpenWithoutAFileName)
+{
+    Workspace ws;
+    MainWindow m;
+    m.h->onDialog([](DialogDriver &fs) {
+        EXPECT_EQ(fs.title(), "File Select");
+        EXPECT_EQ(fs.message(), "Open file");
+        fs.press(M_Cancel);
+    });
+    m.h->press(*m.win, M_Open);
+    EXPECT_EQ(windowtest::noticeTexts(*m.h), std::vector<std::string>{"No file name input."});
+    EXPECT_EQ(m.win->Project, nullptr);
+    EXPECT_EQ(m.h->statusText(*m.win, STATUS_TEXT_ID), kReady);
+}
+
+TEST(ProjectCommands, SaveWithoutADatabase)
+{
+    Workspace ws;
+    MainWindow m;
+    std::snprintf(m.win->Working_directory, sizeof m.win->Working_directory, "%s", ws.dir.path().c_str());
+    m.win->WindowCommand(M_Save, M_Save, C_Button);
+    EXPECT_EQ(windowtest::noticeTexts(*m.h), std::vector<std::string>{"No DB Wfdisc input"});
+}
+
+// Save on a project without a file name asks for one as Save as does.
+TEST(ProjectCommands, SaveOfANamelessProjectRunsSaveAs)
+{
+    Workspace ws;
+    MainWindow m;
+    newProject(m);
+    m.win->Project_File_Path[0] = '\0';
+    m.h->onDialog([](DialogDriver &fs) {
+        EXPECT_EQ(fs.message(), "Save As...");
+        fs.type(103, "named");
+        fs.press(M_OK);
+    });
+    m.win->WindowCommand(M_Save, M_Save, C_Button);
+    EXPECT_STREQ(m.win->Project_File_Path, ws.file("named.rvl").c_str());
+    EXPECT_TRUE(ravtest::fileExists(ws.file("named.rvl")));
+}
+
+// Save as: the name rule, the cleared polarity angle and inversion mark in
+// window and file, Results disabled.
+TEST(ProjectCommands, SaveAsNameRule)
+{
+    const struct {
+        const char *typed, *file, *results;
+    } cases[] = {{"a.b.c", "a.b.rvl", "a.b.RVL"}, {"name", "name.rvl", "name.RVL"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Workspace ws;
+        MainWindow m;
+        newProject(m);
+        m.win->Enable_Polary = 15;
+        m.win->Enable_Kelvo = 1;
+        windowtest::scriptFileSelect(*m.h, c.typed);
+        m.win->WindowCommand(M_SaveAs, M_SaveAs, C_Menu);
+        const std::string path = ws.file(c.file);
+        EXPECT_STREQ(m.win->Project_File_Path, path.c_str());
+        EXPECT_STREQ(m.win->Result_Directory, ws.file(c.results).c_str());
+        EXPECT_EQ(m.win->qwidget()->windowTitle().toStdString(), path);
+        EXPECT_EQ(windowtest::noticeTexts(*m.h).back(), path);
+        EXPECT_EQ(m.win->Enable_Polary, 0);
+        EXPECT_EQ(m.win->Enable_Kelvo, 0);
+        EXPECT_FALSE(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID));
+        char message[PROJECT_MESSAGE_SIZE] = "";
+        char source[RVL_SOURCE_MODELS_SIZE] = "";
+        CRvlSave saved(path.c_str(), message, source, 1, 0.0f);
+        ASSERT_STREQ(message, "");
+        EXPECT_EQ(saved.Enable_Polary, 0);
+        EXPECT_EQ(saved.Enable_Kelvo, 0);
+        EXPECT_EQ(ravtest::currentDir(), ws.dir.path());
+    }
+}
+
+// Refusing to replace an existing file changes nothing.
+TEST(ProjectCommands, RefusedOverwriteChangesNothing)
+{
+    Workspace ws;
+    MainWindow m;
+    newProject(m);
+    ravtest::writeFile(ws.file("old.rvl"), "keep\n");
+    m.win->Enable_Polary = 15;
+    windowtest::scriptFileSelect(*m.h, "old.dat");
+    m.h->answerYN(0);
+    m.win->WindowCommand(M_SaveAs, M_SaveAs, C_Menu);
+    EXPECT_EQ(m.h->questions(),
+              std::vector<std::string>{"File '" + ws.file("old.rvl") + "' already exists. Do you want to replace it?"});
+    EXPECT_EQ(ravtest::readFile(ws.file("old.rvl")), "keep\n");
+    EXPECT_STREQ(m.win->Project_File_Path, ws.file("quake.rvl").c_str());
+    EXPECT_EQ(m.win->Enable_Polary, 15);
+    EXPECT_EQ(m.win->qwidget()->windowTitle().toStdString(), ws.file("quake.rvl"));
+}
