@@ -57,6 +57,20 @@ void scriptNewProject(Harness &h)
     scriptFileSelect(h, "cat.origin");
 }
 
+// The application object, the main window and the test driver.
+struct Window {
+    Window()
+    {
+        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+        h.setClock(2026, 12, 17, 15, 4, 5);
+        win = static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+    }
+    ~Window() { WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0; }
+    RavlinApp app{RAVLIN_APP_NAME};
+    Harness h;
+    RavlinCmdWindow *win = nullptr;
+};
+
 } // namespace
 
 TEST(SingleWindow, NewListsEveryStationWithTheSingleOrbitWidths)
@@ -94,4 +108,42 @@ TEST(SingleWindow, NewListsEveryStationWithTheSingleOrbitWidths)
     EXPECT_NE(stderrText.find("Info: Find Reley record doubles\n"), std::string::npos);
     EXPECT_TRUE(h.screenshot(*win, RAVLIN_SCREENSHOT_DIR "/single_after_new.png"));
     WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+}
+
+TEST(SingleWindow, OpenOfAMainProgramProjectFindsNoRecord)
+{
+    // A project whose records carry the main program's orbit part
+    // ("KIV:1:lhz"): Open stops at the first record with the notice and
+    // leaves the file as it was.
+    ravtest::TempDir tmp;
+    singlefixture::install(tmp.path());
+    ravtest::copyTree(ravtest::dataPath("models/MODELS"), tmp.file("MODELS"));
+    {
+        Window w;
+        scriptNewProject(w.h);
+        ravtest::StderrCapture quiet;
+        w.h.press(*w.win, M_New);
+        w.win->WindowCommand(M_Save, M_Save, C_Button);
+        quiet.stop();
+    }
+    std::string text = ravtest::readFile(tmp.file("quake.rvl"));
+    ASSERT_NE(text.find("KIVA:lhz"), std::string::npos);
+    for (const char *sta : {"ABC:", "KIV:", "KIVA:"})
+        for (size_t at = text.find(sta); at != std::string::npos; at = text.find(sta, at + 1))
+            if (at == 0 || text[at - 1] != 'A')
+                text.replace(at, std::strlen(sta), std::string(sta) + "1:");
+    ASSERT_NE(text.find("KIV:1:lhz"), std::string::npos);
+    ravtest::writeFile(tmp.file("quake.rvl"), text);
+
+    Window w;
+    scriptFileSelect(w.h, "quake.rvl");
+    ravtest::StderrCapture err;
+    w.h.press(*w.win, M_Open);
+    const std::string log = err.stop();
+    // (A notice about a stray file of the models directory may come first.)
+    ASSERT_FALSE(w.h.notices().empty()) << log;
+    const std::string shown = w.h.notices().back().second;
+    EXPECT_EQ(shown, "Fatal Error: Can not find record ABC:1:bhz from Project in Dbase 'quake.wfdisc'. Check Db\n");
+    EXPECT_NE(log.find("Fatal Error: Cant find "), std::string::npos) << log;
+    EXPECT_EQ(ravtest::readFile(tmp.file("quake.rvl")), text);
 }
