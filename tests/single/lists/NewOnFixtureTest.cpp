@@ -1,5 +1,6 @@
 // The steps of New (without the window) on the single-orbit fixture: record
 // lists named "sta:chan", stations compared as whole names.
+#include "RecordTableHelper.h"
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
@@ -76,4 +77,22 @@ TEST(SingleNew, UnpairedHorizontalRecordAbandonsNew)
     err.stop();
     EXPECT_EQ(message, "Error: Dbase 'quake.wfdisc'. Can't rotate KIV:lhe. Not 2-nd component");
     EXPECT_EQ(state.Record_List.count(), 0);
+}
+
+TEST(SingleNew, StationsAreWholeNames)
+{
+    struct Case {
+        std::vector<TestRecord> records;
+        Texts stations;
+    } cases[] = {
+        {{{"KIV", "", "lhz"}, {"ABC", "", "bhz"}, {"KIV", "", "bhz"}}, {"ABC", "KIV"}},
+        {{{"KIVA", "", "lhz"}, {"KIV", "", "lhz"}}, {"KIV", "KIVA"}},
+        {{{"KIV", "", "lhz"}, {"KIVA", "", "lhz"}, {"KIV", "", "bhz"}}, {"KIV", "KIVA"}},
+    };
+    for (const Case &c : cases) {
+        RavlinProjectState state;
+        state.Database = MakeRecordTable("/data/quake.wfdisc", c.records);
+        Build_Station_List(state);
+        EXPECT_EQ(entries(state.Station_List), c.stations);
+    }
 }

@@ -166,3 +166,34 @@ TEST(SingleLists, ListsAfterTheSelectionChanged)
     EXPECT_EQ(entries(state.Min_Max_Discretization_List),
               (Texts{"ABC:bhz   ???.???  ??  ???.???", "KIV:lhz    10.000  12    50.000"}));
 }
+
+TEST(SingleLists, SharedPeriodListsUnderBothSettings)
+{
+    // The same records (orbit 1 stored) through the shared builder: the
+    // main program's settings name them with the orbit, 53 wide, and say
+    // "Rayleigh"; the single-orbit ones leave the orbit out, 48 wide, "Reley".
+    struct Case {
+        RecordListPolicy policy;
+        Texts periods;
+        int width;
+        const char *notice;
+    } cases[] = {
+        {{true, 53, "Rayleigh"}, {"KIV:1:bhz   ???.??   ???.??"}, 53,
+         "Info: Find Rayleigh record doubles\nInfo: KIV:1:bhz - KIV:1:bhR\nInfo: Delete 'KIV:1:bhR'\n"},
+        {{false, 48, "Reley"}, {"KIV:bhz   ???.??   ???.??"}, 48,
+         "Info: Find Reley record doubles\nInfo: KIV:bhz - KIV:bhR\nInfo: Delete 'KIV:bhR'\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.notice);
+        RavlinProjectState state;
+        TestRecord z{"KIV", "1", "bhz"}, e{"KIV", "1", "bhe"}, n{"KIV", "1", "bhn"};
+        e.suffix = n.suffix = "r";
+        state.Database = MakeRecordTable("/data/quake.wfdisc", {z, e, n});
+        char message[256] = "";
+        ravtest::StderrCapture err;
+        ASSERT_EQ(state.Period_Lists_From_Records(c.policy, message), 0) << message;
+        EXPECT_EQ(err.stop(), c.notice);
+        EXPECT_EQ(entries(state.Min_Max_Period_List), c.periods);
+        EXPECT_EQ(state.Min_Max_Period_List.width(), c.width);
+    }
+}
