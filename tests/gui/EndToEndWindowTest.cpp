@@ -166,6 +166,11 @@ struct RealViewers {
             }
             int n = 0;
             for (const std::string &id : ids) {
+                // Without a window manager the windows overlap at the
+                // screen's corner: the one taken comes to the top first.
+                commandOutput("xdotool windowraise " + id + " 2>/dev/null");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                QCoreApplication::processEvents();
                 const QPixmap p =
                     QGuiApplication::primaryScreen()->grabWindow(std::strtoul(id.c_str(), nullptr, 10));
                 const std::string name = v.first + (n++ ? "_" + std::to_string(n) : std::string());
