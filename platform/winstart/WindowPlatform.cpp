@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <xcb/xcb.h>
+
 std::string windowPlatformName(int argc, char **argv)
 {
     std::string name;
@@ -31,6 +33,12 @@ std::string windowPlatformProblem(int argc, char **argv)
         if (!display || !*display)
             return "cannot open a window: DISPLAY is not set (run the program on an X display, "
                    "or set QT_QPA_PLATFORM=offscreen)";
+        // Qt ends the process by a signal when the server does not answer.
+        xcb_connection_t *connection = xcb_connect(display, nullptr);
+        const bool refused = xcb_connection_has_error(connection) != 0;
+        xcb_disconnect(connection);
+        if (refused)
+            return std::string("cannot open a window: no X server answers on DISPLAY ") + display;
     } else if (name == "wayland") {
         const char *display = std::getenv("WAYLAND_DISPLAY");
         if (!display || !*display)

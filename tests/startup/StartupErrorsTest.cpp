@@ -93,6 +93,8 @@ TEST(StartupErrors, OneLineAndNonZeroStatus)
         {"grisp without a display", GRISP_EXE, {"./", "first", "x.ps"}, {"DISPLAY="},
          "grisp: cannot open a window: DISPLAY is not set"},
         {"depth without a display", DEPTH_EXE, {}, {}, "depth: cannot open a window: DISPLAY is not set"},
+        {"ZelOrigin on a display without a server", ZELORIGIN_EXE, {}, {"DISPLAY=:4711"},
+         "ZelOrigin: cannot open a window: no X server answers on DISPLAY :4711"},
         {"Ravlin asked for X by its arguments", RAVLIN_EXE, {"-platform", "xcb"}, {"QT_QPA_PLATFORM=offscreen"},
          "Ravlin: cannot open a window: DISPLAY is not set"},
         {"a database path that does not exist", RAVLIN_BATCH_EXE,

@@ -1,5 +1,6 @@
 // The check every window program makes before it builds its Qt application
-// object: without a display for the X11 platform Qt would abort the process.
+// object: without a display for the X11 platform, or with one whose server
+// does not answer, Qt would abort the process.
 #pragma once
 
 #include <string>
