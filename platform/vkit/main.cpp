@@ -8,11 +8,15 @@
 #include "internal.h"
 #include "vkit/vapp.h"
 
+#include <winstart/WindowPlatform.h>
+
 namespace vkit {
 
 int runApplication(int &argc, char **argv)
 {
     DebugState = takeDebugOption(argc, argv);
+    if (!windowPlatformUsable(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     // Qt took the C library's locale from the environment; numbers in files
     // are always written and read with a decimal point.

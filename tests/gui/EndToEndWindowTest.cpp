@@ -1,9 +1,15 @@
-// The whole analysis driven through the main window, headless, on a
-// synthetic earthquake: New -> Records -> Models -> Spectral -> Grid -> Save
-// -> Open in a new window -> project information -> Moment tensor ->
-// Results.  The re-opened project equals the saved one field by field, and
-// the window finds the same best solution as ravlin-batch on a copy of the
-// database with the same values, which is the generated mechanism.
+// The whole analysis driven through the main window on a synthetic
+// earthquake: New -> Records -> Models -> Spectral -> Grid -> Save -> Open in
+// a new window -> project information -> Moment tensor -> Results -> Open in
+// a new window again, with Results enabled.  The re-opened project equals the
+// saved one field by field, and the window finds the same best solution as
+// ravlin-batch on a copy of the database with the same values, which is the
+// generated mechanism.
+//
+// Headless the viewers' command lines are only recorded.  On a real X server
+// (QT_QPA_PLATFORM=xcb) the real grisp and depth run from those command
+// lines and must leave PostScript files that ghostscript reads; the
+// screenshots then go to screenshots/xcb/.
 #include "AnalysisRoad.h"
 #include "SyntheticEvent.h"
 #include "WindowTestSupport.h"
@@ -14,7 +20,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,7 +78,121 @@ synthetic::Event thrust()
     return e;
 }
 
-std::string shot(const char *name) { return std::string(RAVLIN_SCREENSHOT_DIR) + "/e2e_" + name + ".png"; }
+bool onX11() { return QGuiApplication::platformName() == "xcb"; }
+
+std::string shot(const char *name)
+{
+    if (onX11()) {
+        ravtest::makeDirs(std::string(RAVLIN_SCREENSHOT_DIR) + "/xcb");
+        return std::string(RAVLIN_SCREENSHOT_DIR) + "/xcb/ravlin_" + name + ".png";
+    }
+    return std::string(RAVLIN_SCREENSHOT_DIR) + "/e2e_" + name + ".png";
+}
+
+// Output of a shell command line.
+std::string commandOutput(const std::string &line)
+{
+    std::string out;
+    if (FILE *p = popen(line.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+std::vector<std::string> words(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// The real viewers in a directory of their own: each one notes its name and
+// process id and becomes the built program, started by its plain name.
+struct RealViewers {
+    RealViewers()
+    {
+        char name[] = "/tmp/ravlin-viewers-XXXXXX";
+        if (mkdtemp(name))
+            path = name;
+        for (const auto &v : {std::make_pair("grisp", GRISP_EXE), std::make_pair("depth", DEPTH_EXE)}) {
+            const std::string file = path + "/" + v.first;
+            ravtest::writeFile(file, std::string("#!/bin/sh\necho ") + v.first + " $$ >> '" + pids() + "'\nexec '" +
+                                         v.second + "' \"$@\"\n");
+            chmod(file.c_str(), 0755);
+        }
+    }
+    ~RealViewers()
+    {
+        for (const auto &v : running())
+            kill(static_cast<pid_t>(v.second), SIGTERM);
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string pids() const { return path + "/pids"; }
+    // The viewers started, by name and process id.
+    std::vector<std::pair<std::string, long>> running() const
+    {
+        std::vector<std::pair<std::string, long>> out;
+        if (ravtest::fileExists(pids()))
+            for (const std::string &line : ravtest::readLines(pids())) {
+                const std::vector<std::string> w = words(line);
+                if (w.size() == 2)
+                    out.emplace_back(w[0], std::atol(w[1].c_str()));
+            }
+        return out;
+    }
+    // Runs a viewer's command line in the current directory through sh,
+    // with this directory first on PATH.
+    int run(const std::string &line) const
+    {
+        return std::system(("PATH='" + path + "':\"$PATH\"; " + line).c_str());
+    }
+    // A screenshot of each window the viewers show.
+    void screenshots() const
+    {
+        for (const auto &v : running()) {
+            const std::string search =
+                "xdotool search --onlyvisible --pid " + std::to_string(v.second) + " 2>/dev/null";
+            std::vector<std::string> ids;
+            for (int i = 0; i < 40 && ids.empty(); ++i) {
+                ids = words(commandOutput(search));
+                if (ids.empty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            }
+            int n = 0;
+            for (const std::string &id : ids) {
+                // Without a window manager the windows overlap at the
+                // screen's corner: the one taken comes to the top first.
+                commandOutput("xdotool windowraise " + id + " 2>/dev/null");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                QCoreApplication::processEvents();
+                const QPixmap p =
+                    QGuiApplication::primaryScreen()->grabWindow(std::strtoul(id.c_str(), nullptr, 10));
+                const std::string name = v.first + (n++ ? "_" + std::to_string(n) : std::string());
+                EXPECT_TRUE(p.save(QString::fromStdString(shot(name.c_str())))) << name;
+            }
+            EXPECT_GT(n, 0) << "no window of " << v.first;
+        }
+    }
+    std::string path;
+};
+
+// Waits until ghostscript reads the PostScript file (at most a minute).
+bool ghostscriptReads(const std::string &file)
+{
+    const std::string line = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
+    for (int i = 0; i < 120; ++i) {
+        if (ravtest::fileExists(file) && std::system(line.c_str()) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return false;
+}
 
 std::vector<std::string> entries(const StringList &list)
 {
@@ -199,68 +332,96 @@ TEST(WindowEndToEnd, SyntheticThrustThroughTheWindow)
                       entries(w.Min_Max_Period_List), entries(w.Min_Max_Discretization_List)};
     }
 
-    MainWindow m;
-    windowtest::scriptFileSelect(*m.h, "quake.rvl");
-    {
-        ravtest::StderrCapture quiet;
-        m.h->press(*m.win, M_Open);
-    }
-    scriptInfo(m, opened, "info_opened");
-    m.h->press(*m.win, RAVLIN_PROJECT_INFO_ID);
-    EXPECT_EQ(opened.lists, saved.lists);
-    EXPECT_EQ(opened.texts, saved.texts);
-    RavlinCmdWindow &w = *m.win;
-    // Every value as the project file holds it.
-#define RAVLIN_COMPARE(name, stateType, fileType, value, section, line)                                               \
-    EXPECT_EQ(fileLine(line, static_cast<fileType>(w.name)), savedValues[#name]);
-    RAVLIN_PROJECT_PARAMETERS(RAVLIN_COMPARE)
-#undef RAVLIN_COMPARE
-    EXPECT_EQ((std::vector<std::vector<std::string>>{entries(w.Record_List), entries(w.RecordInList),
-                                                     entries(w.Station_List), entries(w.Model_List),
-                                                     entries(w.Model_Equivalence_Station_List),
-                                                     entries(w.Min_Max_Period_List),
-                                                     entries(w.Min_Max_Discretization_List)}),
-              savedLists);
-
-    // Moment tensor: deferred to the next tick, then Save, spectra,
-    // inversion, inversion mark and Save again.
-    m.h->press(*m.win, RAVLIN_MOMENT_TENSOR_ID);
-    m.h->answerYN(1);
-    {
-        ravtest::StderrCapture quiet;
-        m.tick();
-    }
-    EXPECT_EQ(w.Enable_Kelvo, 1) << (m.h->notices().empty() ? "" : m.h->notices().back().second);
-    ASSERT_TRUE(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID));
-
-    // Results of the amplitude inversion; plot scripts and viewers recorded.
-    std::vector<std::string> lines;
-    shell::setShellHook([&lines](const std::string &line) {
-        lines.push_back(line);
-        return 0;
-    });
-    m.h->onDialog([](DialogDriver &d) {
-        d.type(400, "0.5");
-        d.type(410, "10");
-        EXPECT_TRUE(d.screenshot(shot("results")));
-        d.press(M_OK);
-    });
-    m.h->press(*m.win, RAVLIN_RESULTS_ID);
-    {
-        ravtest::StderrCapture quiet;
-        m.tick();
-    }
-    shell::setShellHook({});
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "depth epsamdpt ../RESULTS/DEPTH.PS/am_depth.ps &");
-    EXPECT_EQ(lines.back(), "grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps &");
-
     Best window;
-    ASSERT_EQ(chdir((ws.file("quake.RVL/KEL_VO")).c_str()), 0);
-    ASSERT_EQ(Get_RvFitParametrs(w, 0, window.depth, window.moment, window.strike, window.dip, window.slip,
-                                 window.angle),
-              0);
-    ASSERT_EQ(chdir(ws.dir.path().c_str()), 0);
+    {
+        MainWindow m;
+        windowtest::scriptFileSelect(*m.h, "quake.rvl");
+        {
+            ravtest::StderrCapture quiet;
+            m.h->press(*m.win, M_Open);
+        }
+        scriptInfo(m, opened, "info_opened");
+        m.h->press(*m.win, RAVLIN_PROJECT_INFO_ID);
+        EXPECT_EQ(opened.lists, saved.lists);
+        EXPECT_EQ(opened.texts, saved.texts);
+        RavlinCmdWindow &w = *m.win;
+        // Every value as the project file holds it.
+#define RAVLIN_COMPARE(name, stateType, fileType, value, section, line)                                               \
+        EXPECT_EQ(fileLine(line, static_cast<fileType>(w.name)), savedValues[#name]);
+        RAVLIN_PROJECT_PARAMETERS(RAVLIN_COMPARE)
+#undef RAVLIN_COMPARE
+        EXPECT_EQ((std::vector<std::vector<std::string>>{entries(w.Record_List), entries(w.RecordInList),
+                                                         entries(w.Station_List), entries(w.Model_List),
+                                                         entries(w.Model_Equivalence_Station_List),
+                                                         entries(w.Min_Max_Period_List),
+                                                         entries(w.Min_Max_Discretization_List)}),
+                  savedLists);
+
+        // Moment tensor: deferred to the next tick, then Save, spectra,
+        // inversion, inversion mark and Save again.
+        m.h->press(*m.win, RAVLIN_MOMENT_TENSOR_ID);
+        m.h->answerYN(1);
+        {
+            ravtest::StderrCapture quiet;
+            m.tick();
+        }
+        EXPECT_EQ(w.Enable_Kelvo, 1) << (m.h->notices().empty() ? "" : m.h->notices().back().second);
+        ASSERT_TRUE(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID));
+
+        // Results of the amplitude inversion; plot scripts recorded, the viewers
+        // recorded too, or on X started for real.
+        std::vector<std::string> lines;
+        RealViewers viewers;
+        const bool realViewers = onX11();
+        shell::setShellHook([&lines, &viewers, realViewers](const std::string &line) {
+            lines.push_back(line);
+            if (realViewers && (line.rfind("grisp ", 0) == 0 || line.rfind("depth ", 0) == 0))
+                return viewers.run(line);
+            return 0;
+        });
+        m.h->onDialog([](DialogDriver &d) {
+            d.type(400, "0.5");
+            d.type(410, "10");
+            EXPECT_TRUE(d.screenshot(shot("results")));
+            d.press(M_OK);
+        });
+        m.h->press(*m.win, RAVLIN_RESULTS_ID);
+        {
+            ravtest::StderrCapture quiet;
+            m.tick();
+        }
+        shell::setShellHook({});
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "depth epsamdpt ../RESULTS/DEPTH.PS/am_depth.ps &");
+        EXPECT_EQ(lines.back(), "grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps &");
+        if (realViewers) {
+            // The viewers write their PostScript files under RESULTS/ and show
+            // their windows.
+            for (const char *ps : {"quake.RVL/RESULTS/DEPTH.PS/am_depth.ps", "quake.RVL/RESULTS/OBS_CALC.PS/am_obs_calc.ps"})
+                EXPECT_TRUE(ghostscriptReads(ws.file(ps))) << ps;
+            viewers.screenshots();
+        }
+
+        ASSERT_EQ(chdir((ws.file("quake.RVL/KEL_VO")).c_str()), 0);
+        ASSERT_EQ(Get_RvFitParametrs(w, 0, window.depth, window.moment, window.strike, window.dip, window.slip,
+                                     window.angle),
+                  0);
+        ASSERT_EQ(chdir(ws.dir.path().c_str()), 0);
+        EXPECT_TRUE(m.h->screenshot(*m.win, shot("after_results")));
+    }
+
+    // The project re-opens in a new window with Results enabled.
+    {
+        MainWindow again;
+        windowtest::scriptFileSelect(*again.h, "quake.rvl");
+        {
+            ravtest::StderrCapture quiet;
+            again.h->press(*again.win, M_Open);
+        }
+        EXPECT_EQ(again.win->Enable_Kelvo, 1);
+        EXPECT_TRUE(again.h->isSensitive(*again.win, RAVLIN_RESULTS_ID));
+        EXPECT_TRUE(again.h->screenshot(*again.win, shot("reopened")));
+    }
 
     // ravlin-batch on a copy of the database with the same values.
     windowtest::Workspace batchDir;

@@ -53,6 +53,20 @@ void sphere(double lat1, double lon1, double lat2, double lon2, double &az, doub
          180 / kPi;
 }
 
+// The application object, keeping the last chart window it opened.
+class ChartKeepingApp : public ZelOriginApp {
+public:
+    using ZelOriginApp::ZelOriginApp;
+    vWindow *NewAppWin(vWindow *win, const char *name, int w, int h, vAppWinInfo *winInfo) override
+    {
+        vWindow *opened = ZelOriginApp::NewAppWin(win, name, w, h, winInfo);
+        if (win && name && std::string(name) == "Expected Velocities")
+            lastChart = dynamic_cast<myCmdWindow *>(win);
+        return opened;
+    }
+    myCmdWindow *lastChart = nullptr;
+};
+
 // A synthetic-event database in db/ of a temporary working directory (the
 // current directory during the test): row 0 the waveform event, row 1 the
 // main shock.
@@ -138,7 +152,7 @@ protected:
 
     ravtest::TempDir dir;
     Harness h;
-    ZelOriginApp app{"Vostrel V App", 1, 0, 0};
+    ChartKeepingApp app{"Vostrel V App", 1, 0, 0};
 };
 
 bool contains(const std::vector<std::string> &v, const std::string &s)
@@ -557,4 +571,42 @@ TEST_F(ZelOriginWindowTest, NewProjectDialogRules)
     EXPECT_EQ(t[t.size() - 2], "Main Shock is not selected.");
     EXPECT_EQ(win.session().handle(), nullptr);
     EXPECT_FALSE(ravtest::fileExists(dir.file("a.est")));
+}
+
+// One session as a user has it (run on a real X server as well): New with
+// the main shock, the station groups, the velocity chart of one group's
+// base station printed to PostScript that ghostscript reads.
+TEST_F(ZelOriginWindowTest, SessionPrintsTheVelocityChart)
+{
+    const std::string shots = std::string(RAVLIN_SCREENSHOT_DIR) + "/" + QGuiApplication::platformName().toStdString();
+    ravtest::makeDirs(shots);
+    ZelOriginCmdWindow &win = open();
+    EXPECT_TRUE(h.screenshot(win, shots + "/zelorigin_main_window.png"));
+    h.onDialog([&](DialogDriver &d) { EXPECT_TRUE(d.screenshot(shots + "/zelorigin_new_project.png")); d.press(M_Cancel); });
+    h.press(win, M_New);
+    newProject(win);
+    ASSERT_EQ(win.session().mainShock(), 1);
+    ASSERT_EQ(win.session().groups().size(), 5u);
+    EXPECT_TRUE(h.screenshot(win, shots + "/zelorigin_project.png"));
+
+    h.select(win, ZEL_SELECTED_LIST_ID, 0);
+    h.press(win, ZEL_CHART_ID);
+    ASSERT_EQ(app.windowCount(), 2);
+    ASSERT_NE(app.lastChart, nullptr);
+    EXPECT_EQ(win.lastChartMode(), 1);
+    myCmdWindow &chart = *app.lastChart;
+    EXPECT_TRUE(h.screenshot(chart, shots + "/zelorigin_velocity_chart.png"));
+    const std::string file = dir.file("EventsStaVel.ps");
+    h.onDialog([&](DialogDriver &d) {
+        EXPECT_TRUE(d.screenshot(shots + "/zelorigin_print.png"));
+        d.type(10, file);
+        d.press(M_OK);
+    });
+    h.press(chart, CHART_PRINT_ID);
+    ASSERT_TRUE(ravtest::fileExists(file));
+    EXPECT_NE(ravtest::readFile(file).find("%%Page:"), std::string::npos);
+    EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1").c_str()),
+              0)
+        << "ghostscript could not read " << file;
+    EXPECT_TRUE(h.errors().empty());
 }

@@ -48,9 +48,29 @@ bool split(const std::string &text, std::vector<double> &v, size_t n)
     return v.size() == n;
 }
 
+// One line on the standard error stream: each line break of a message, with
+// the blanks around it, becomes one blank.
 int fail(const std::string &text)
 {
-    std::fprintf(stderr, "ravlin-batch: %s\n", text.c_str());
+    std::string line;
+    bool broken = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            broken = true;
+            continue;
+        }
+        if (broken) {
+            if (c == ' ')
+                continue;
+            if (!line.empty())
+                line += ' ';
+            broken = false;
+        }
+        line += c;
+    }
+    std::fprintf(stderr, "ravlin-batch: %s\n", line.c_str());
     return 2;
 }
 

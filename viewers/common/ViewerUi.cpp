@@ -5,11 +5,21 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <cstdio>
+
 ViewerUi::~ViewerUi() = default;
 
 QMessageBox::StandardButton QtViewerUi::message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                                                 const QString &text, QMessageBox::StandardButton button)
 {
+    // A critical message ends the viewer; it is said on the standard error
+    // stream too, for the program that started it and its log.
+    if (icon == QMessageBox::Critical) {
+        QString line = text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(line));
+        std::fflush(stderr);
+    }
     QMessageBox box(icon, title, text, button, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -6,11 +6,15 @@
 
 #include <QApplication>
 
+#include <winstart/WindowPlatform.h>
+
 #include <clocale>
 
 int main(int argc, char **argv)
 {
     Q_INIT_RESOURCE(grisp);
+    if (!windowPlatformUsable(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QtViewerUi ui;
