@@ -54,5 +54,7 @@ void arctan_(const float &s, const float &c, float &phase)
         angle = s >= 0.0f ? a : twoPi - a;
     else
         angle = s >= 0.0f ? 2.0f * halfPi - a : 2.0f * halfPi + a;
-    phase = std::fmod(angle, twoPi);
+    // angle lies in [0, 2 pi] here (a in [0, pi/2]), so the remainder
+    // modulo 2 pi is the exact subtraction at 2 pi itself.
+    phase = angle >= twoPi ? angle - twoPi : angle;
 }
