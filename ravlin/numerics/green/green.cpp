@@ -1,6 +1,8 @@
 // P first-motion sign and the full-circle arc tangent.
 #include <ravlin/numerics/green.h>
 
+#include "arctan_parts.h"
+
 #include <cmath>
 
 namespace {
@@ -39,22 +41,9 @@ float psgn_(const float *pun1, const float *pun2, const float *rab1)
 
 void arctan_(const float &s, const float &c, float &phase)
 {
-    const float halfPi = 1.5707964f;
-    const float twoPi = 6.2831855f;
-    const float as = std::fabs(s);
-    const float ac = std::fabs(c);
-    if (as < 1e-6f && ac < 1e-6f) {
+    if (green::tinyPair(s, c)) {
         phase = 0.0f;
         return;
     }
-    // The arc tangent of the smaller ratio, in [0, pi/2].
-    const float a = as <= ac ? std::atan(as / ac) : halfPi - std::atan(ac / as);
-    float angle;
-    if (c >= 0.0f)
-        angle = s >= 0.0f ? a : twoPi - a;
-    else
-        angle = s >= 0.0f ? 2.0f * halfPi - a : 2.0f * halfPi + a;
-    // angle lies in [0, 2 pi] here (a in [0, pi/2]), so the remainder
-    // modulo 2 pi is the exact subtraction at 2 pi itself.
-    phase = angle >= twoPi ? angle - twoPi : angle;
+    phase = green::quadrantAngle(green::smallerRatioAngle(std::fabs(s), std::fabs(c)), s, c);
 }

@@ -2,6 +2,7 @@
 #include "gridsearch.h"
 
 #include "equation_system.h"
+#include "arctan_parts.h"
 #include <ravlin/numerics/green.h>
 #include <shell/shell.h>
 
@@ -32,14 +33,31 @@ int nodeIndex(int dip, int strike, int slip)
     return slip + kSlips * (strike - 1) + kSlips * kStrikes * (dip - 1);
 }
 
-// Phase of a synthetic spectrum; a vanishing spectrum has phase 0.
-float phaseOf(float re, float im)
+// Phase of a synthetic spectrum re + i im of magnitude a = sqrt(re^2 +
+// im^2), as arctan_(im / a, re / a) gives it; a vanishing spectrum has
+// phase 0.  With `negative` also the phase of -re - i im, without a second
+// arc tangent.
+inline void phases(float re, float im, float a, bool negative, float &ph, float &neg)
 {
-    const float a = std::sqrt(re * re + im * im);
-    float ph = 0.0f;
-    if (a > 0.0f)
-        arctan_(im / a, re / a, ph);
-    return ph;
+    ph = neg = 0.0f;
+    if (!(a > 0.0f))
+        return;
+    const float s = im / a, c = re / a;
+    if (green::tinyPair(s, c))
+        return;
+    const float base = green::smallerRatioAngle(std::fabs(s), std::fabs(c));
+    ph = green::quadrantAngle(base, s, c);
+    if (negative)
+        neg = green::quadrantAngle(base, -s, -c);
+}
+
+// The square of a phase difference, taken the short way round the circle.
+inline float phaseError(float yph, float ph)
+{
+    float e = std::fabs(yph - ph);
+    if (e > kPi)
+        e -= kPi2;
+    return e * e;
 }
 
 void progress(SearchResults &res)
@@ -151,6 +169,9 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
     // A depth without equations, or whose observations are all zero, gives
     // no moment and no residual.
     const bool usable = npairs > 0 && eps1 > 0.0f;
+    bool vexFinite = true;
+    for (int r = 1; r <= 2 * npairs; ++r)
+        vexFinite = vexFinite && std::isfinite(eqs.vect_ex(r));
 
     const PolaritySet &pol = settings.polarities;
 
@@ -161,6 +182,7 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
         const bool isotropic = std::fabs(rcos) < 1e-6f;
         if (isotropic && (d != 1 || id != 1))
             continue;
+        const bool symmetric = rsin == 0.0f && vexFinite;
         const float sd = trig.sinDip[id - 1], cd = trig.cosDip[id - 1];
         for (int is = 1; is <= grid.nstrik; ++is) {
             const float sf = trig.sinStrike[is - 1], cf = trig.cosStrike[is - 1];
@@ -181,44 +203,63 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                 if (!evaluated)
                     continue;
 
+                // With rsin = 0 the spectra of sign - are those of sign +
+                // negated, bit for bit (a sum of negated terms is the negated
+                // sum in round-to-nearest): the same amplitudes and sums, and
+                // phases that differ by the quadrant only.  One pass over the
+                // pairs then serves both signs.
+                const bool bothSigns = symmetric && i1 == 1 && i2 == 2;
+                float negSumYA = 0.0f, negSumAA = 0.0f, negPhaseSum[2] = {0.0f, 0.0f};
+
                 NodeFit fit[2];
                 for (int i = i1; i <= i2; ++i) {
-                    const float s = i == 1 ? 1.0f : -1.0f;
-                    float cg[5], cgm[5];
-                    for (int c = 0; c < 5; ++c) {
-                        cg[c] = s * g[c] * rcos;
-                        cgm[c] = s * gm[c] * rcos;
-                    }
                     float sumYA = 0.0f, sumAA = 0.0f;
                     float phaseSum[2] = {0.0f, 0.0f};
-                    for (int p = 1; p <= npairs; ++p) {
-                        const int r = 2 * p - 1;
-                        float re = rsin * eqs.vect_ex(r);
-                        float im = rsin * eqs.vect_ex(r + 1);
-                        for (int c = 1; c <= 5; ++c) {
-                            re += cg[c - 1] * eqs.amatr(r, c);
-                            im += cg[c - 1] * eqs.amatr(r + 1, c);
+                    if (i == 2 && bothSigns) {
+                        sumYA = negSumYA;
+                        sumAA = negSumAA;
+                        phaseSum[0] = negPhaseSum[0];
+                        phaseSum[1] = negPhaseSum[1];
+                    } else {
+                        const float s = i == 1 ? 1.0f : -1.0f;
+                        float cg[5], cgm[5];
+                        for (int c = 0; c < 5; ++c) {
+                            cg[c] = s * g[c] * rcos;
+                            cgm[c] = s * gm[c] * rcos;
                         }
-                        const float amp = std::sqrt(re * re + im * im);
-                        ahat[p - 1] = amp;
-                        sumYA += eqs.y(p) * amp;
-                        sumAA += amp * amp;
-                        const float yph = eqs.yph(p);
-                        if (yph <= kPi2) {
-                            float rem = rsin * eqs.vect_ex(r);
-                            float imm = rsin * eqs.vect_ex(r + 1);
+                        for (int p = 1; p <= npairs; ++p) {
+                            const int r = 2 * p - 1;
+                            float re = rsin * eqs.vect_ex(r);
+                            float im = rsin * eqs.vect_ex(r + 1);
                             for (int c = 1; c <= 5; ++c) {
-                                rem += cgm[c - 1] * eqs.amatr(r, c);
-                                imm += cgm[c - 1] * eqs.amatr(r + 1, c);
+                                re += cg[c - 1] * eqs.amatr(r, c);
+                                im += cg[c - 1] * eqs.amatr(r + 1, c);
                             }
-                            const float ph[2] = {phaseOf(re, im), phaseOf(rem, imm)};
-                            for (int k = 0; k < 2; ++k) {
-                                float e = std::fabs(yph - ph[k]);
-                                if (e > kPi)
-                                    e -= kPi2;
-                                phaseSum[k] += e * e;
+                            const float amp = std::sqrt(re * re + im * im);
+                            ahat[p - 1] = amp;
+                            sumYA += eqs.y(p) * amp;
+                            sumAA += amp * amp;
+                            const float yph = eqs.yph(p);
+                            if (yph <= kPi2) {
+                                float rem = rsin * eqs.vect_ex(r);
+                                float imm = rsin * eqs.vect_ex(r + 1);
+                                for (int c = 1; c <= 5; ++c) {
+                                    rem += cgm[c - 1] * eqs.amatr(r, c);
+                                    imm += cgm[c - 1] * eqs.amatr(r + 1, c);
+                                }
+                                const float ampm = std::sqrt(rem * rem + imm * imm);
+                                float ph[2], neg[2];
+                                phases(re, im, amp, bothSigns, ph[0], neg[0]);
+                                phases(rem, imm, ampm, bothSigns, ph[1], neg[1]);
+                                for (int k = 0; k < 2; ++k) {
+                                    phaseSum[k] += phaseError(yph, ph[k]);
+                                    if (bothSigns)
+                                        negPhaseSum[k] += phaseError(yph, neg[k]);
+                                }
                             }
                         }
+                        negSumYA = sumYA;
+                        negSumAA = sumAA;
                     }
                     if (!(sumAA > 0.0f))
                         continue;
