@@ -36,4 +36,10 @@ inline float quadrantAngle(float a, float s, float c)
     return angle >= kTwoPi ? angle - kTwoPi : angle;
 }
 
+// y[k] = std::atan(x[k]) for k = 0 .. n-1, bit for bit as the C library
+// computes it.  Runs of four values that all lie in [0, 1] (the ratios of
+// smallerRatioAngle) are evaluated together by the library's own
+// polynomial, in one vector register; any other value goes to std::atan.
+void atanBatch(const float *x, float *y, int n);
+
 } // namespace green

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -33,23 +34,51 @@ int nodeIndex(int dip, int strike, int slip)
     return slip + kSlips * (strike - 1) + kSlips * kStrikes * (dip - 1);
 }
 
-// Phase of a synthetic spectrum re + i im of magnitude a = sqrt(re^2 +
-// im^2), as arctan_(im / a, re / a) gives it; a vanishing spectrum has
-// phase 0.  With `negative` also the phase of -re - i im, without a second
-// arc tangent.
-inline void phases(float re, float im, float a, bool negative, float &ph, float &neg)
-{
-    ph = neg = 0.0f;
-    if (!(a > 0.0f))
-        return;
-    const float s = im / a, c = re / a;
-    if (green::tinyPair(s, c))
-        return;
-    const float base = green::smallerRatioAngle(std::fabs(s), std::fabs(c));
-    ph = green::quadrantAngle(base, s, c);
-    if (negative)
-        neg = green::quadrantAngle(base, -s, -c);
-}
+// The work arrays of one thread.  The phases of the synthetic spectra of a
+// node are those of arctan_(im / a, re / a) for a spectrum re + i im of
+// magnitude a = sqrt(re^2 + im^2) (0 for a vanishing spectrum), taken in
+// two steps: prepare() keeps the sine, cosine and the ratio whose arc
+// tangent is needed, phases() finishes after green::atanBatch has filled
+// `atan`; with `negative` it also gives the phase of -re - i im.
+struct Work {
+    float ahat[kMaxPairs];          // synthetic amplitudes of the current sign
+    float yph[kMaxPairs];           // observed phase of each pair with a phase
+    float s[2 * kMaxPairs], c[2 * kMaxPairs];
+    float ratio[2 * kMaxPairs], atan[2 * kMaxPairs];
+    unsigned char kind[2 * kMaxPairs];   // 0 phase 0; 1 atan(s/c); 2 pi/2 - atan(c/s)
+
+    void prepare(int k, float re, float im, float a)
+    {
+        kind[k] = 0;
+        ratio[k] = 0.0f;
+        if (!(a > 0.0f))
+            return;
+        s[k] = im / a;
+        c[k] = re / a;
+        if (green::tinyPair(s[k], c[k]))
+            return;
+        const float as = std::fabs(s[k]), ac = std::fabs(c[k]);
+        // As green::smallerRatioAngle chooses.
+        if (as <= ac) {
+            kind[k] = 1;
+            ratio[k] = as / ac;
+        } else {
+            kind[k] = 2;
+            ratio[k] = ac / as;
+        }
+    }
+
+    void phases(int k, bool negative, float &ph, float &neg) const
+    {
+        ph = neg = 0.0f;
+        if (kind[k] == 0)
+            return;
+        const float base = kind[k] == 1 ? atan[k] : green::kHalfPi - atan[k];
+        ph = green::quadrantAngle(base, s[k], c[k]);
+        if (negative)
+            neg = green::quadrantAngle(base, -s[k], -c[k]);
+    }
+};
 
 // The square of a phase difference, taken the short way round the circle.
 inline float phaseError(float yph, float ph)
@@ -136,11 +165,11 @@ struct GridTrig {
 };
 
 // The search of one depth and one dip index over all angles, strikes and
-// slips, in the order of the serial search; ahat is a work array of
-// kMaxPairs values.  Touches nothing but the unit and ahat, so units run
+// slips, in the order of the serial search, with the work arrays of the
+// calling thread.  Touches nothing but the unit and the work arrays, so units run
 // on any thread.
 void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const SearchSettings &settings,
-                float *ahat)
+                Work &work)
 {
     for (int c = 0; c < 2; ++c) {
         fill(unit.epsamp[c], kDipNodes, SearchResults::kUnset);
@@ -227,6 +256,10 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                             cg[c] = s * g[c] * rcos;
                             cgm[c] = s * gm[c] * rcos;
                         }
+                        // The spectra of all pairs first, the arc tangents of
+                        // their phases in one batch, then the phase sums in
+                        // the order of the pairs.
+                        int nq = 0;
                         for (int p = 1; p <= npairs; ++p) {
                             const int r = 2 * p - 1;
                             float re = rsin * eqs.vect_ex(r);
@@ -236,7 +269,7 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                                 im += cg[c - 1] * eqs.amatr(r + 1, c);
                             }
                             const float amp = std::sqrt(re * re + im * im);
-                            ahat[p - 1] = amp;
+                            work.ahat[p - 1] = amp;
                             sumYA += eqs.y(p) * amp;
                             sumAA += amp * amp;
                             const float yph = eqs.yph(p);
@@ -248,16 +281,21 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                                     imm += cgm[c - 1] * eqs.amatr(r + 1, c);
                                 }
                                 const float ampm = std::sqrt(rem * rem + imm * imm);
-                                float ph[2], neg[2];
-                                phases(re, im, amp, bothSigns, ph[0], neg[0]);
-                                phases(rem, imm, ampm, bothSigns, ph[1], neg[1]);
-                                for (int k = 0; k < 2; ++k) {
-                                    phaseSum[k] += phaseError(yph, ph[k]);
-                                    if (bothSigns)
-                                        negPhaseSum[k] += phaseError(yph, neg[k]);
-                                }
+                                work.yph[nq] = yph;
+                                work.prepare(2 * nq, re, im, amp);
+                                work.prepare(2 * nq + 1, rem, imm, ampm);
+                                ++nq;
                             }
                         }
+                        green::atanBatch(work.ratio, work.atan, 2 * nq);
+                        for (int q = 0; q < nq; ++q)
+                            for (int k = 0; k < 2; ++k) {
+                                float ph, neg;
+                                work.phases(2 * q + k, bothSigns, ph, neg);
+                                phaseSum[k] += phaseError(work.yph[q], ph);
+                                if (bothSigns)
+                                    negPhaseSum[k] += phaseError(work.yph[q], neg);
+                            }
                         negSumYA = sumYA;
                         negSumAA = sumAA;
                     }
@@ -266,7 +304,7 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                     const float m0 = sumYA / sumAA;
                     float misfit = 0.0f;
                     for (int p = 1; p <= npairs; ++p) {
-                        const float e = eqs.y(p) - m0 * ahat[p - 1];
+                        const float e = eqs.y(p) - m0 * work.ahat[p - 1];
                         misfit += e * e;
                     }
                     const float ramp = std::sqrt(misfit / eps1);
@@ -458,12 +496,12 @@ void searchDepthList(SearchResults &res, const std::vector<DepthEquations> &dept
     std::condition_variable cv;
     std::atomic<int> next(0);
     auto work = [&]() {
-        std::vector<float> ahat(kMaxPairs);
+        std::unique_ptr<Work> buffers(new Work);
         for (;;) {
             const int k = next.fetch_add(1);
             if (k >= count)
                 return;
-            searchUnit(units[k], grid, trig, settings, ahat.data());
+            searchUnit(units[k], grid, trig, settings, *buffers);
             std::lock_guard<std::mutex> lock(mutex);
             done[k] = 1;
             cv.notify_one();
