@@ -1,4 +1,6 @@
-// Grid search of one source depth over its excitation equations.
+// Grid search of the source depths over their excitation equations: the
+// work of every depth and dip index on any thread, merged depth by depth on
+// the calling thread in the order of the serial search.
 #include "gridsearch.h"
 
 #include "equation_system.h"
@@ -166,8 +168,8 @@ struct GridTrig {
 
 // The search of one depth and one dip index over all angles, strikes and
 // slips, in the order of the serial search, with the work arrays of the
-// calling thread.  Touches nothing but the unit and the work arrays, so units run
-// on any thread.
+// calling thread.  Touches nothing but the unit and the work arrays, so
+// units run on any thread.
 void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const SearchSettings &settings,
                 Work &work)
 {
