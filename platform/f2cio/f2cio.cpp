@@ -352,9 +352,11 @@ Statement::Statement(Kind kind, integer unit, const char *fmt, integer rec, char
     const bool read = kind == Kind::ReadFormatted || kind == Kind::ReadList || kind == Kind::ReadUnformatted ||
                       kind == Kind::ReadDirectFormatted || kind == Kind::ReadDirectUnformatted;
     if (read) {
-        // A READ must not connect the unit to a new, empty "fort.N".
-        InquireResult q = inquireUnit(unit);
-        if (q.iostat == 0 && q.exists && !q.opened) {
+        // A READ must not connect the unit to a new, empty "fort.N": a unit
+        // of the run-time's table without a stream is refused (what an
+        // INQUIRE reports as existing and not opened).  Units outside the
+        // table are left to the run-time's own error.
+        if (unit >= 0 && unit < kUnitCount && f__units[unit].ufd == nullptr) {
             iostat_ = kNotConnected;
             finished_ = true;
             return;

@@ -93,6 +93,24 @@ int runShell(const std::string &line)
     return std::system(line.c_str());
 }
 
+int captureShell(const std::string &line, std::string &output)
+{
+    output.clear();
+    if (shellHook())
+        return shellHook()(line);
+    if (line.empty())
+        return 0;
+    std::fflush(nullptr);
+    FILE *pipe = popen(line.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    return pclose(pipe);
+}
+
 void setRunHook(RunHook h)
 {
     hook() = std::move(h);

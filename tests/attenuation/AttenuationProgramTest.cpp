@@ -128,6 +128,7 @@ TEST(AttenuationProgram, LayoutOfTheModSpectraFiles)
     const Input in = layoutInput();
     writeLayoutFiles(in);
     writeFile("list.err", "earlier listing\n");
+    attenuation::clearModeCache();
     const long searches = structure_pass::rootSearchCount();
 
     EXPECT_EQ(runQmain(1), 0);
@@ -155,10 +156,10 @@ TEST(AttenuationProgram, LayoutOfTheModSpectraFiles)
     }
 
     // Recorder 1 has no spectrum; every frequency of both waves took one
-    // root search in the source structure and one in the path structure.
+    // root search: the path structure is the source structure, solved once.
     EXPECT_FALSE(fileExists("l01mod1"));
     EXPECT_FALSE(fileExists("r01mod1"));
-    EXPECT_EQ(structure_pass::rootSearchCount() - searches, 2 * 6 * 2);
+    EXPECT_EQ(structure_pass::rootSearchCount() - searches, 2 * 6);
     EXPECT_FALSE(anyUnitOpen());
 }
 
@@ -460,4 +461,52 @@ TEST(AttenuationProgram, FirstOrbitFormReadsTenColumnStructures)
     attenuation::run(status, 1, attenuation::StructureLayout::TenColumn);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile("l01mod1") + readFile("r01mod1"), master);
+}
+
+// The modes solved by one run serve the later runs of the process as long
+// as everything the solution depends on is the same; a change of any of
+// those values solves again.  The files are those of a run that solved.
+TEST(AttenuationProgram, LaterRunsReuseTheModesOfTheSameStructureAndSettings)
+{
+    TempDir dir;
+    const Input base = layoutInput();
+    writeLayoutFiles(base);
+    attenuation::clearModeCache();
+    ASSERT_EQ(runQmain(1), 0);
+    const std::string love = readFile("l02mod1"), rayleigh = readFile("r02mod1");
+
+    long searches = structure_pass::rootSearchCount();
+    ASSERT_EQ(runQmain(1), 0);
+    EXPECT_EQ(structure_pass::rootSearchCount(), searches);
+    EXPECT_EQ(readFile("l02mod1"), love);
+    EXPECT_EQ(readFile("r02mod1"), rayleigh);
+
+    struct Change {
+        const char *what;
+        std::function<void(Input &)> apply;
+    };
+    const Change changes[] = {
+        {"start velocity", [](Input &in) { in.structures[0].c1 = 2.9; }},
+        {"velocity step", [](Input &in) { in.structures[0].dc = 0.02; }},
+        {"depth factor", [](Input &in) { in.structures[0].fact = "5."; }},
+        {"layer subdivision", [](Input &in) { in.structures[0].ndiv = 3; }},
+        {"S velocity of the half-space", [](Input &in) { in.structures[0].layers[1].b = 4.55; }},
+        {"Q of a layer", [](Input &in) { in.structures[0].layers[0].qb = 200.0; }},
+        {"Q flag", [](Input &in) { in.qflag = '0'; }},
+        {"frequency grid", [](Input &in) { in.wmax = 0.0282; }},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        Input in = base;
+        c.apply(in);
+        writeFile("qjwq.inp", qjwqText(in));
+        searches = structure_pass::rootSearchCount();
+        ASSERT_EQ(runQmain(1), 0);
+        EXPECT_GT(structure_pass::rootSearchCount(), searches);
+        const std::string changedLove = readFile("l02mod1");
+        // The same input again, with the modes forgotten: the same files.
+        attenuation::clearModeCache();
+        ASSERT_EQ(runQmain(1), 0);
+        EXPECT_EQ(readFile("l02mod1"), changedLove);
+    }
 }

@@ -338,6 +338,20 @@ TEST(F2cioErrors, ReturnIostatAndLeaveTheProcessRunning)
              return (ReadFmt(17, "(f5.0)") >> a).finish();
          },
          1},
+        {"list-directed read from a unit closed before",
+         [] {
+             f2cio::open(18, "closed.txt");
+             f2cio::close(18);
+             real a = 0;
+             return (ReadList(18) >> a).finish();
+         },
+         1},
+        {"read from a unit outside the unit table",
+         [] {
+             real a = 0;
+             return (ReadFmt(150, "(f5.0)") >> a).finish();
+         },
+         1},
         {"unit number out of range", [] { return f2cio::open(1000, "x.txt"); }, 1},
         {"format without closing parenthesis",
          [] {
@@ -376,6 +390,8 @@ TEST(F2cioErrors, ReturnIostatAndLeaveTheProcessRunning)
     }
     // Nothing was created by the failed statements, and I/O still works.
     EXPECT_FALSE(ravtest::fileExists("fort.17"));
+    EXPECT_FALSE(ravtest::fileExists("fort.18"));
+    EXPECT_FALSE(ravtest::fileExists("fort.150"));
     EXPECT_FALSE(ravtest::fileExists("missing.txt"));
     EXPECT_FALSE(ravtest::fileExists("d.bin"));
     EXPECT_EQ(readFile("exists.txt"), "x\n");

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -376,10 +378,20 @@ struct ProgressRun {
     int kvar = 0;
 };
 
+// What the "clear" of the test writes: a terminal's home and erase.
+const char kClearBytes[] = "\033[H\033[2J";
+
 ProgressRun runProgress(const SearchGrid &g, int depths)
 {
     ravtest::TempDir dir;
     ravtest::ScopedEnv log("STUB_LOG", dir.file("stub.log"));
+    // A "clear" first on PATH that notes each start and writes kClearBytes.
+    ravtest::makeDirs(dir.file("bin"));
+    ravtest::writeFile(dir.file("bin/clear"),
+                       "#!/bin/sh\necho clear >> \"$STUB_LOG\"\nprintf '\\033[H\\033[2J'\n");
+    chmod(dir.file("bin/clear").c_str(), 0755);
+    const char *path = std::getenv("PATH");
+    ravtest::ScopedEnv searchPath("PATH", dir.file("bin") + ":" + (path ? path : ""));
     SearchResults *res = new SearchResults;
     SearchSettings settings;
     inversion::beginSearch(*res, g, settings);
@@ -407,10 +419,11 @@ TEST(GridSearch, ProgressEveryHundredNodes)
     for (int k = 1; k <= 801; k += 100) {
         char line[64];
         std::snprintf(line, sizeof line, "%7d     variant of    %7d\n", k, 864);
-        expected += line;
+        expected += std::string(kClearBytes) + line;
     }
+    // "clear" runs once; what it wrote comes before every line.
     EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(run.clears, 9);
+    EXPECT_EQ(run.clears, 1);
     EXPECT_EQ(run.nvar, 864);
 }
 
@@ -425,8 +438,9 @@ TEST(GridSearch, IsotropicAngleIsSearchedOnce)
     const ProgressRun run = runProgress(g, 2);
     // Depth 1: dip 1 evaluated (nodes 1..144: lines at 1 and 101), dip 2
     // jumps by 144 (kvar 201 -> 401); depth 2 jumps by 288 (kvar -> 701).
-    EXPECT_EQ(run.out, "      1     variant of        576\n    101     variant of        576\n");
-    EXPECT_EQ(run.clears, 2);
+    EXPECT_EQ(run.out, std::string(kClearBytes) + "      1     variant of        576\n" + kClearBytes +
+                           "    101     variant of        576\n");
+    EXPECT_EQ(run.clears, 1);
     EXPECT_EQ(run.nvar, 576);
     EXPECT_EQ(run.kvar, 701);
 }

@@ -117,3 +117,20 @@ TEST(ShellSeam, RunShellStatusAndHook)
     }
     EXPECT_EQ(shell::runShell("exit 2"), 2 * 256);
 }
+
+TEST(ShellSeam, CaptureShellKeepsTheStandardOutputAndStatus)
+{
+    std::string out = "old";
+    // Bytes of every value, a NUL and an escape included, arrive unchanged.
+    EXPECT_EQ(shell::captureShell("printf 'a\\033[H\\000b\\n'; exit 3", out), 3 * 256);
+    EXPECT_EQ(out, std::string("a\033[H\0b\n", 7));
+    EXPECT_EQ(shell::captureShell("true", out), 0);
+    EXPECT_EQ(out, "");
+    {
+        ShellRecorder rec;
+        out = "old";
+        EXPECT_EQ(shell::captureShell("clear", out), 0);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(rec.lines, (std::vector<std::string>{"clear"}));
+    }
+}

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using f2cio::array;
@@ -399,6 +400,70 @@ std::vector<float> latticeFrequencies(const std::string &att)
 
 // One wave type over the whole grid, with the spectrum of one recorder and
 // mode or none (recorder < 0); returns the status.
+// The modes of one structure at one period: phase velocity and attenuation
+// coefficient of every mode with a root.  The attenuation program is run
+// once per model-station pair on the same few structures and periods, so
+// the passes are kept for the process, keyed by everything a pass depends
+// on (the structure's values bit for bit, the wave type, the period, the
+// mode count, the Q scale and the root-search settings); a pass that fails
+// is not kept, so its messages are written again when it is asked again.
+struct PassResult {
+    int found = 0;
+    structure_pass::ModeValues modes[kModalModes];
+};
+
+constexpr size_t kCachedPasses = 4096;
+
+std::unordered_map<std::string, PassResult> &passCache()
+{
+    static std::unordered_map<std::string, PassResult> cache;
+    return cache;
+}
+
+std::string passKey(const LayeredStructure &s, const structure_pass::PassSettings &p)
+{
+    std::string key;
+    auto put = [&key](const void *v, size_t n) { key.append(static_cast<const char *>(v), n); };
+    put(&p.ifunc, sizeof p.ifunc);
+    put(&p.period, sizeof p.period);
+    put(&p.nmode, sizeof p.nmode);
+    put(&p.qscale, sizeof p.qscale);
+    put(&p.isrc, sizeof p.isrc);
+    put(&p.zsrc, sizeof p.zsrc);
+    put(&s.mmax, sizeof s.mmax);
+    put(&s.ndiv, sizeof s.ndiv);
+    put(&s.fact, sizeof s.fact);
+    put(&s.c1, sizeof s.c1);
+    put(&s.dc, sizeof s.dc);
+    const int n = s.mmax < 0 ? 0 : (s.mmax > kModalLayers ? kModalLayers : s.mmax);
+    for (const float *column : {s.d, s.a, s.b, s.rho, s.qb, s.qa})
+        put(column, sizeof(float) * static_cast<size_t>(n));
+    return key;
+}
+
+// A pass over the structure (flattening, root search, eigenfunctions and
+// attenuation of every mode found), or the kept result of the same pass.
+// Returns the status of the root search.
+int structurePass(const LayeredStructure &s, const structure_pass::PassSettings &p, PassResult &result)
+{
+    const std::string key = passKey(s, p);
+    auto &cache = passCache();
+    const auto kept = cache.find(key);
+    if (kept != cache.end()) {
+        result = kept->second;
+        return 0;
+    }
+    result = PassResult();
+    if (int ierr = structure_pass::beginPass(s, p, result.found))
+        return ierr;
+    for (int m = 0; m < result.found && m < kModalModes; ++m)
+        result.modes[m] = structure_pass::passMode(m + 1, true);
+    if (cache.size() >= kCachedPasses)
+        cache.clear();
+    cache.emplace(key, result);
+    return 0;
+}
+
 int correctWave(int wave, const Spectrum &spectrum, float qscale)
 {
     const int ifunc = wave + 1;
@@ -433,16 +498,15 @@ int correctWave(int wave, const Spectrum &spectrum, float qscale)
 
         // Source structure: the mode count only decreases over the grid.
         settings.nmode = sourceModes;
-        int found = 0;
         if (sourceModes > 0) {
-            if (int ierr = structure_pass::beginPass(in.structure[0], settings, found))
+            PassResult pass;
+            if (int ierr = structurePass(in.structure[0], settings, pass))
                 return ierr;
-            sourceModes = found;
+            sourceModes = pass.found;
             for (int m = 0; m < sourceModes; ++m)
                 if (in.source[wave][m].holds(w)) {
-                    const structure_pass::ModeValues v = structure_pass::passMode(m + 1, true);
-                    cs[m] = v.c;
-                    as[m] = v.gamma;
+                    cs[m] = pass.modes[m].c;
+                    as[m] = pass.modes[m].gamma;
                 }
         }
 
@@ -451,13 +515,13 @@ int correctWave(int wave, const Spectrum &spectrum, float qscale)
             structureModes[k] = 0;
             if (sourceModes < 1)
                 continue;
-            if (int ierr = structure_pass::beginPass(in.structure[k], settings, found))
+            PassResult pass;
+            if (int ierr = structurePass(in.structure[k], settings, pass))
                 return ierr;
-            structureModes[k] = found;
-            for (int m = 0; m < found; ++m) {
-                const structure_pass::ModeValues v = structure_pass::passMode(m + 1, true);
-                cr[k][m] = v.c;
-                ar[k][m] = v.gamma;
+            structureModes[k] = pass.found;
+            for (int m = 0; m < pass.found; ++m) {
+                cr[k][m] = pass.modes[m].c;
+                ar[k][m] = pass.modes[m].gamma;
             }
         }
 
@@ -583,6 +647,8 @@ int runOnce(int orbit, StructureLayout layout)
 }
 
 } // namespace
+
+void clearModeCache() { passCache().clear(); }
 
 void run(int &status, int orbit, StructureLayout layout)
 {

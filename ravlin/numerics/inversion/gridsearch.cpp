@@ -1,10 +1,23 @@
-// Grid search of one source depth over its excitation equations.
+// Grid search of the source depths over their excitation equations: the
+// work of every depth and dip index on any thread, merged depth by depth on
+// the calling thread in the order of the serial search.
 #include "gridsearch.h"
 
 #include "equation_system.h"
+#include "arctan_parts.h"
 #include <ravlin/numerics/green.h>
+#include <shell/shell.h>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace inversion {
 
@@ -18,30 +31,71 @@ constexpr int kStrikes = 12;
 constexpr int kSlips = 12;
 constexpr int kNodes = MapInputRecord::kNodes;
 
-// Per-pair synthetic amplitudes of the current sign (kept between the pass
-// that fits the moment and the pass that measures the residual).
-float ahat[kMaxPairs];
-
 int nodeIndex(int dip, int strike, int slip)
 {
     return slip + kSlips * (strike - 1) + kSlips * kStrikes * (dip - 1);
 }
 
-// Phase of a synthetic spectrum; a vanishing spectrum has phase 0.
-float phaseOf(float re, float im)
+// The work arrays of one thread.  The phases of the synthetic spectra of a
+// node are those of arctan_(im / a, re / a) for a spectrum re + i im of
+// magnitude a = sqrt(re^2 + im^2) (0 for a vanishing spectrum), taken in
+// two steps: prepare() keeps the sine, cosine and the ratio whose arc
+// tangent is needed, phases() finishes after green::atanBatch has filled
+// `atan`; with `negative` it also gives the phase of -re - i im.
+struct Work {
+    float ahat[kMaxPairs];          // synthetic amplitudes of the current sign
+    float yph[kMaxPairs];           // observed phase of each pair with a phase
+    float s[2 * kMaxPairs], c[2 * kMaxPairs];
+    float ratio[2 * kMaxPairs], atan[2 * kMaxPairs];
+    unsigned char kind[2 * kMaxPairs];   // 0 phase 0; 1 atan(s/c); 2 pi/2 - atan(c/s)
+
+    void prepare(int k, float re, float im, float a)
+    {
+        kind[k] = 0;
+        ratio[k] = 0.0f;
+        if (!(a > 0.0f))
+            return;
+        s[k] = im / a;
+        c[k] = re / a;
+        if (green::tinyPair(s[k], c[k]))
+            return;
+        const float as = std::fabs(s[k]), ac = std::fabs(c[k]);
+        // As green::smallerRatioAngle chooses.
+        if (as <= ac) {
+            kind[k] = 1;
+            ratio[k] = as / ac;
+        } else {
+            kind[k] = 2;
+            ratio[k] = ac / as;
+        }
+    }
+
+    void phases(int k, bool negative, float &ph, float &neg) const
+    {
+        ph = neg = 0.0f;
+        if (kind[k] == 0)
+            return;
+        const float base = kind[k] == 1 ? atan[k] : green::kHalfPi - atan[k];
+        ph = green::quadrantAngle(base, s[k], c[k]);
+        if (negative)
+            neg = green::quadrantAngle(base, -s[k], -c[k]);
+    }
+};
+
+// The square of a phase difference, taken the short way round the circle.
+inline float phaseError(float yph, float ph)
 {
-    const float a = std::sqrt(re * re + im * im);
-    float ph = 0.0f;
-    if (a > 0.0f)
-        arctan_(im / a, re / a, ph);
-    return ph;
+    float e = std::fabs(yph - ph);
+    if (e > kPi)
+        e -= kPi2;
+    return e * e;
 }
 
 void progress(SearchResults &res)
 {
     res.nvar += 1;
     if (res.nvar == res.kvar) {
-        f2cio::system_("clear");
+        res.line.clearScreen();
         f2cio::WriteFmt out(6, "(i7,\"     variant of    \",i7)");
         out << res.nvar << res.nvar_max;
         out.finish();
@@ -62,12 +116,83 @@ struct NodeFit {
     float ramp = 0;
 };
 
-} // namespace
+constexpr int kDipNodes = kStrikes * kSlips;   // nodes of one dip
 
-void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const SearchGrid &grid,
-                 const SearchSettings &settings)
+// What the search of one depth and one dip index keeps: the node minima of
+// the dip's nodes (node index within the dip), the minima per angle and of
+// the whole unit.  Everything starts unset (99.0).
+struct Unit {
+    const EquationSystem *eqs = nullptr;
+    int d = 0;     // depth index, 1-based
+    int id = 0;    // dip index, 1-based
+    float epsamp[2][kDipNodes], am0[2][kDipNodes];
+    float epsph[4][kDipNodes], am0_ph[4][kDipNodes];
+    float epsp[4][kDipNodes], am0_p[4][kDipNodes];
+    bool evaluated[kDipNodes];
+    float n[3][kDipNodes], u[3][kDipNodes];
+    float epsamang[SearchResults::kAngles], epsphang[SearchResults::kAngles], epspang[SearchResults::kAngles];
+    float epsamdpt, epsphdpt, epspdpt;
+};
+
+void fill(float *p, int n, float v)
 {
-    MapInputRecord &map = res.map;
+    for (int i = 0; i < n; ++i)
+        p[i] = v;
+}
+
+// The sines and cosines of the grid's dip, strike and slip values.
+struct GridTrig {
+    float sinDip[kDips], cosDip[kDips];
+    float sinStrike[kStrikes], cosStrike[kStrikes];
+    float sinSlip[kSlips], cosSlip[kSlips];
+
+    explicit GridTrig(const SearchGrid &grid)
+    {
+        for (int k = 0; k < grid.ndip; ++k) {
+            const float x = (grid.dip0 + grid.ddip * k) * kDegree;
+            sinDip[k] = std::sin(x);
+            cosDip[k] = std::cos(x);
+        }
+        for (int k = 0; k < grid.nstrik; ++k) {
+            const float x = (grid.strik0 + grid.dstrik * k) * kDegree;
+            sinStrike[k] = std::sin(x);
+            cosStrike[k] = std::cos(x);
+        }
+        for (int k = 0; k < grid.nslip; ++k) {
+            const float x = (grid.slip0 + grid.dslip * k) * kDegree;
+            sinSlip[k] = std::sin(x);
+            cosSlip[k] = std::cos(x);
+        }
+    }
+};
+
+// The search of one depth and one dip index over all angles, strikes and
+// slips, in the order of the serial search, with the work arrays of the
+// calling thread.  Touches nothing but the unit and the work arrays, so
+// units run on any thread.
+void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const SearchSettings &settings,
+                Work &work)
+{
+    for (int c = 0; c < 2; ++c) {
+        fill(unit.epsamp[c], kDipNodes, SearchResults::kUnset);
+        fill(unit.am0[c], kDipNodes, 0.0f);
+    }
+    for (int c = 0; c < 4; ++c) {
+        fill(unit.epsph[c], kDipNodes, SearchResults::kUnset);
+        fill(unit.am0_ph[c], kDipNodes, 0.0f);
+        fill(unit.epsp[c], kDipNodes, SearchResults::kUnset);
+        fill(unit.am0_p[c], kDipNodes, 0.0f);
+    }
+    for (bool &e : unit.evaluated)
+        e = false;
+    fill(unit.epsamang, SearchResults::kAngles, SearchResults::kUnset);
+    fill(unit.epsphang, SearchResults::kAngles, SearchResults::kUnset);
+    fill(unit.epspang, SearchResults::kAngles, SearchResults::kUnset);
+    unit.epsamdpt = unit.epsphdpt = unit.epspdpt = SearchResults::kUnset;
+
+    const EquationSystem &eqs = *unit.eqs;
+    const int d = unit.d;
+    const int id = unit.id;
     const int npairs = eqs.npairs();
     float eps1 = 0.0f;
     for (int p = 1; p <= npairs; ++p)
@@ -75,75 +200,68 @@ void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const Sea
     // A depth without equations, or whose observations are all zero, gives
     // no moment and no residual.
     const bool usable = npairs > 0 && eps1 > 0.0f;
-
-    float sinDip[kDips], cosDip[kDips];
-    float sinStrike[kStrikes], cosStrike[kStrikes];
-    float sinSlip[kSlips], cosSlip[kSlips];
-    for (int k = 0; k < grid.ndip; ++k) {
-        const float x = (grid.dip0 + grid.ddip * k) * kDegree;
-        sinDip[k] = std::sin(x);
-        cosDip[k] = std::cos(x);
-    }
-    for (int k = 0; k < grid.nstrik; ++k) {
-        const float x = (grid.strik0 + grid.dstrik * k) * kDegree;
-        sinStrike[k] = std::sin(x);
-        cosStrike[k] = std::cos(x);
-    }
-    for (int k = 0; k < grid.nslip; ++k) {
-        const float x = (grid.slip0 + grid.dslip * k) * kDegree;
-        sinSlip[k] = std::sin(x);
-        cosSlip[k] = std::cos(x);
-    }
+    bool vexFinite = true;
+    for (int r = 1; r <= 2 * npairs; ++r)
+        vexFinite = vexFinite && std::isfinite(eqs.vect_ex(r));
 
     const PolaritySet &pol = settings.polarities;
-    const int nodesPerDip = grid.nstrik * grid.nslip;
 
     for (int a = 1; a <= grid.n_ang_dc; ++a) {
         const float alpha = grid.ang_dc_0 + grid.d_ang_dc * (a - 1);
         const float rsin = std::sin(alpha);
         const float rcos = std::cos(alpha);
         const bool isotropic = std::fabs(rcos) < 1e-6f;
-        if (isotropic && d != 1) {
-            jump(res, nodesPerDip * grid.ndip);
+        if (isotropic && (d != 1 || id != 1))
             continue;
-        }
-        for (int id = 1; id <= grid.ndip; ++id) {
-            if (isotropic && id != 1) {
-                jump(res, nodesPerDip);
-                continue;
-            }
-            const float sd = sinDip[id - 1], cd = cosDip[id - 1];
-            for (int is = 1; is <= grid.nstrik; ++is) {
-                const float sf = sinStrike[is - 1], cf = cosStrike[is - 1];
-                for (int il = 1; il <= grid.nslip; ++il) {
-                    const float sl = sinSlip[il - 1], cl = cosSlip[il - 1];
-                    const int node = nodeIndex(id, is, il);
+        const bool symmetric = rsin == 0.0f && vexFinite;
+        const float sd = trig.sinDip[id - 1], cd = trig.cosDip[id - 1];
+        for (int is = 1; is <= grid.nstrik; ++is) {
+            const float sf = trig.sinStrike[is - 1], cf = trig.cosStrike[is - 1];
+            for (int il = 1; il <= grid.nslip; ++il) {
+                const float sl = trig.sinSlip[il - 1], cl = trig.cosSlip[il - 1];
+                const int node = nodeIndex(1, is, il) - 1;   // within the dip
 
-                    const float n[3] = {cd, sf * sd, -cf * sd};
-                    const float u[3] = {sd * sl, cf * cl - cd * sf * sl, cd * cf * sl + sf * cl};
-                    const float m[6] = {2.0f * u[0] * n[0],        u[0] * n[1] + u[1] * n[0],
-                                        u[0] * n[2] + u[2] * n[0], 2.0f * u[1] * n[1],
-                                        u[1] * n[2] + u[2] * n[1], 2.0f * u[2] * n[2]};
-                    const float g[5] = {m[1], m[2], m[3], m[4], m[5]};
-                    const float gm[5] = {-m[1], -m[2], m[3], m[4], m[5]};
+                const float n[3] = {cd, sf * sd, -cf * sd};
+                const float u[3] = {sd * sl, cf * cl - cd * sf * sl, cd * cf * sl + sf * cl};
+                const float m[6] = {2.0f * u[0] * n[0],        u[0] * n[1] + u[1] * n[0],
+                                    u[0] * n[2] + u[2] * n[0], 2.0f * u[1] * n[1],
+                                    u[1] * n[2] + u[2] * n[1], 2.0f * u[2] * n[2]};
+                const float g[5] = {m[1], m[2], m[3], m[4], m[5]};
+                const float gm[5] = {-m[1], -m[2], m[3], m[4], m[5]};
 
-                    int i1 = 1, i2 = 2;
-                    const bool evaluated = usable && admittedSigns(settings.pt, m, i1, i2);
-                    if (!evaluated) {
-                        progress(res);
-                        continue;
-                    }
+                int i1 = 1, i2 = 2;
+                const bool evaluated = usable && admittedSigns(settings.pt, m, i1, i2);
+                if (!evaluated)
+                    continue;
 
-                    NodeFit fit[2];
-                    for (int i = i1; i <= i2; ++i) {
+                // With rsin = 0 the spectra of sign - are those of sign +
+                // negated, bit for bit (a sum of negated terms is the negated
+                // sum in round-to-nearest): the same amplitudes and sums, and
+                // phases that differ by the quadrant only.  One pass over the
+                // pairs then serves both signs.
+                const bool bothSigns = symmetric && i1 == 1 && i2 == 2;
+                float negSumYA = 0.0f, negSumAA = 0.0f, negPhaseSum[2] = {0.0f, 0.0f};
+
+                NodeFit fit[2];
+                for (int i = i1; i <= i2; ++i) {
+                    float sumYA = 0.0f, sumAA = 0.0f;
+                    float phaseSum[2] = {0.0f, 0.0f};
+                    if (i == 2 && bothSigns) {
+                        sumYA = negSumYA;
+                        sumAA = negSumAA;
+                        phaseSum[0] = negPhaseSum[0];
+                        phaseSum[1] = negPhaseSum[1];
+                    } else {
                         const float s = i == 1 ? 1.0f : -1.0f;
                         float cg[5], cgm[5];
                         for (int c = 0; c < 5; ++c) {
                             cg[c] = s * g[c] * rcos;
                             cgm[c] = s * gm[c] * rcos;
                         }
-                        float sumYA = 0.0f, sumAA = 0.0f;
-                        float phaseSum[2] = {0.0f, 0.0f};
+                        // The spectra of all pairs first, the arc tangents of
+                        // their phases in one batch, then the phase sums in
+                        // the order of the pairs.
+                        int nq = 0;
                         for (int p = 1; p <= npairs; ++p) {
                             const int r = 2 * p - 1;
                             float re = rsin * eqs.vect_ex(r);
@@ -153,7 +271,7 @@ void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const Sea
                                 im += cg[c - 1] * eqs.amatr(r + 1, c);
                             }
                             const float amp = std::sqrt(re * re + im * im);
-                            ahat[p - 1] = amp;
+                            work.ahat[p - 1] = amp;
                             sumYA += eqs.y(p) * amp;
                             sumAA += amp * amp;
                             const float yph = eqs.yph(p);
@@ -164,107 +282,298 @@ void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const Sea
                                     rem += cgm[c - 1] * eqs.amatr(r, c);
                                     imm += cgm[c - 1] * eqs.amatr(r + 1, c);
                                 }
-                                const float ph[2] = {phaseOf(re, im), phaseOf(rem, imm)};
-                                for (int k = 0; k < 2; ++k) {
-                                    float e = std::fabs(yph - ph[k]);
-                                    if (e > kPi)
-                                        e -= kPi2;
-                                    phaseSum[k] += e * e;
-                                }
+                                const float ampm = std::sqrt(rem * rem + imm * imm);
+                                work.yph[nq] = yph;
+                                work.prepare(2 * nq, re, im, amp);
+                                work.prepare(2 * nq + 1, rem, imm, ampm);
+                                ++nq;
                             }
                         }
-                        if (!(sumAA > 0.0f))
-                            continue;
-                        const float m0 = sumYA / sumAA;
-                        float misfit = 0.0f;
-                        for (int p = 1; p <= npairs; ++p) {
-                            const float e = eqs.y(p) - m0 * ahat[p - 1];
-                            misfit += e * e;
-                        }
-                        const float ramp = std::sqrt(misfit / eps1);
-                        fit[i - 1] = NodeFit{true, m0, ramp};
-                        const float moment = m0 * 1e20f;
-
-                        const int ka = (i - 1) * kNodes + node - 1;
-                        if (ramp < map.epsamp[ka]) {
-                            map.epsamp[ka] = ramp;
-                            map.am0[ka] = moment;
-                        }
-                        if (ramp < res.epsamang[a - 1])
-                            res.epsamang[a - 1] = ramp;
-                        if (ramp < res.eps0) {
-                            res.eps0 = ramp;
-                            map.ang_min = alpha;
-                        }
-                        if (ramp < res.epsamdpt[d - 1])
-                            res.epsamdpt[d - 1] = ramp;
-
-                        if (eqs.nph != 0) {
+                        green::atanBatch(work.ratio, work.atan, 2 * nq);
+                        for (int q = 0; q < nq; ++q)
                             for (int k = 0; k < 2; ++k) {
-                                const int v = 2 * i - 1 + k;
-                                const float rpha = std::sqrt(phaseSum[k] / eqs.nph) / kPi;
-                                const float eph = 1.0f - (1.0f - rpha) * (1.0f - ramp);
-                                const int kv = (v - 1) * kNodes + node - 1;
-                                if (eph < map.epsph[kv]) {
-                                    map.epsph[kv] = eph;
-                                    map.am0_ph[kv] = moment;
-                                }
-                                if (eph < res.epsphang[a - 1])
-                                    res.epsphang[a - 1] = eph;
-                                if (eph < res.epsphdpt[d - 1])
-                                    res.epsphdpt[d - 1] = eph;
+                                float ph, neg;
+                                work.phases(2 * q + k, bothSigns, ph, neg);
+                                phaseSum[k] += phaseError(work.yph[q], ph);
+                                if (bothSigns)
+                                    negPhaseSum[k] += phaseError(work.yph[q], neg);
                             }
+                        negSumYA = sumYA;
+                        negSumAA = sumAA;
+                    }
+                    if (!(sumAA > 0.0f))
+                        continue;
+                    const float m0 = sumYA / sumAA;
+                    float misfit = 0.0f;
+                    for (int p = 1; p <= npairs; ++p) {
+                        const float e = eqs.y(p) - m0 * work.ahat[p - 1];
+                        misfit += e * e;
+                    }
+                    const float ramp = std::sqrt(misfit / eps1);
+                    fit[i - 1] = NodeFit{true, m0, ramp};
+                    const float moment = m0 * 1e20f;
+
+                    if (ramp < unit.epsamp[i - 1][node]) {
+                        unit.epsamp[i - 1][node] = ramp;
+                        unit.am0[i - 1][node] = moment;
+                    }
+                    if (ramp < unit.epsamang[a - 1])
+                        unit.epsamang[a - 1] = ramp;
+                    if (ramp < unit.epsamdpt)
+                        unit.epsamdpt = ramp;
+
+                    if (eqs.nph != 0) {
+                        for (int k = 0; k < 2; ++k) {
+                            const int v = 2 * i - 1 + k;
+                            const float rpha = std::sqrt(phaseSum[k] / eqs.nph) / kPi;
+                            const float eph = 1.0f - (1.0f - rpha) * (1.0f - ramp);
+                            if (eph < unit.epsph[v - 1][node]) {
+                                unit.epsph[v - 1][node] = eph;
+                                unit.am0_ph[v - 1][node] = moment;
+                            }
+                            if (eph < unit.epsphang[a - 1])
+                                unit.epsphang[a - 1] = eph;
+                            if (eph < unit.epsphdpt)
+                                unit.epsphdpt = eph;
                         }
                     }
+                }
 
-                    map.au1z[node - 1] = n[0];
-                    map.au1x[node - 1] = n[1];
-                    map.au1y[node - 1] = n[2];
-                    map.au2z[node - 1] = u[0];
-                    map.au2x[node - 1] = u[1];
-                    map.au2y[node - 1] = u[2];
+                unit.evaluated[node] = true;
+                for (int k = 0; k < 3; ++k) {
+                    unit.n[k][node] = n[k];
+                    unit.u[k][node] = u[k];
+                }
 
-                    if (pol.npsg != 0) {
-                        for (int v = 2 * i1 - 1; v <= 2 * i2; ++v) {
-                            const NodeFit &f = fit[v <= 2 ? 0 : 1];
-                            if (!f.fitted)
+                if (pol.npsg != 0) {
+                    for (int v = 2 * i1 - 1; v <= 2 * i2; ++v) {
+                        const NodeFit &f = fit[v <= 2 ? 0 : 1];
+                        if (!f.fitted)
+                            continue;
+                        const float sv = v <= 2 ? 1.0f : -1.0f;
+                        const float tv = v % 2 == 1 ? 1.0f : -1.0f;
+                        const float pun1[3] = {n[0], tv * n[1], tv * n[2]};
+                        const float pun2[3] = {sv * u[0], sv * tv * u[1], sv * tv * u[2]};
+                        int used = 0, wrong = 0;
+                        for (int k = 0; k < pol.npsg; ++k) {
+                            const float o = std::round(pol.psg[k]);
+                            if (o == 0.0f)
                                 continue;
-                            const float sv = v <= 2 ? 1.0f : -1.0f;
-                            const float tv = v % 2 == 1 ? 1.0f : -1.0f;
-                            const float pun1[3] = {n[0], tv * n[1], tv * n[2]};
-                            const float pun2[3] = {sv * u[0], sv * tv * u[1], sv * tv * u[2]};
-                            int used = 0, wrong = 0;
-                            for (int k = 0; k < pol.npsg; ++k) {
-                                const float o = std::round(pol.psg[k]);
-                                if (o == 0.0f)
-                                    continue;
-                                const float q = std::round(psgnexdc_(pun1, pun2, pol.ray + 3 * k, rsin, rcos,
-                                                                     settings.polvar, settings.polmin));
-                                if (q == 0.0f)
-                                    continue;
-                                ++used;
-                                if (o != q)
-                                    ++wrong;
-                            }
-                            const float rpol = used > 0 ? float(wrong) / float(used) : 0.0f;
-                            const float ep = 1.0f - (1.0f - rpol) * (1.0f - f.ramp);
-                            const int kv = (v - 1) * kNodes + node - 1;
-                            if (ep < map.epsp[kv]) {
-                                map.epsp[kv] = ep;
-                                map.am0_p[kv] = f.m0 * 1e20f;
-                            }
-                            if (ep < res.epspang[a - 1])
-                                res.epspang[a - 1] = ep;
-                            if (ep < res.epspdpt[d - 1])
-                                res.epspdpt[d - 1] = ep;
+                            const float q = std::round(psgnexdc_(pun1, pun2, pol.ray + 3 * k, rsin, rcos,
+                                                                 settings.polvar, settings.polmin));
+                            if (q == 0.0f)
+                                continue;
+                            ++used;
+                            if (o != q)
+                                ++wrong;
                         }
+                        const float rpol = used > 0 ? float(wrong) / float(used) : 0.0f;
+                        const float ep = 1.0f - (1.0f - rpol) * (1.0f - f.ramp);
+                        if (ep < unit.epsp[v - 1][node]) {
+                            unit.epsp[v - 1][node] = ep;
+                            unit.am0_p[v - 1][node] = f.m0 * 1e20f;
+                        }
+                        if (ep < unit.epspang[a - 1])
+                            unit.epspang[a - 1] = ep;
+                        if (ep < unit.epspdpt)
+                            unit.epspdpt = ep;
                     }
-                    progress(res);
                 }
             }
         }
     }
-    map.nph = eqs.nph;
+}
+
+// Keeps a value that is strictly smaller than the kept one, with its
+// companion.
+void keep(float value, float companion, float &kept, float &keptCompanion)
+{
+    if (value < kept) {
+        kept = value;
+        keptCompanion = companion;
+    }
+}
+
+void keep(float value, float &kept)
+{
+    if (value < kept)
+        kept = value;
+}
+
+// Merges the units of one depth (dip 1, 2, ... in order) into the results.
+// Each unit holds the first of its equal minima; taking a unit's value only
+// when it is strictly smaller than what earlier depths and dips left gives
+// the value and companion that the serial order (depth, angle, dip, strike,
+// slip, sign) keeps.
+void mergeDepth(SearchResults &res, const Unit *units, int count, const SearchGrid &grid)
+{
+    MapInputRecord &map = res.map;
+    const int d = units[0].d;
+    // Per angle: the minimum over the dips, then eps0 and its angle in the
+    // order of the angles.
+    for (int a = 1; a <= grid.n_ang_dc; ++a) {
+        float am = SearchResults::kUnset, ph = SearchResults::kUnset, po = SearchResults::kUnset;
+        for (int k = 0; k < count; ++k) {
+            keep(units[k].epsamang[a - 1], am);
+            keep(units[k].epsphang[a - 1], ph);
+            keep(units[k].epspang[a - 1], po);
+        }
+        keep(am, res.epsamang[a - 1]);
+        keep(ph, res.epsphang[a - 1]);
+        keep(po, res.epspang[a - 1]);
+        const float alpha = grid.ang_dc_0 + grid.d_ang_dc * (a - 1);
+        keep(am, alpha, res.eps0, map.ang_min);
+    }
+    for (int k = 0; k < count; ++k) {
+        const Unit &u = units[k];
+        keep(u.epsamdpt, res.epsamdpt[d - 1]);
+        keep(u.epsphdpt, res.epsphdpt[d - 1]);
+        keep(u.epspdpt, res.epspdpt[d - 1]);
+        const int first = nodeIndex(u.id, 1, 1) - 1;
+        for (int j = 0; j < kDipNodes; ++j) {
+            const int node = first + j;
+            for (int c = 0; c < 2; ++c)
+                keep(u.epsamp[c][j], u.am0[c][j], map.epsamp[c * kNodes + node], map.am0[c * kNodes + node]);
+            for (int c = 0; c < 4; ++c) {
+                keep(u.epsph[c][j], u.am0_ph[c][j], map.epsph[c * kNodes + node], map.am0_ph[c * kNodes + node]);
+                keep(u.epsp[c][j], u.am0_p[c][j], map.epsp[c * kNodes + node], map.am0_p[c * kNodes + node]);
+            }
+            if (u.evaluated[j]) {
+                map.au1z[node] = u.n[0][j];
+                map.au1x[node] = u.n[1][j];
+                map.au1y[node] = u.n[2][j];
+                map.au2z[node] = u.u[0][j];
+                map.au2x[node] = u.u[1][j];
+                map.au2y[node] = u.u[2][j];
+            }
+        }
+    }
+}
+
+// The progress lines of depth d: one count per node in the serial order,
+// the skipped isotropic angles and dips counted in one step.
+void depthProgress(SearchResults &res, int d, const SearchGrid &grid)
+{
+    const int nodesPerDip = grid.nstrik * grid.nslip;
+    for (int a = 1; a <= grid.n_ang_dc; ++a) {
+        const float alpha = grid.ang_dc_0 + grid.d_ang_dc * (a - 1);
+        const bool isotropic = std::fabs(std::cos(alpha)) < 1e-6f;
+        if (isotropic && d != 1) {
+            jump(res, nodesPerDip * grid.ndip);
+            continue;
+        }
+        for (int id = 1; id <= grid.ndip; ++id) {
+            if (isotropic && id != 1) {
+                jump(res, nodesPerDip);
+                continue;
+            }
+            for (int k = 0; k < nodesPerDip; ++k)
+                progress(res);
+        }
+    }
+}
+
+// The search of the given depths: the units (depth, dip) are searched on
+// `threads` threads (the calling thread alone for 1) and merged depth by
+// depth, in order, by the calling thread, which also writes the progress.
+void searchDepthList(SearchResults &res, const std::vector<DepthEquations> &depths, const SearchGrid &grid,
+                     const SearchSettings &settings, int threads)
+{
+    const GridTrig trig(grid);
+    const int ndip = grid.ndip > 0 ? grid.ndip : 0;
+    const int count = static_cast<int>(depths.size()) * ndip;
+    std::vector<Unit> units(static_cast<size_t>(count));
+    for (size_t k = 0; k < depths.size(); ++k)
+        for (int id = 1; id <= ndip; ++id) {
+            Unit &u = units[k * ndip + id - 1];
+            u.eqs = depths[k].eqs;
+            u.d = depths[k].d;
+            u.id = id;
+        }
+
+    if (threads > count)
+        threads = count;
+    std::vector<char> done(static_cast<size_t>(count), 0);
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::atomic<int> next(0);
+    auto work = [&]() {
+        std::unique_ptr<Work> buffers(new Work);
+        for (;;) {
+            const int k = next.fetch_add(1);
+            if (k >= count)
+                return;
+            searchUnit(units[k], grid, trig, settings, *buffers);
+            std::lock_guard<std::mutex> lock(mutex);
+            done[k] = 1;
+            cv.notify_one();
+        }
+    };
+    std::vector<std::thread> pool;
+    if (threads > 1) {
+        try {
+            for (int t = 0; t < threads; ++t)
+                pool.emplace_back(work);
+        } catch (const std::system_error &) {
+            // Fewer threads than asked: those that started do the work.
+        }
+    }
+    if (pool.empty())
+        work();
+
+    for (size_t k = 0; k < depths.size(); ++k) {
+        if (ndip > 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [&] {
+                for (int id = 0; id < ndip; ++id)
+                    if (!done[k * ndip + id])
+                        return false;
+                return true;
+            });
+        }
+        if (ndip > 0)
+            mergeDepth(res, &units[k * ndip], ndip, grid);
+        depthProgress(res, depths[k].d, grid);
+        res.map.nph = depths[k].eqs->nph;
+    }
+    for (std::thread &t : pool)
+        t.join();
+}
+
+} // namespace
+
+void ProgressLine::clearScreen()
+{
+    if (!captured_) {
+        captured_ = true;
+        shell::captureShell("clear", bytes_);
+    }
+    if (!bytes_.empty())
+        std::fwrite(bytes_.data(), 1, bytes_.size(), stdout);
+}
+
+int searchThreads()
+{
+    if (const char *env = std::getenv("RAVLIN_THREADS")) {
+        char *end = nullptr;
+        const long n = std::strtol(env, &end, 10);
+        if (end != env && *end == '\0' && n >= 1)
+            return n > 256 ? 256 : static_cast<int>(n);
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n >= 1 ? static_cast<int>(n) : 1;
+}
+
+void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const SearchGrid &grid,
+                 const SearchSettings &settings)
+{
+    searchDepthList(res, {DepthEquations{d, &eqs}}, grid, settings, 1);
+}
+
+void searchDepths(SearchResults &res, const std::vector<DepthEquations> &depths, const SearchGrid &grid,
+                  const SearchSettings &settings, int threads)
+{
+    searchDepthList(res, depths, grid, settings, threads);
 }
 
 } // namespace inversion

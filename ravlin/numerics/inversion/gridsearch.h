@@ -16,6 +16,9 @@
 #include "inversion_input.h"
 #include "map_input.h"
 
+#include <string>
+#include <vector>
+
 namespace inversion {
 
 struct EquationSystem;
@@ -43,6 +46,20 @@ struct SearchSettings {
     PolaritySet polarities;
 };
 
+// The screen clear before each progress line: the bytes that the command
+// "clear" writes, captured through the shell seam the first time they are
+// needed in a run (beginSearch forgets them) and written to the standard
+// output again for every later line.
+class ProgressLine {
+public:
+    void clearScreen();
+    void forget() { captured_ = false; bytes_.clear(); }
+
+private:
+    bool captured_ = false;
+    std::string bytes_;
+};
+
 // Everything the search keeps over one inversion run.  The node tables,
 // vectors, angmin, nph, npsg and the overall best angle live in the map
 // record as they are written to "map_gmt.inp".
@@ -58,10 +75,12 @@ struct SearchResults {
     int nvar = 0;          // nodes passed
     int kvar = 1;          // node count of the next progress line
     int nvar_max = 0;
+    ProgressLine line;     // the screen clear of the progress lines
 };
 
 // Residuals, the six tables, eps0 and the best angle := 99; moments and node
-// vectors := 0; progress counters reset for the grid.  npsg and angmin of
+// vectors := 0; progress counters reset for the grid, the screen clear
+// forgotten.  npsg and angmin of
 // the map record are set from the settings and the grid steps.
 void beginSearch(SearchResults &res, const SearchGrid &grid, const SearchSettings &settings);
 
@@ -69,6 +88,28 @@ void beginSearch(SearchResults &res, const SearchGrid &grid, const SearchSetting
 // depth and updates the results; writes a progress line every 100 nodes.
 void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const SearchGrid &grid,
                  const SearchSettings &settings);
+
+// The equations of depth index d (1-based).
+struct DepthEquations {
+    int d;
+    const EquationSystem *eqs;
+};
+
+// Searches the given depths, in the order given, as searchDepth does one
+// after the other, with the work of every depth and dip index spread over
+// `threads` threads (1: all on the calling thread).  Each thread has its own
+// work arrays and touches neither the I/O units nor the results; the calling
+// thread merges the depths in order and writes the progress lines, so the
+// results and the lines are those of the serial search, bit for bit.  All
+// threads have ended when it returns.
+void searchDepths(SearchResults &res, const std::vector<DepthEquations> &depths, const SearchGrid &grid,
+                  const SearchSettings &settings, int threads);
+
+// Threads of the search: the environment variable RAVLIN_THREADS when it
+// holds a whole number of at least 1 (1 is the serial search), else every
+// core (std::thread::hardware_concurrency, at least 1).
+int searchThreads();
+
 
 // Horizontal principal axes of the unit double couple m = (M11, M12, M13,
 // M22, M23, M33): the eigenvalues l1 <= l2 of its horizontal part (scaled to

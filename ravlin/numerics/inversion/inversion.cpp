@@ -8,6 +8,9 @@
 
 #include <f2cio/f2cio.h>
 
+#include <chrono>
+#include <vector>
+
 namespace {
 
 constexpr f2cio::integer kListUnit = 2;
@@ -15,6 +18,7 @@ constexpr f2cio::integer kListUnit = 2;
 // The whole working storage of the routine.
 inversion::EquationSystem equations;
 inversion::SearchResults results;
+double searchSeconds = 0.0;
 
 void setText(char *msg, int msg_len, const char *text)
 {
@@ -50,10 +54,15 @@ void inversion::gridInversion(int *err, int *station, int *wave, float *period, 
     settings.polarities = PolaritySet{in.npsg, &in.ray[0][0], in.psg};
 
     beginSearch(results, grid, settings);
+    searchSeconds = 0.0;
+    // The equations of every depth first, on this thread (the mode routines
+    // keep static storage); the search of the depths then runs in threads.
+    std::vector<EquationSystem> depthEquations(static_cast<size_t>(grid.nz > 0 ? grid.nz : 0));
+    std::vector<DepthEquations> depths;
     for (int d = 1; d <= grid.nz; ++d) {
         const float z0 = grid.z00 + grid.dz * static_cast<float>(d - 1);
         BuildError be;
-        if (buildEquations(in, z0, BuildOptions(), equations, be) != 0) {
+        if (buildEquations(in, z0, BuildOptions(), depthEquations[d - 1], be) != 0) {
             f2cio::close(kListUnit);
             *err = be.code;
             *station = be.station;
@@ -65,8 +74,11 @@ void inversion::gridInversion(int *err, int *station, int *wave, float *period, 
                 setText(msg, msg_len, be.msg);
             return;
         }
-        searchDepth(results, equations, d, grid, settings);
+        depths.push_back(DepthEquations{d, &depthEquations[d - 1]});
     }
+    const auto t0 = std::chrono::steady_clock::now();
+    searchDepths(results, depths, grid, settings, searchThreads());
+    searchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     if (writeInversionResults(results, grid, text) != 0) {
         *err = kInputError;
@@ -74,3 +86,5 @@ void inversion::gridInversion(int *err, int *station, int *wave, float *period, 
     }
     f2cio::close(kListUnit);
 }
+
+double kelvo_search_seconds() { return searchSeconds; }

@@ -78,6 +78,7 @@ void beginSearch(SearchResults &res, const SearchGrid &grid, const SearchSetting
     res.eps0 = unset;
     res.nvar = 0;
     res.kvar = 1;
+    res.line.forget();
     res.nvar_max = grid.nz * grid.ndip * grid.nstrik * grid.nslip * grid.n_ang_dc;
 }
 

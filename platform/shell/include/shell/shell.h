@@ -38,8 +38,16 @@ std::string shQuote(const std::string &value);
 // nothing and returns 0.
 int runShell(const std::string &line);
 
-// Test hook: while set, runShell hands every line to the hook and returns
-// its result instead of starting a shell.  An empty function removes it.
+// Runs the command line as runShell does, with its standard output going
+// into `output` instead of the caller's (standard input and error stay the
+// caller's).  Returns the wait status as runShell; -1 (output empty) when
+// no shell could be started.  While a shell hook is set, the hook receives
+// the line and output stays empty.
+int captureShell(const std::string &line, std::string &output);
+
+// Test hook: while set, runShell and captureShell hand every line to the
+// hook and return its result instead of starting a shell.  An empty
+// function removes it.
 using ShellHook = std::function<int(const std::string &line)>;
 void setShellHook(ShellHook hook);
 

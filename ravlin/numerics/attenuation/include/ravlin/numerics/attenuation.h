@@ -24,6 +24,11 @@ enum class StructureLayout {
 // mod spectra file could not be used (one line in "list.err").
 void run(int &status, int orbit, StructureLayout layout);
 
+// The attenuation program keeps the modes of every structure and period it
+// has solved (keyed by all the values the solution depends on) for the
+// later runs of the process; this forgets them.  For the benchmark.
+void clearModeCache();
+
 // Q of P waves from Q of S waves (qmu) and the bulk Q (qkappa):
 // 1/Qa = (4/3) r / Qmu + (1 - (4/3) r) / Qkappa with r = (b/a)^2; the shear
 // term is left out when qmu <= 0.  A result of 0 means no attenuation.

@@ -25,6 +25,11 @@
 void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes, float *PT_azimuth,
             float *PT_deviation, float *PT_minimum, int *polvar, float *polmin, int msg_len);
 
+// Wall time in seconds that the last kelvo_ call spent in the grid search
+// (all depths); the rest of the call reads the input, builds the equations
+// and writes the result files.  For the benchmark (tools/bench).
+double kelvo_search_seconds();
+
 // Observed and calculated amplitude spectra of one solution: for every wave,
 // station and mode with data, "<w><NN>_obs" and "<w><NN>_cal" (w = l or r,
 // NN the station number), one line "period amplitude" per frequency with an

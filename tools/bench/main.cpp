@@ -1,0 +1,374 @@
+// ravlin-bench: wall time of the stages of the main road (spectra,
+// attenuation, equations, grid search, results) on synthetic earthquakes,
+// with the grid search on one thread (the serial path) and on the thread
+// count of the run, and whether both wrote the same result files.
+//
+// Every case is generated with the synthetic-event library into a scratch
+// directory and analysed in-process through the same drivers as
+// ravlin-batch, several times; the table gives the median of each stage.
+// The standard output and error of the analysis (the inversion's progress
+// lines, the drivers' traces) are sent to /dev/null while it runs.
+#include "AnalysisRoad.h"
+#include "SyntheticEvent.h"
+
+#include <ravlin/NumericRoutines.h>
+#include <ravlin/numerics/attenuation.h>
+#include <ravlin/numerics/inversion.h>
+#include <seiskit/seiskit.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char *const kUsage =
+    "Usage: ravlin-bench [options]\n"
+    "\n"
+    "Generates synthetic earthquakes and runs the main road on each several\n"
+    "times, with the grid search on 1 thread and on N threads, and prints the\n"
+    "median wall time of every stage and the speed-up of N threads against 1.\n"
+    "\n"
+    "  --repeat R     runs of each case and thread count (default 5)\n"
+    "  --threads N    threads of the parallel runs (default: all cores)\n"
+    "  --case NAME    only this case (readme, 45x10x20, 25x18x20); repeatable\n"
+    "  --dir DIR      scratch directory (default: a new one under /tmp, removed)\n"
+    "  --help         this text\n";
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// ------------------------------------------------------------ the cases
+
+struct Case {
+    std::string name;
+    std::vector<synthetic::Station> stations;
+    float tmin, tmax;
+    int points;
+    float z0, dz;
+    int nz;
+};
+
+synthetic::Event epicentre()
+{
+    synthetic::Event e;
+    e.lat = 12.0;
+    e.lon = 140.0;
+    e.depth = 30.0;
+    e.time = 1262304000.0;
+    e.strike = 30.0;
+    e.dip = 45.0;
+    e.slip = 90.0;
+    e.moment = 1e20;
+    return e;
+}
+
+// n stations all around the epicentre, distances spread from 30 to 150
+// degrees.
+std::vector<synthetic::Station> around(int n)
+{
+    const synthetic::Event e = epicentre();
+    const double p1 = e.lat * kDeg, l1 = e.lon * kDeg;
+    std::vector<synthetic::Station> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = (360.0 * i / n + 3.0) * kDeg;
+        const double d = (30.0 + 120.0 * ((i * 7) % n) / (n - 1)) * kDeg;
+        const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
+        const double l2 =
+            l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
+        char name[8];
+        std::snprintf(name, sizeof name, "S%03d", i + 1);
+        out.push_back({name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)});
+    }
+    return out;
+}
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> cases;
+    // The example of the README.
+    cases.push_back({"readme",
+                     {{"ST01", 46.3, 148.3},
+                      {"ST02", 33.8, -172.9},
+                      {"ST03", -3.0, -159.5},
+                      {"ST04", -46.1, -167.0},
+                      {"ST05", -72.8, 104.0},
+                      {"ST06", -11.6, 107.5},
+                      {"ST07", 15.0, 83.4},
+                      {"ST08", 55.5, 67.9}},
+                     40.0f, 150.0f, 13, 10.0f, 5.0f, 8});
+    cases.push_back({"45x10x20", around(45), 40.0f, 200.0f, 10, 5.0f, 5.0f, 20});
+    cases.push_back({"25x18x20", around(25), 40.0f, 180.0f, 18, 5.0f, 5.0f, 20});
+    return cases;
+}
+
+// ------------------------------------------------------------ timing
+
+struct StageTimes {
+    double spectra = 0, attenuation = 0, equations = 0, search = 0, results = 0;
+    double total() const { return spectra + attenuation + equations + search + results; }
+};
+
+double gQmainSeconds = 0.0;
+double gKelvoSeconds = 0.0;
+
+void timedQmain(int *status, int *orbit)
+{
+    const Clock::time_point t0 = Clock::now();
+    qmain_(status, orbit);
+    gQmainSeconds += since(t0);
+}
+
+void timedKelvo(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes, float *PT_azimuth,
+                float *PT_deviation, float *PT_minimum, int *polvar, float *polmin, int msg_len)
+{
+    const Clock::time_point t0 = Clock::now();
+    kelvo_(err, station, wave, period, msg, PT_axes, PT_azimuth, PT_deviation, PT_minimum, polvar, polmin,
+           msg_len);
+    gKelvoSeconds += since(t0);
+}
+
+// While alive, the standard output and error go to /dev/null.
+class Quiet {
+public:
+    Quiet()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int null = open("/dev/null", O_WRONLY);
+        for (int fd : {1, 2}) {
+            saved_[fd - 1] = dup(fd);
+            if (null >= 0)
+                dup2(null, fd);
+        }
+        if (null >= 0)
+            close(null);
+    }
+    ~Quiet()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int fd : {1, 2})
+            if (saved_[fd - 1] >= 0) {
+                dup2(saved_[fd - 1], fd);
+                close(saved_[fd - 1]);
+            }
+    }
+
+private:
+    int saved_[2] = {-1, -1};
+};
+
+// Every file of the directory (not recursive) with its content.
+std::map<std::string, std::string> snapshot(const std::string &dir)
+{
+    std::map<std::string, std::string> files;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            const std::string path = dir + "/" + e->d_name;
+            struct stat st;
+            if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            files[e->d_name] = s.str();
+        }
+        closedir(d);
+    }
+    return files;
+}
+
+struct Run {
+    StageTimes t;
+    std::map<std::string, std::string> files;
+};
+
+// One analysis of the prepared project with the grid search on `threads`.
+bool analyse(road::HeadlessState &state, int threads, Run &run, std::string &message)
+{
+    setenv("RAVLIN_THREADS", std::to_string(threads).c_str(), 1);
+    attenuation::clearModeCache();
+    gQmainSeconds = gKelvoSeconds = 0.0;
+    int rc;
+    road::BestSolution best;
+    std::vector<std::string> commands;
+    double compute, results;
+    {
+        Quiet quiet;
+        Clock::time_point t0 = Clock::now();
+        rc = road::Compute(state, message);
+        compute = since(t0);
+        t0 = Clock::now();
+        if (rc == 0)
+            rc = road::Results(state, 1, best, commands, message);
+        results = since(t0);
+    }
+    if (rc != 0)
+        return false;
+    const double search = kelvo_search_seconds();
+    run.t.attenuation = gQmainSeconds;
+    run.t.search = search;
+    run.t.equations = gKelvoSeconds - search;
+    run.t.spectra = compute - gKelvoSeconds - gQmainSeconds;
+    run.t.results = results;
+    run.files = snapshot(std::string(state.Result_Directory) + "/KEL_VO");
+    return true;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
+}
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+
+int fail(const std::string &text)
+{
+    std::fprintf(stderr, "ravlin-bench: %s\n", text.c_str());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    seiskit_pin_numeric_locale();
+    int repeat = 5;
+    int threads = static_cast<int>(std::thread::hardware_concurrency());
+    if (threads < 1)
+        threads = 1;
+    std::vector<std::string> only;
+    std::string dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc)
+            return fail("option " + arg + " needs a value (see --help)");
+        const std::string value = argv[++i];
+        if (arg == "--repeat")
+            repeat = std::atoi(value.c_str());
+        else if (arg == "--threads")
+            threads = std::atoi(value.c_str());
+        else if (arg == "--case")
+            only.push_back(value);
+        else if (arg == "--dir")
+            dir = value;
+        else
+            return fail("unknown option " + arg + " (see --help)");
+    }
+    if (repeat < 1 || threads < 1)
+        return fail("--repeat and --threads want a positive number");
+    setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 0);
+    bool removeDir = false;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/ravlin-bench-XXXXXX";
+        if (!mkdtemp(tmpl))
+            return fail("cannot make a scratch directory");
+        dir = tmpl;
+        removeDir = true;
+    }
+    mkdir(dir.c_str(), 0755);
+
+    if (!Numeric_Routines().ravlin)
+        Install_Numeric_Routines();
+    Numeric_Routines().qmain = &timedQmain;
+    Numeric_Routines().kelvo = &timedKelvo;
+
+    std::printf("ravlin-bench: %d runs per case and thread count; parallel runs on %d threads of %u cores\n",
+                repeat, threads, std::thread::hardware_concurrency());
+    std::printf("median wall time in seconds (1 thread / %d threads, speed-up)\n\n", threads);
+    std::printf("%-10s %-12s %9s %9s %8s\n", "case", "stage", "1 thread", "parallel", "speed-up");
+    bool allSame = true;
+    for (const Case &c : allCases()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end())
+            continue;
+        const std::string out = dir + "/" + c.name;
+        std::string error;
+        synthetic::Options o;
+        bool made;
+        {
+            Quiet quiet;
+            made = synthetic::generate(out, epicentre(), c.stations, synthetic::premStructure(), o, error);
+        }
+        if (!made)
+            return fail(c.name + ": " + error);
+        road::HeadlessState state;
+        road::ProjectSettings p;
+        p.projectFile = out + "/quake.rvl";
+        p.database = out + "/synth";
+        p.minimumPeriod = c.tmin;
+        p.maximumPeriod = c.tmax;
+        p.points = c.points;
+        p.initialDepth = c.z0;
+        p.depthStep = c.dz;
+        p.depthCount = c.nz;
+        std::string message;
+        int rc;
+        {
+            Quiet quiet;
+            rc = road::CreateProject(state, p, message);
+        }
+        if (rc != 0)
+            return fail(c.name + ": " + message);
+
+        std::vector<StageTimes> serial, parallel;
+        std::map<std::string, std::string> serialFiles;
+        bool same = true;
+        for (int r = 0; r < repeat; ++r) {
+            for (int n : {1, threads}) {
+                Run run;
+                if (!analyse(state, n, run, message))
+                    return fail(c.name + ": " + message);
+                (n == 1 ? serial : parallel).push_back(run.t);
+                if (serialFiles.empty())
+                    serialFiles = run.files;
+                else if (run.files != serialFiles)
+                    same = false;
+            }
+        }
+        allSame = allSame && same;
+        const char *names[6] = {"spectra", "attenuation", "equations", "grid search", "results", "total"};
+        for (int s = 0; s < 6; ++s) {
+            std::vector<double> a, b;
+            for (const StageTimes &t : serial)
+                a.push_back(s == 0 ? t.spectra : s == 1 ? t.attenuation : s == 2 ? t.equations
+                                   : s == 3 ? t.search : s == 4 ? t.results : t.total());
+            for (const StageTimes &t : parallel)
+                b.push_back(s == 0 ? t.spectra : s == 1 ? t.attenuation : s == 2 ? t.equations
+                                   : s == 3 ? t.search : s == 4 ? t.results : t.total());
+            const double ma = median(a), mb = median(b);
+            std::printf("%-10s %-12s %9.3f %9.3f %7.2fx\n", s == 0 ? c.name.c_str() : "", names[s], ma, mb,
+                        mb > 0 ? ma / mb : 0.0);
+        }
+        std::printf("%-10s result files of all runs byte-identical: %s (%zu files)\n\n", "",
+                    same ? "yes" : "NO", serialFiles.size());
+        std::fflush(stdout);
+    }
+    if (removeDir && nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0)
+        std::fprintf(stderr, "ravlin-bench: %s not removed\n", dir.c_str());
+    return allSame ? 0 : 1;
+}
