@@ -189,11 +189,6 @@ void RavlinMDRange::setOnePeriod(int row)
     show(200, periods_, periodPtrs_, row);
 }
 
-int RavlinMDRange::Fill_RecDescrList(char *message)
-{
-    return ::Fill_RecDescrList(range_, SmallestStepCheck::On, message);
-}
-
 void RavlinMDRange::showLines(int row)
 {
     if (range_.Number_Points_for_every_Record < 1)

@@ -36,7 +36,7 @@ std::uint32_t littleEndianWord(const unsigned char *b)
 
 } // namespace
 
-bool Sample_Encoding(const char *datatype, const char *arch, SampleEncoding &encoding)
+bool Sample_Encoding(const char *datatype, const char *arch, const char *swapToken, SampleEncoding &encoding)
 {
     const std::string code = datatype ? datatype : "";
     if (code == "t4")
@@ -49,7 +49,7 @@ bool Sample_Encoding(const char *datatype, const char *arch, SampleEncoding &enc
         encoding = SampleEncoding::LittleEndianInteger;
     else if (code.empty() || code == "-") {
         // Swapped against this host, or as this host stores them.
-        const bool swap = arch && std::strstr(arch, "linux");
+        const bool swap = arch && swapToken && std::strstr(arch, swapToken);
         encoding = swap == hostIsLittleEndian() ? SampleEncoding::BigEndianFloat : SampleEncoding::LittleEndianFloat;
     } else
         return false;
@@ -105,8 +105,9 @@ int Check_Record_Samples(const SeiRecord &rec, long maxSamples, char *message, s
         std::snprintf(text, sizeof text, "foff %d is negative", rec.foff);
         return refuse(text);
     }
+    // Only whether the datatype is known matters here, not the byte order.
     SampleEncoding encoding;
-    if (!Sample_Encoding(rec.datatype, std::getenv("ZEL_ARCHITECTURE_"), encoding)) {
+    if (!Sample_Encoding(rec.datatype, std::getenv("ZEL_ARCHITECTURE_"), "linux", encoding)) {
         std::snprintf(text, sizeof text, "datatype '%s' is not t4, f4, s4 or i4", rec.datatype);
         return refuse(text);
     }

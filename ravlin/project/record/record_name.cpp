@@ -1,11 +1,7 @@
-// The record name of the orbit-aware build.
+// The record name of the main program: "sta:orbit:chan".
 #include <ravlin/record.h>
-
-#include <cstdio>
 
 std::string RecordName(const SeiRecord &rec)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s:%s:%s", rec.sta, rec.orbit, rec.chan);
-    return name;
+    return Record_Key(rec, true);
 }

@@ -1,5 +1,7 @@
-// The main program's forms of the waveform reader and of the writers of the
-// computation input files.  Records are named "sta:orbit:chan".
+// The waveform reader and the writers of the computation input files.  The
+// reader, the torvix.inp and paldin.inp writers and the reference structure
+// have a form in each build (records named "sta:orbit:chan" in the main
+// program, "sta:chan" in the single-orbit build).
 #pragma once
 
 #include <ravlin/CalcInput.h>
@@ -22,6 +24,23 @@ struct SeismogramSource {
     int Sample_Count = 0;
     float Relative_Start = 0.0f;
 };
+
+// What the two builds' forms of Read_Seismogram do differently.
+struct SeismogramPolicy {
+    // Untyped samples are byte-swapped when ZEL_ARCHITECTURE_ contains this
+    // text: "linux" in the main program, "linuxelf" in the single-orbit build.
+    const char *Swap_Token;
+    // The main program negates a rotated trace whose record has an even
+    // orbit; the single-orbit build hands it on as computed.
+    bool Sign_By_Orbit;
+};
+
+// Read_Seismogram (below) with the build's settings; records are found by
+// the build's record key (RecordName).
+int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &policy, int &indexOut,
+                         int listPosition, const char *recordName, char *message);
+int Read_Seismogram_With(RavlinProjectState &state, const SeismogramPolicy &policy, int &indexOut,
+                         int listPosition, const char *recordName, char *message);
 
 // Loads the samples of the project record named recordName (the
 // description-list name, last letter Z, R or T) whose entry in the project

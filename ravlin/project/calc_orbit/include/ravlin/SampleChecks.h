@@ -19,9 +19,10 @@ enum class SampleEncoding {
 
 // The encoding of a datatype code.  An empty code ("" or "-") keeps the
 // rule of ZEL_ARCHITECTURE_ (arch): floats, byte-swapped against this host
-// when arch contains "linux", else as this host stores them.  False for any
-// other code.
-bool Sample_Encoding(const char *datatype, const char *arch, SampleEncoding &encoding);
+// when arch contains the build's swapToken ("linux" in the main program,
+// "linuxelf" in the single-orbit build), else as this host stores them.
+// False for any other code.
+bool Sample_Encoding(const char *datatype, const char *arch, const char *swapToken, SampleEncoding &encoding);
 
 // Converts count samples of 4 bytes each into floats.
 void Decode_Samples(SampleEncoding encoding, const unsigned char *bytes, long count, float *out);
@@ -43,7 +44,7 @@ int Check_Seismogram(SeismogramSource &source, int listPosition, const char *rec
                      char *message);
 
 // The records that hold the samples of the project record recordName at
-// listPosition: in, the record of that name (a horizontal one through its
+// listPosition, found by the build's record key (RecordName) compared whole: in, the record of that name (a horizontal one through its
 // north record) whose list time matches the entry, and for a horizontal
 // name ie, the east record of nearest list time (-1 for a vertical name).
 // 0, or 2 with "Not found" in message.

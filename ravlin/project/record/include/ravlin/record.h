@@ -122,10 +122,40 @@ int Fill_Db2Sei_2(set_sei *ps, char *message);
 // left empty.
 void FreeSeiTable(set_sei *ps);
 
-// The record name "sta:orbit:chan" (for example KIEV:1:LHZ).
+// The record name of the build: "sta:orbit:chan" (for example KIEV:1:LHZ)
+// in the main program, "sta:chan" in the single-orbit build.
 std::string RecordName(const SeiRecord &rec);
 
-// ---- pieces of the filling, shared with other forms of Fill_Db2Sei_1 ----
+// ---- record keys, shared by both builds ----
+
+// The key of a record: "sta:orbit:chan" with the orbit, "sta:chan" without.
+std::string Record_Key(const SeiRecord &rec, bool withOrbit);
+
+// Whether two keys name the same record: equal once both are lower-cased.
+// A key never matches by containment ("akiv:lhz" is not "kiv:lhz").
+bool Record_Keys_Equal(const std::string &a, const std::string &b);
+
+// ---- the filling, shared by both builds' forms of Fill_Db2Sei_1 ----
+
+// What the two builds' forms of Fill_Db2Sei_1 do differently.
+struct RecordFillPolicy {
+    // The main program takes each record's orbit from its dfile (the text
+    // between the first and second '.' when the name holds exactly three,
+    // else "1"); the single-orbit build leaves the orbit field empty.
+    bool Orbit_From_Dfile;
+    // Band letters rewritten, in turn, for the sensor look-up
+    // (SeiMapChannel): "bml" in the main program, "bm" in the single-orbit
+    // build.
+    const char *Band_Letters;
+};
+
+// Fill_Db2Sei_1 with the build's settings: event, wfdisc row, channel
+// mapping, orbit (by policy), sensor, instrument, site and sitechan of
+// every record.  0 or error codes 1 to 8 with their messages.
+int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
+                     const RecordFillPolicy &policy, char *message);
+
+// ---- pieces of the filling ----
 
 // Copies at most size - 1 characters of src into dst and terminates it.
 void SeiCopyText(char *dst, std::size_t size, const char *src);

@@ -51,6 +51,14 @@ std::string EntryName(const char *entry);
 // station part (after the last blank).
 void AlignModelStationList(StringList &list);
 
+// What the two builds' forms of the record-list operations (Fill_RecPeriodList,
+// Change_Lists, IndexSeisFromRecList, GetProjectWfdisc) do differently.
+struct RecordListPolicy {
+    bool Key_With_Orbit;      // record keys "sta:orbit:chan" (true) or "sta:chan"
+    int Period_Width;         // entries of the period and discretization lists
+    const char *Doubles_Word; // "Rayleigh" / "Reley" in the notice of a dropped R entry
+};
+
 class RavlinProjectState {
 public:
     RavlinProjectState();
@@ -102,6 +110,14 @@ public:
     char *GetProjectWfdisc(int count, const char *const *chosen, char *message);
     // Does nothing.
     int Fill_RecDescrList(char *text);
+
+    // The four operations above as both builds share them, with the
+    // settings of the build (each build's form is one call of these).
+    int Period_Lists_From_Records(const RecordListPolicy &policy, char *message);
+    void Lists_After_Selection(const RecordListPolicy &policy);
+    int Record_Of_Entry(const RecordListPolicy &policy, const char *entry);
+    char *Wfdisc_Subset(const RecordListPolicy &policy, int count, const char *const *chosen,
+                        char *message);
 
     // Scans Working_directory/MODELS, replaces Model_List and Model_Set and
     // reads every model.  0 with a summary in message; -1, -2 or -11.
