@@ -457,7 +457,7 @@ TEST(AttenuationProgram, FirstOrbitFormReadsTenColumnStructures)
     writeAtt1("l01att1", 0.6f, spectrum);
     writeAtt1("r01att1", 0.6f, spectrum);
     int status = -1;
-    qmain_(&status);
+    attenuation::run(status, 1, attenuation::StructureLayout::TenColumn);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile("l01mod1") + readFile("r01mod1"), master);
 }

@@ -152,9 +152,9 @@ struct Record {
                     &nsamp, &t0, &dt, &comp, &wave, &Tmin, &Tmax, name, &ierr, &AMP, &dist, &az, &nz, &np, &A0,
                     zeros.data(), poles.data(), &orbit, 1, 7);
         else
-            ravlin_(&N, x.data(), y.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(), phase.data(),
-                    &nsamp, &t0, &dt, &comp, &wave, &Tmin, &Tmax, name, &ierr, &AMP, &dist, &az, &nz, &np, &A0,
-                    zeros.data(), poles.data(), 1, 7);
+            spectrum::observedSpectrum(N, x.data(), y.data(), re.data(), im.data(), omega.data(), kmax, amp.data(),
+                                       phase.data(), nsamp, t0, dt, comp, &wave, Tmin, Tmax, name, ierr, AMP, az, nz,
+                                       np, A0, zeros.data(), poles.data(), 1);
         return ierr;
     }
 
@@ -270,7 +270,7 @@ TEST(Spectrum, ProjectionFactors)
     }
 }
 
-TEST(Spectrum, FormWithoutOrbitIsTheFirstOrbit)
+TEST(Spectrum, EntryWithOrbitOneIsTheFirstOrbitComputation)
 {
     ravtest::TempDir dir;
     Record first, single;

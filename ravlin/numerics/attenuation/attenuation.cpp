@@ -44,6 +44,28 @@ float qAlpha(float a, float b, float qmu, float qkappa)
     return 1.0f / inverse;
 }
 
+int readTenColumnLayers(int unit, LayeredStructure &s)
+{
+    if (s.mmax < 2 || s.mmax > kModalLayers)
+        return 1;
+    const int n = s.mmax - 1;
+    static float v[6 * kModalLayers];
+    if (int rc = (ReadFmt(unit, "(1x,/(6f10.4))") >> array(v, 6 * n)).finish())
+        return rc;
+    for (int i = 0; i < n; ++i) {
+        s.d[i] = v[6 * i];
+        s.a[i] = v[6 * i + 1];
+        s.qa[i] = v[6 * i + 2];
+        s.b[i] = v[6 * i + 3];
+        s.qb[i] = v[6 * i + 4];
+        s.rho[i] = v[6 * i + 5];
+    }
+    if (int rc = (ReadFmt(unit, "(10x,5f10.4)") >> s.a[n] >> s.qa[n] >> s.b[n] >> s.qb[n] >> s.rho[n]).finish())
+        return rc;
+    s.d[n] = 0.0f;
+    return 0;
+}
+
 float orbitDistance(int orbit, float ds)
 {
     const float circumference = 40030.173592f;
@@ -184,21 +206,8 @@ struct Reader {
                     return failed(rc, what);
             if (int rc = (ReadList(kInput) >> s.a[n] >> s.b[n] >> s.rho[n] >> s.qb[n] >> s.qa[n]).finish())
                 return failed(rc, what);
-        } else {
-            static float v[6 * kModalLayers];
-            if (int rc = (ReadFmt(kInput, "(1x,/(6f10.4))") >> array(v, 6 * n)).finish())
-                return failed(rc, what);
-            for (int i = 0; i < n; ++i) {
-                s.d[i] = v[6 * i];
-                s.a[i] = v[6 * i + 1];
-                s.qa[i] = v[6 * i + 2];
-                s.b[i] = v[6 * i + 3];
-                s.qb[i] = v[6 * i + 4];
-                s.rho[i] = v[6 * i + 5];
-            }
-            if (int rc = (ReadFmt(kInput, "(10x,5f10.4)") >> s.a[n] >> s.qa[n] >> s.b[n] >> s.qb[n] >> s.rho[n])
-                             .finish())
-                return failed(rc, what);
+        } else if (int rc = readTenColumnLayers(kInput, s)) {
+            return failed(rc, what);
         }
         const std::string bad = structure_checks::layerProblem(n + 1, s.d, s.a, s.b, s.rho, s.qb, s.qa);
         if (!bad.empty())

@@ -1,15 +1,9 @@
-// The attenuation correction program as the drivers call it: the form with
-// an orbit number, and the first-orbit form over the ten-column structure
-// layout.
+// The main program's attenuation correction program: the orbit number of
+// the pair as its second argument, structure layers in the free layout.
 #include <ravlin/numerics/attenuation.h>
 #include <ravlin/numerics/spectrum.h>
 
 void qmain_(int *status, int *orbit)
 {
     attenuation::run(*status, *orbit, attenuation::StructureLayout::FreeFormat);
-}
-
-void qmain_(int *status)
-{
-    attenuation::run(*status, 1, attenuation::StructureLayout::TenColumn);
 }

@@ -17,10 +17,11 @@ cplx expi(double x) { return cplx(static_cast<float>(std::cos(x)), static_cast<f
 
 } // namespace
 
-void green1_(const float &cs1, const float &ugrs1, const float &sum0s, const float &vzs1, const float &vrfs1,
-             const float &dvzs1, const float &dvrfs1, const float &cr1, const float &ugrr1, const float &sum0r,
-             const float &vrr1, const int &lr, const float &w, const float &dist1, const float &fi1,
-             const float &caver, std::complex<float> *gr1, int &ierr, const int &korb)
+void green::modeGreen(const float &cs1, const float &ugrs1, const float &sum0s, const float &vzs1,
+                      const float &vrfs1, const float &dvzs1, const float &dvrfs1, const float &cr1,
+                      const float &ugrr1, const float &sum0r, const float &vrr1, const int &lr, const float &w,
+                      const float &dist1, const float &fi1, const float &caver, std::complex<float> *gr1,
+                      int &ierr, int korb)
 {
     ierr = 0;
     const float delta = dist1 / kEarthRadius;

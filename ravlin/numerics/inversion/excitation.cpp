@@ -312,9 +312,9 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                     // hours must be compared at the frequency it was taken.
                     const float w0 = in.omega0[w][k][J][iw - 1] > 0.0f ? in.omega0[w][k][J][iw - 1] : omega;
                     int gerr = 0;
-                    green1_(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs[k], src.vrfs[k], src.dvzs[k], src.dvrfs[k],
-                            rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, w0, in.dist[J], in.fi[J], caver,
-                            G, gerr, orbit);
+                    green::modeGreen(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs[k], src.vrfs[k], src.dvzs[k],
+                                     src.dvrfs[k], rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, w0,
+                                     in.dist[J], in.fi[J], caver, G, gerr, orbit);
                     if (gerr != 0 && opt.checkErrors)
                         return fail(err, 2, j, wave, period, "Cut off from the list - too close to the epicenter antipode");
                     if (gerr != 0) {
@@ -324,9 +324,9 @@ int buildEquations(InversionInput &in, float z0, const BuildOptions &opt, Equati
                         continue;
                     }
                     if (wave == 2)
-                        green1_(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs_ex[k], src.vrfs_ex[k], src.dvzs_ex[k],
-                                src.dvrfs_ex[k], rec.cr[k], rec.ugrr[k], rec.sumi0r[k], rec.vrr[k], lr, w0,
-                                in.dist[J], in.fi[J], caver, Gex, gerr, orbit);
+                        green::modeGreen(src.cs[k], src.ugrs[k], src.sumi0s[k], src.vzs_ex[k], src.vrfs_ex[k],
+                                         src.dvzs_ex[k], src.dvrfs_ex[k], rec.cr[k], rec.ugrr[k], rec.sumi0r[k],
+                                         rec.vrr[k], lr, w0, in.dist[J], in.fi[J], caver, Gex, gerr, orbit);
                     setPairRows(eqs, G, Gex, in.ncomp[w][J], w0, wave == 2);
                     eqs.numeq(wave, iw, m, j) = eqs.nequ + 1;
                     eqs.nequ += 2;

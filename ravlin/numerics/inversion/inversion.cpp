@@ -23,15 +23,19 @@ void setText(char *msg, int msg_len, const char *text)
 
 } // namespace
 
-void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes, float *PT_azimuth,
-            float *PT_deviation, float *PT_minimum, int *polvar, float *polmin, int msg_len)
+void inversion::gridInversion(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes,
+                              float *PT_azimuth, float *PT_deviation, float *PT_minimum, int *polvar,
+                              float *polmin, int msg_len, StationLines lines)
 {
     using namespace inversion;
+    // Without the orbit column every station is read with the orbit number 1.
+    ReadOptions readOptions;
+    readOptions.stationOrbit = lines == StationLines::WithOrbit;
     *err = 0;
     InversionInput &in = inversionInput();
     char text[f2cio::kMessageLength];
 
-    if (loadInversionInput(in, equations, ReadOptions(), text) != 0) {
+    if (loadInversionInput(in, equations, readOptions, text) != 0) {
         *err = kInputError;
         setText(msg, msg_len, text);
         return;

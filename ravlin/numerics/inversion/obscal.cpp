@@ -75,7 +75,8 @@ void writeSpectra(const inversion::InversionInput &in, int wave, int j, int m)
 
 } // namespace
 
-void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle)
+void inversion::observedCalculated(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle,
+                                   StationLines lines)
 {
     using namespace inversion;
     InversionInput &in = inversionInput();
@@ -83,6 +84,7 @@ void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, fl
 
     ReadOptions ro;
     ro.grid = false;
+    ro.stationOrbit = lines == StationLines::WithOrbit;
     if (loadInversionInput(in, equations, ro, msg) != 0) {
         // The reader leaves no unit open and writes nothing: the reason goes
         // to the error listing alone.
@@ -98,6 +100,7 @@ void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, fl
     options.startRule = false;
     options.checkErrors = false;
     options.normalise = false;
+    options.stationOrbit = ro.stationOrbit;
     BuildError be;
     if (buildEquations(in, *depth, options, equations, be) != 0) {
         note(f2cio::messageText(be.msg).c_str());

@@ -1,7 +1,6 @@
-// The observed-spectrum routine as the spectra driver calls it, with and
-// without the orbit number.
+// The main program's observed-spectrum routine: the orbit number as its
+// last argument before the hidden lengths.
 #include <ravlin/numerics/spectrum.h>
-#include "spectrum_core.h"
 
 void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
              float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
@@ -12,16 +11,4 @@ void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omeg
 {
     spectrum::observedSpectrum(*N, x, y, re, im, omega, *kmax, amp, phase, *nsamp, *t0, *dt, *comp, wave, *Tmin, *Tmax,
                      name, *ierr, *AMP, *az, *nzeros, *npoles, *A0, zeros, poles, *orbit);
-}
-
-void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
-             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
-             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
-             const char *name, int *ierr, const float *AMP, const float * /*dist*/, const float *az,
-             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles, int /*wave_len*/, int /*name_len*/)
-{
-    static const int firstOrbit = 1;
-    spectrum::observedSpectrum(*N, x, y, re, im, omega, *kmax, amp, phase, *nsamp, *t0, *dt, *comp, wave, *Tmin, *Tmax,
-                     name, *ierr, *AMP, *az, *nzeros, *npoles, *A0, zeros, poles, firstOrbit);
 }

@@ -1,7 +1,6 @@
 // Observed spectrum of a record: FFT, projection of horizontal traces,
 // instrument correction and the att1 spectra file.
 #include <ravlin/numerics/spectrum.h>
-#include "spectrum_core.h"
 
 #include <f2cio/f2cio.h>
 

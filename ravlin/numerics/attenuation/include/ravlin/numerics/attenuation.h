@@ -1,6 +1,9 @@
 // The attenuation correction program and the pieces of it that the tests
-// and the single-orbit form reach.  qmain_ itself is declared in numerics.h.
+// and both builds' qmain_ reach.  The main program's qmain_ is declared in
+// spectrum.h, the single-orbit form in the single-orbit build's header.
 #pragma once
+
+#include <ravlin/numerics/structure_pass.h>
 
 namespace attenuation {
 
@@ -30,5 +33,16 @@ float qAlpha(float a, float b, float qmu, float qkappa);
 // major arc, 3 the minor arc and one turn, ...): trunc(n/2) C + (-1)^(n+1) ds
 // with C = 40030.173592 km.
 float orbitDistance(int orbit, float ds);
+
+// The layers of one structure block in the ten-column layout, read from
+// the open formatted unit: the column-header line is passed over, then
+// s.mmax - 1 layer lines "(1x,/(6f10.4))" (d, a, qa/qk, b, qb=qmu, rho) and
+// the half-space line "(10x,5f10.4)" (a, qa/qk, b, qb=qmu, rho); the
+// half-space thickness becomes 0.  Fortran F10.4 input: a point in the
+// field is taken as written, without one the last four digits are
+// decimals, blanks count for nothing and a blank field is 0.  s.mmax must
+// lie in 2..kModalLayers (nothing is read otherwise, result 1).  Returns 0,
+// or the failed read's status (negative at the end of the file).
+int readTenColumnLayers(int unit, structure_pass::LayeredStructure &s);
 
 } // namespace attenuation

@@ -28,6 +28,18 @@ void green1_(const float &cs1, const float &ugrs1, const float &sum0s, const flo
              const float &vrr1, const int &lr, const float &w, const float &dist1, const float &fi1,
              const float &caver, std::complex<float> *gr1, int &ierr, const int &korb);
 
+namespace green {
+
+// The computation behind green1_ with the orbit number korb as a plain
+// value: what both builds' green1_ and the excitation equations call.
+// Arguments and results as green1_'s.
+void modeGreen(const float &cs1, const float &ugrs1, const float &sum0s, const float &vzs1, const float &vrfs1,
+               const float &dvzs1, const float &dvrfs1, const float &cr1, const float &ugrr1, const float &sum0r,
+               const float &vrr1, const int &lr, const float &w, const float &dist1, const float &fi1,
+               const float &caver, std::complex<float> *gr1, int &ierr, int korb);
+
+} // namespace green
+
 // Element G(j, k, l) (1-based) of a Green's function array.
 inline std::complex<float> &greenAt(std::complex<float> *g, int j, int k, int l)
 {

@@ -34,3 +34,25 @@ void kelvo_(int *err, int *station, int *wave, float *period, char *msg, int *PT
 // by 180 - slip, the angles converted to radians).  No error argument: a
 // refused input or a failed modal computation is noted in "list.err".
 void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle);
+
+namespace inversion {
+
+// How the station lines of "torvix.inp" are read, after the column-header
+// line that precedes them.
+enum class StationLines {
+    // "(2f8.0,5i5,i6)": the orbit number of each station in columns 42-47.
+    WithOrbit,
+    // "(2f8.0,5i5)": columns 1-41 only, every station on the first orbit
+    // (its Green's functions without orbit-dependent changes).
+    FirstOrbit,
+};
+
+// The computations behind kelvo_ and obscal_ with the station-line layout
+// of the build; arguments and results as theirs.
+void gridInversion(int *err, int *station, int *wave, float *period, char *msg, int *PT_axes,
+                   float *PT_azimuth, float *PT_deviation, float *PT_minimum, int *polvar, float *polmin,
+                   int msg_len, StationLines lines);
+void observedCalculated(float *depth, float *m0, float *strike, float *dip, float *slip, float *angle,
+                        StationLines lines);
+
+} // namespace inversion

@@ -33,13 +33,21 @@ void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omeg
              const char *name, int *ierr, const float *AMP, const float *dist, const float *az,
              const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
              const std::complex<float> *poles, const int *orbit, int wave_len, int name_len);
-// The same for a record of the first orbit (the form without orbit number).
-void ravlin_(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
-             float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
-             const int *comp, const char *wave, const float *Tmin, const float *Tmax,
-             const char *name, int *ierr, const float *AMP, const float *dist, const float *az,
-             const int *nzeros, const int *npoles, const float *A0, const std::complex<float> *zeros,
-             const std::complex<float> *poles, int wave_len, int name_len);
+
+namespace spectrum {
+
+// The computation behind ravlin_ with the orbit number as a plain value
+// (1 minor arc, 2 major arc, ...: a horizontal trace of an even orbit is
+// projected with the azimuth turned by 180 degrees); arguments and results
+// as ravlin_'s.
+void observedSpectrum(const int &N, float *x, float *y, float *re, float *im, float *omega, const int &kmax,
+                      float *amp, float *phase, const int &nsamp, const float &t0, const float &dt,
+                      const int &comp, const char *wave, const float &Tmin, const float &Tmax,
+                      const char *name, int &ierr, const float &AMP, const float &az, const int &nzeros,
+                      const int &npoles, const float &A0, const std::complex<float> *zeros,
+                      const std::complex<float> *poles, const int &orbit);
+
+} // namespace spectrum
 
 // Fourier transform of 2^n complex values (x real, y imaginary parts) over a
 // window of length T starting t0 after the reference time: the unscaled
@@ -108,6 +116,3 @@ void intpol1_(const float *x, const float *y, const int &n, const float &r, floa
 //   orbit   orbit number of the pair: 1 minor arc, 2 major arc, 3 minor arc
 //           and one turn, ...
 void qmain_(int *status, int *orbit);
-// The same for the first orbit with the structure layers of "qjwq.inp" in
-// ten-column fields (d, a, qa/qk, b, qb, rho) (the form without orbit number).
-void qmain_(int *status);
