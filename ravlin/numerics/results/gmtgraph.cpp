@@ -1,5 +1,7 @@
-// gmtgraph_: the results routine of the multi-orbit build.
-#include "result_parts.h"
+// gmtgraph_: the results routine of the main program (Ravlin).  The scan for
+// distinct solutions ends at the solution limit, the larger point count of
+// the two maps.
+#include <ravlin/numerics/result_graphics.h>
 
 using f2cio::ftnlen;
 using f2cio::integer;

@@ -91,7 +91,7 @@ void resultGraphics(integer variant, real range, integer colour, integer &nbest,
         integer nmaps = 0;
         amplitudeMaps(rec.epsamp, rec.au1z, rec.au1x, rec.au1y, rec.au2z, rec.au2x, rec.au2y, rec.angmin,
                       rec.ang_min, range, colour, node, col, resmin, nnode, nvar4, cpt, te, co, nmaps, PT_axes,
-                      kNameLength, kNameLength, kNameLength, form.axisCapacity);
+                      kNameLength, kNameLength, kNameLength);
         if (nmaps == 0)
             return fail(noSolution);
         std::string s1 = "maps.com " + field12(cpt) + " ../RESULTS/MAPS.PS/am_map.ps " + field12(te);
@@ -113,8 +113,7 @@ void resultGraphics(integer variant, real range, integer colour, integer &nbest,
         scale(moments, nnode * MapInputRecord::kVariants);
         integer nsol = 0;
         variantMaps(variant, eps, rec.au1z, rec.au1x, rec.au1y, rec.au2z, rec.au2x, rec.au2y, rec.angmin, range,
-                    colour, node, col, nsol, nnode, nvar4, cpt, te, co, kNameLength, kNameLength, kNameLength,
-                    form.axisCapacity);
+                    colour, node, col, nsol, nnode, nvar4, cpt, te, co, kNameLength, kNameLength, kNameLength);
         if (nsol == 0)
             return fail(noSolution);
         setLine(0, "maps.com " + field12(cpt) + " ../RESULTS/MAPS.PS/" + (phases ? "am_ph_map.ps " : "am_po_map.ps ") +

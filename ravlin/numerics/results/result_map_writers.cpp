@@ -42,19 +42,17 @@ real dot(const real *a, const real *b) { return a[0] * b[0] + a[1] * b[1] + a[2]
 
 real coneCosine(real angmin) { return std::cos(angmin * 0.5f * 6.283184f / 360.0f); }
 
-// Axes already written to the current map.
+// Axes already written to the current map.  A map receives at most 3456
+// axes (two for each of 1728 amplitude solutions, one for each of 3456
+// polarity or phase solutions), so the list never runs full; room() keeps
+// it from being written past all the same.
 struct KeptAxes {
-    static constexpr integer kStorage = resultgraphics::kCandidates;
-    real axis[kStorage][3];
+    static constexpr integer kCapacity = resultgraphics::kCandidates;
+    real axis[kCapacity][3];
     integer count = 0;
-    integer capacity = kStorage;
 
-    void reset(integer cap)
-    {
-        count = 0;
-        capacity = std::min(std::max(cap, integer{0}), kStorage);
-    }
-    bool room(integer k) const { return count + k <= capacity; }
+    void reset() { count = 0; }
+    bool room(integer k) const { return count + k <= kCapacity; }
     void add(const real h[3])
     {
         std::copy(h, h + 3, axis[count]);
@@ -135,8 +133,7 @@ namespace resultgraphics {
 void amplitudeMaps(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x, real *au2y,
                    real angmin, real ang_min, real range, integer colour, integer *node, integer *col,
                    real &resmin, integer nnode, integer nvar4, char *cptname, char *tename, char *coname,
-                   integer &nmaps, integer PT_axes, ftnlen cpt_len, ftnlen te_len, ftnlen co_len,
-                   integer axisCapacity)
+                   integer &nmaps, integer PT_axes, ftnlen cpt_len, ftnlen te_len, ftnlen co_len)
 {
     const NodeVectors v{au1z, au1x, au1y, au2z, au2x, au2y};
     f2cio::toFixed("am__ax.cpt", cptname, cpt_len);
@@ -166,7 +163,7 @@ void amplitudeMaps(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, re
         else
             writeText("tMain compression axis");
 
-        kept.reset(axisCapacity);
+        kept.reset();
         for (integer i = 0; i < count; ++i) {
             const integer j = node[i] - 1;
             const integer c = col[i];
@@ -196,7 +193,7 @@ void amplitudeMaps(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, re
 void variantMaps(integer variant, real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x,
                  real *au2y, real angmin, real range, integer colour, integer *node, integer *col, integer &nsol,
                  integer nnode, integer nvar4, char *cptname, char *tename, char *coname, ftnlen cpt_len,
-                 ftnlen te_len, ftnlen co_len, integer axisCapacity)
+                 ftnlen te_len, ftnlen co_len)
 {
     const bool phases = variant == 2;
     const NodeVectors v{au1z, au1x, au1y, au2z, au2x, au2y};
@@ -227,7 +224,7 @@ void variantMaps(integer variant, real *eps, real *au1z, real *au1x, real *au1y,
         else
             writeText("tMain compression axis");
 
-        kept.reset(axisCapacity);
+        kept.reset();
         for (integer i = 0; i < count; ++i) {
             const integer j = node[i] - 1;
             const integer c = col[i];

@@ -1,14 +1,10 @@
-// Map writers of the multi-orbit build: the kept-axis list of a map holds
-// every axis a map can receive.
+// Map writers: residual maps of the amplitude, polarity and phase
+// inversions, the same in both builds.
 #include "result_parts.h"
 
 using f2cio::ftnlen;
 using f2cio::integer;
 using f2cio::real;
-
-namespace {
-constexpr integer kAxisCapacity = resultgraphics::kMultiOrbitForm.axisCapacity;
-}
 
 void map1_(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x, real *au2y, real *angmin,
            real *ang_min, real *range, integer *colour, integer *node, integer *col, real *resmin,
@@ -17,7 +13,7 @@ void map1_(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x
 {
     resultgraphics::amplitudeMaps(eps, au1z, au1x, au1y, au2z, au2x, au2y, *angmin, *ang_min, *range, *colour,
                                   node, col, *resmin, *nnode, *nvar4, cptname, tename, coname, *nmaps, *PT_axes,
-                                  cpt_len, te_len, co_len, kAxisCapacity);
+                                  cpt_len, te_len, co_len);
 }
 
 void map2_(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x, real *au2y, real *angmin,
@@ -26,8 +22,7 @@ void map2_(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x
            ftnlen co_len)
 {
     resultgraphics::variantMaps(1, eps, au1z, au1x, au1y, au2z, au2x, au2y, *angmin, *range, *colour, node, col,
-                                *nsol, *nnode, *nvar4, cptname, tename, coname, cpt_len, te_len, co_len,
-                                kAxisCapacity);
+                                *nsol, *nnode, *nvar4, cptname, tename, coname, cpt_len, te_len, co_len);
 }
 
 void map3_(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x, real *au2y, real *angmin,
@@ -36,6 +31,5 @@ void map3_(real *eps, real *au1z, real *au1x, real *au1y, real *au2z, real *au2x
            ftnlen co_len)
 {
     resultgraphics::variantMaps(2, eps, au1z, au1x, au1y, au2z, au2x, au2y, *angmin, *range, *colour, node, col,
-                                *nsol, *nnode, *nvar4, cptname, tename, coname, cpt_len, te_len, co_len,
-                                kAxisCapacity);
+                                *nsol, *nnode, *nvar4, cptname, tename, coname, cpt_len, te_len, co_len);
 }

@@ -87,27 +87,13 @@ void ball3_(f2cio::real *am0, f2cio::real *eps, f2cio::real *au1z, f2cio::real *
 
 // ------------------------------------------------------------- shared cores
 
-// The routines above that a build may replace (gmtgraph_, map1_..map3_,
-// ball2_, ball3_) are thin forms over these cores; the two build forms
-// differ only in the capacity of the kept-axis list of a map and in the
-// bound that ends the scan for distinct solutions.
+// The routines above are thin forms over these cores (gmtgraph_ over
+// resultGraphics, result_graphics.h).
 namespace resultgraphics {
 
 constexpr f2cio::integer kNodes = 864;
 constexpr f2cio::integer kCandidates = 3456;       // 864 nodes x 4 variants
 constexpr f2cio::integer kMaxBestSolutions = 864;  // store of distinct mechanisms
-
-enum class ScanBound {
-    SolutionLimit,  // scan ends after a solution taken at position >= the solution limit
-    Wanted,         // ... at position >= the number wanted
-};
-
-struct BuildForm {
-    f2cio::integer axisCapacity;  // axes kept per map for the closeness test
-    ScanBound scanBound;
-};
-constexpr BuildForm kMultiOrbitForm{3456, ScanBound::SolutionLimit};
-constexpr BuildForm kSingleOrbitForm{864, ScanBound::Wanted};
 
 // Fixed-point field Fw.d with a zero before the point of values below 1
 // (0.123 in F5.3 is "0.123"); asterisks when the value does not fit.
@@ -118,23 +104,17 @@ f2cio::integer wholeDegrees(f2cio::real angle);
 // Slip (degrees) to whole degrees, halves away from zero.
 f2cio::integer wholeDegreesSlip(f2cio::real slip);
 
-// The whole of gmtgraph_ for one build form.
-void resultGraphics(f2cio::integer variant, f2cio::real range, f2cio::integer colour, f2cio::integer &nbest, f2cio::integer &err, char *msg,
-                    f2cio::ftnlen msg_len, char *const lines[4], const f2cio::ftnlen line_len[4], f2cio::integer PT_axes,
-                    const BuildForm &form);
-
-// map1_ with a given kept-axis capacity.
+// map1_.
 void amplitudeMaps(f2cio::real *eps, f2cio::real *au1z, f2cio::real *au1x, f2cio::real *au1y, f2cio::real *au2z, f2cio::real *au2x, f2cio::real *au2y,
                    f2cio::real angmin, f2cio::real ang_min, f2cio::real range, f2cio::integer colour, f2cio::integer *node, f2cio::integer *col,
                    f2cio::real &resmin, f2cio::integer nnode, f2cio::integer nvar4, char *cptname, char *tename, char *coname,
-                   f2cio::integer &nmaps, f2cio::integer PT_axes, f2cio::ftnlen cpt_len, f2cio::ftnlen te_len, f2cio::ftnlen co_len,
-                   f2cio::integer axisCapacity);
+                   f2cio::integer &nmaps, f2cio::integer PT_axes, f2cio::ftnlen cpt_len, f2cio::ftnlen te_len, f2cio::ftnlen co_len);
 
-// map2_ (variant 1) or map3_ (variant 2) with a given kept-axis capacity.
+// map2_ (variant 1) or map3_ (variant 2).
 void variantMaps(f2cio::integer variant, f2cio::real *eps, f2cio::real *au1z, f2cio::real *au1x, f2cio::real *au1y, f2cio::real *au2z, f2cio::real *au2x,
                  f2cio::real *au2y, f2cio::real angmin, f2cio::real range, f2cio::integer colour, f2cio::integer *node, f2cio::integer *col, f2cio::integer &nsol,
                  f2cio::integer nnode, f2cio::integer nvar4, char *cptname, char *tename, char *coname, f2cio::ftnlen cpt_len,
-                 f2cio::ftnlen te_len, f2cio::ftnlen co_len, f2cio::integer axisCapacity);
+                 f2cio::ftnlen te_len, f2cio::ftnlen co_len);
 
 // ball2_ (variant 1) or ball3_ (variant 2): scanBound is the list position
 // at or after which taking a solution ends the scan.
