@@ -68,6 +68,69 @@ void stub(const std::string &bin, const std::string &name, const std::string &lo
     ASSERT_EQ(chmod(path.c_str(), 0755), 0);
 }
 
+// New, Records (every record), Models (000 for every station), Spectral
+// (40 to 150 s, 13 points) and Grid (depths 20 to 40 km) on the database in
+// the current directory.
+void prepareProject(Harness &h_, RavlinCmdWindow *win)
+{
+    Harness *h = &h_;
+    h->onDialog([](DialogDriver &d) {
+        d.press(100);
+        d.press(110);
+        d.press(120);
+        d.press(130);
+        d.press(M_OK);
+    });
+    scriptFileSelect(*h, "quake");
+    scriptFileSelect(*h, "synth.wfdisc");
+    scriptFileSelect(*h, "synth.sensor");
+    scriptFileSelect(*h, "synth.origin");
+    h->press(*win, M_New);
+    ASSERT_EQ(win->Station_List.count(), 6);
+
+    // Records: the vertical and transverse record of every station.
+    h->onDialog([](DialogDriver &d) {
+        d.press(130);   // delete all
+        d.press(110);   // add all
+        d.press(M_OK);
+    });
+    h->press(*win, RAVLIN_RECORDS_ID);
+    ASSERT_TRUE(h->isSensitive(*win, RAVLIN_MODELS_ID));
+
+    h->onDialog([](DialogDriver &d) {
+        for (int i = 0; i < 6; ++i) {
+            d.select(200, 0);
+            d.select(220, i);
+        }
+        d.press(M_OK);
+    });
+    h->press(*win, RAVLIN_MODELS_ID);
+    ASSERT_TRUE(h->isSensitive(*win, RAVLIN_RANGE_ID));
+
+    h->onDialog([](DialogDriver &d) {
+        d.type(4002, "40");
+        d.type(4004, "150");
+        d.press(3002);
+        d.type(4012, "40");
+        d.type(4014, "150");
+        d.type(4020, "13");
+        d.press(3001);
+        d.press(M_OK);
+    });
+    h->press(*win, RAVLIN_RANGE_ID);
+    ASSERT_TRUE(h->isSensitive(*win, RAVLIN_PARAMETER_SPACE_ID));
+
+    h->onDialog([](DialogDriver &d) {
+        d.type(4001, "20");
+        d.type(4002, "5");
+        d.type(4003, "5");
+        d.press(M_OK);
+    });
+    h->press(*win, RAVLIN_PARAMETER_SPACE_ID);
+    ASSERT_TRUE(h->isSensitive(*win, M_Save));
+
+}
+
 } // namespace
 
 TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
@@ -99,60 +162,9 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
         auto tick = [win] { win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button); };
         ravtest::StderrCapture quiet;
 
-        h->onDialog([](DialogDriver &d) {
-            d.press(100);
-            d.press(110);
-            d.press(120);
-            d.press(130);
-            d.press(M_OK);
-        });
-        scriptFileSelect(*h, "quake");
-        scriptFileSelect(*h, "synth.wfdisc");
-        scriptFileSelect(*h, "synth.sensor");
-        scriptFileSelect(*h, "synth.origin");
-        h->press(*win, M_New);
-        ASSERT_EQ(win->Station_List.count(), 6);
-
-        // Records: the vertical and transverse record of every station.
-        h->onDialog([](DialogDriver &d) {
-            d.press(130);   // delete all
-            d.press(110);   // add all
-            d.press(M_OK);
-        });
-        h->press(*win, RAVLIN_RECORDS_ID);
-        ASSERT_TRUE(h->isSensitive(*win, RAVLIN_MODELS_ID));
-
-        h->onDialog([](DialogDriver &d) {
-            for (int i = 0; i < 6; ++i) {
-                d.select(200, 0);
-                d.select(220, i);
-            }
-            d.press(M_OK);
-        });
-        h->press(*win, RAVLIN_MODELS_ID);
-        ASSERT_TRUE(h->isSensitive(*win, RAVLIN_RANGE_ID));
-
-        h->onDialog([](DialogDriver &d) {
-            d.type(4002, "40");
-            d.type(4004, "150");
-            d.press(3002);
-            d.type(4012, "40");
-            d.type(4014, "150");
-            d.type(4020, "13");
-            d.press(3001);
-            d.press(M_OK);
-        });
-        h->press(*win, RAVLIN_RANGE_ID);
-        ASSERT_TRUE(h->isSensitive(*win, RAVLIN_PARAMETER_SPACE_ID));
-
-        h->onDialog([](DialogDriver &d) {
-            d.type(4001, "20");
-            d.type(4002, "5");
-            d.type(4003, "5");
-            d.press(M_OK);
-        });
-        h->press(*win, RAVLIN_PARAMETER_SPACE_ID);
-        ASSERT_TRUE(h->isSensitive(*win, M_Save));
+        prepareProject(*h, win);
+        if (HasFatalFailure())
+            return;
 
         h->press(*win, RAVLIN_MOMENT_TENSOR_ID);
         h->answerYN(1);
@@ -202,4 +214,92 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
     EXPECT_NE(viewers.find("grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps @ " + kelvo + "\n"),
               std::string::npos)
         << viewers;
+}
+
+// The driver on the prepared project: refusals before anything is written,
+// then the files of a run (one recorder per station, no orbit).
+TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    ravtest::TempDir dir;
+    {
+        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
+                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
+                                " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    Install_Numeric_Routines();
+    WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+    {
+        RavlinApp app{RAVLIN_APP_NAME};
+        auto h = std::make_unique<Harness>();
+        auto *win = static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+        {
+            ravtest::StderrCapture quiet;
+            prepareProject(*h, win);
+        }
+        if (HasFatalFailure())
+            return;
+        const std::string kelvoPath = dir.file("quake.RVL/KEL_VO");
+        const std::string protocolPath = kelvoPath + "/protocol.txt";
+        char message[DRIVER_MESSAGE_SIZE] = "";
+
+        // A station without records: refused, nothing written.
+        StringList saved = win->Model_Equivalence_Station_List;
+        win->Model_Equivalence_Station_List.append("000     ZZZ");
+        EXPECT_EQ(OnCalcSpe(*win, message), 3);
+        EXPECT_STREQ(message, "Error: Station 'ZZZ' has no record in the discretization list");
+        EXPECT_FALSE(ravtest::fileExists(kelvoPath));
+        win->Model_Equivalence_Station_List = saved;
+
+        // The byte order of untyped samples is not known.
+        {
+            ravtest::ScopedEnv noArch("ZEL_ARCHITECTURE_", "", true);
+            EXPECT_EQ(OnCalcSpe(*win, message), 5);
+            EXPECT_NE(std::string(message).find("ZEL_ARCHITECTURE_"), std::string::npos) << message;
+            EXPECT_FALSE(ravtest::fileExists(kelvoPath));
+        }
+
+        ravtest::StderrCapture err;
+        ASSERT_EQ(OnCalcSpe(*win, message), 0) << message;
+        const std::string trace = err.stop();
+        EXPECT_NE(trace.find("RveCalc :> Model = '000'  Station = 'ST06' ( # 6 of 6 ) Seis = ST06:"),
+                  std::string::npos)
+            << trace;
+        EXPECT_NE(trace.find("Attenuation :> Model = '000'   Station = 'ST01' ( # 1 of 6 )\n"), std::string::npos)
+            << trace;
+        const std::string kelvo = win->Kel_Vo_Directory;
+        EXPECT_EQ(kelvo, kelvoPath);
+        const std::string torvix = ravtest::readFile(kelvo + "/torvix.inp");
+        EXPECT_NE(torvix.find("   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n"), std::string::npos);
+        EXPECT_NE(torvix.find("  6 - krec - number of recorders"), std::string::npos);
+        EXPECT_EQ(torvix.find('@'), std::string::npos);
+        const std::string qjwq = ravtest::readFile(kelvo + "/qjwq.inp");
+        EXPECT_NE(qjwq.find("  6 - krec - number of recorders"), std::string::npos);
+        EXPECT_EQ(qjwq.find('@'), std::string::npos);
+        EXPECT_TRUE(ravtest::fileExists(kelvo + "/r01mod1"));
+        EXPECT_FALSE(ravtest::fileExists(kelvo + "/r01att1"));
+        EXPECT_EQ(std::string(getcwd(here + 2048, 2048)), std::string(win->Working_directory));
+
+        // torvix.inp, then protocol.txt cannot be created (a directory
+        // stands in their place).
+        ASSERT_EQ(std::remove((kelvo + "/torvix.inp").c_str()), 0);
+        ASSERT_EQ(mkdir((kelvo + "/torvix.inp").c_str(), 0755), 0);
+        {
+            ravtest::StderrCapture quiet;
+            EXPECT_EQ(OnCalcSpe(*win, message), 11);
+        }
+        EXPECT_STREQ(message, "Error: Prepare_Torvix Modul Stop!.See console.  ");
+        ASSERT_EQ(std::remove(protocolPath.c_str()), 0);
+        ASSERT_EQ(mkdir(protocolPath.c_str(), 0755), 0);
+        {
+            ravtest::StderrCapture quiet;
+            EXPECT_EQ(OnCalcSpe(*win, message), 1);
+        }
+        EXPECT_EQ(std::string(message), "OnCalcSpe()\nCannot open file \n'" + protocolPath + "'");
+    }
+    ASSERT_EQ(chdir(here), 0);
 }
