@@ -45,8 +45,9 @@ bool fitF6(float value, std::string &text, const char *fileName, char *message)
     return false;
 }
 
-// The grid line with kstr and the head's band line " wmax+m 2pi/tmax-m".
-int gridLines(int kstr, long kmax, float tmin, float tmax, const char *fileName, std::string &grid,
+} // namespace
+
+int Single_Grid_Lines(int kstr, long kmax, float tmin, float tmax, const char *fileName, std::string &grid,
               std::string &band, char *message)
 {
     const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
@@ -69,8 +70,6 @@ int gridLines(int kstr, long kmax, float tmin, float tmax, const char *fileName,
     band = " " + w1 + " " + w2;
     return 0;
 }
-
-} // namespace
 
 bool Single_Is_Love(const std::string &name)
 {
@@ -163,7 +162,7 @@ int Build_Single_Lines(long kmax, float tmin, float tmax, const std::vector<Sing
 {
     const char *const file = "qjwq.inp";
     std::string grid, band;
-    int rc = gridLines(1, kmax, tmin, tmax, file, grid, band, message);
+    int rc = Single_Grid_Lines(1, kmax, tmin, tmax, file, grid, band, message);
     if (rc != 0)
         return rc;
     std::vector<std::string> bands;
@@ -237,6 +236,29 @@ int Write_Single_Qjwq(const char *path, const std::vector<std::string> &lines, i
     return 0;
 }
 
+void Write_Single_Recorders(std::FILE *f, const std::vector<std::string> &lines, int count, const StructurePlan &plan)
+{
+    const int n = (count - 96) / 5;
+    const SingleLayout layout(n);
+    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
+    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
+    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
+    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
+    std::fprintf(f, "%s\n", lines[layout.Count].c_str());
+    std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
+    for (int q = 0; q < n; ++q) {
+        // The line up to the Rcmp field and the blanks before the nstr digit.
+        std::string cut = lines[layout.Recorder(q)].substr(0, 39);
+        cut.resize(39, ' ');
+        std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), q < static_cast<int>(plan.Numbers.size()) ? plan.Numbers[q] : 1, 0.0, 0.0);
+    }
+
+    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
+    std::fprintf(f, "%s\n%s\n", lines[layout.BandHead() + 2].c_str(), lines[layout.BandHead() + 3].c_str());
+    for (int q = 0; q < n; ++q)
+        std::fprintf(f, "%s\n", lines[layout.Band(q)].c_str());
+}
+
 int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message)
 {
     const std::string path = input.Directory.empty() ? std::string("torvix.inp") : input.Directory + "/torvix.inp";
@@ -249,7 +271,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     }
     const StructurePlan plan = PlanStructures(input.Model_Station);
     std::string grid, band;
-    int rc = gridLines(plan.Kstr, input.Kmax, input.Tmin, input.Tmax, "torvix.inp", grid, band, message);
+    int rc = Single_Grid_Lines(plan.Kstr, input.Kmax, input.Tmin, input.Tmax, "torvix.inp", grid, band, message);
     if (rc != 0)
         return rc;
     const std::string sourceFile =
@@ -276,23 +298,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     Write_structure(input.Models, sourceFile.c_str(), f);
     WriteStationStructures(f, input.Models, plan);
 
-    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
-    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
-    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
-    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
-    std::fprintf(f, "%s\n", lines[layout.Count].c_str());
-    std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
-    for (int q = 0; q < n; ++q) {
-        // The line up to the Rcmp field and the blanks before the nstr digit.
-        std::string cut = lines[layout.Recorder(q)].substr(0, 39);
-        cut.resize(39, ' ');
-        std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), plan.Numbers[q], 0.0, 0.0);
-    }
-
-    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
-    std::fprintf(f, "%s\n%s\n", lines[layout.BandHead() + 2].c_str(), lines[layout.BandHead() + 3].c_str());
-    for (int q = 0; q < n; ++q)
-        std::fprintf(f, "%s\n", lines[layout.Band(q)].c_str());
+    Write_Single_Recorders(f, lines, count, plan);
 
     std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Dip), static_cast<double>(input.Dip_Step),
                  input.Amount_of_Dip_Step, "  - dip0, ddip, ndip");

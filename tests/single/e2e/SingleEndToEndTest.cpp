@@ -236,6 +236,7 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
     {
         RavlinApp app{RAVLIN_APP_NAME};
         auto h = std::make_unique<Harness>();
+        h->setClock(2026, 12, 17, 15, 4, 5);   // no tick of its own
         auto *win = static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
         {
             ravtest::StderrCapture quiet;

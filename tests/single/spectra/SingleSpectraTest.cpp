@@ -296,3 +296,33 @@ TEST(SinglePairs, RunsByWholeStationNamesAndRefusals)
     records.pop_back();
     EXPECT_EQ(Plan_Single_Pairs(list(24, many), list(48, records), pairs, message), 0) << message;
 }
+
+TEST(SinglePaldin, BandsWithTheFixedMargins)
+{
+    CSet_Models set(2);
+    set.Models[0] = layered("model.000");
+    set.Models[1] = layered("A.mod");
+    const std::vector<SinglePair> pairs = {pair("A", "KIV", {record("KIV:LHZ", 'r', 1, 5000.0f, 90.0f)})};
+    std::vector<std::string> lines;
+    char message[DRIVER_MESSAGE_SIZE] = "";
+    ASSERT_EQ(Build_Single_Lines(10, 50.0f, 240.0f, pairs, lines, message), 0) << message;
+    ravtest::TempDir dir;
+    CalcFileInput in;
+    in.Kmax = 10;
+    in.Tmin = 50.0f;
+    in.Tmax = 240.0f;
+    in.Model_Station = {"A       KIV"};
+    in.Models = &set;
+    in.Event_Depth = 30.0f;
+    in.Directory = dir.path();
+    ASSERT_EQ(Prepare_Paldin(in, lines, static_cast<int>(lines.size()), message), 0) << message;
+    const std::vector<std::string> file = fileLines(dir.file("paldin.inp"));
+    ASSERT_GT(file.size(), 10u);
+    EXPECT_EQ(file[0], "\t                        Input data for program PALDIN");
+    EXPECT_EQ(file[6], " .1260 .0259");   // not the half-step margins
+    EXPECT_EQ(file[9], " .1260 .0259");
+    const std::string all = ravtest::readFile(dir.file("paldin.inp"));
+    EXPECT_NE(all.find("z0 = 30.00 - depth of the source\n"), std::string::npos);
+    EXPECT_NE(all.find("  5000.0  1.5708    0    0    1    1    2   0.0000    0.0\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("\n .0000 .0000                         .1260 .0259\n"), std::string::npos) << all;
+}

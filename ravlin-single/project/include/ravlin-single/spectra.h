@@ -91,3 +91,22 @@ int Write_Single_Qjwq(const char *path, const std::vector<std::string> &lines, i
 // missing from the set.
 int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message);
 int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message);
+
+// The grid line "kstr=%2d  kmax=%3ld  wmax=%s  dw  =%s  maxLmodes= 1
+// maxRmodes= 1" and the head's band line with the fixed margins.  0, or 5
+// with the message of a value that does not fit its short field.
+int Single_Grid_Lines(int kstr, long kmax, float tmin, float tmax, const char *fileName, std::string &grid,
+                      std::string &band, char *message);
+
+// The recorder block of "torvix.inp" and "paldin.inp": the explanation
+// lines, the krec line, the station lines with the plan's structure numbers
+// and the band block.
+void Write_Single_Recorders(std::FILE *f, const std::vector<std::string> &lines, int count,
+                            const StructurePlan &plan);
+
+// Writes "paldin.inp" for the outside program PALDIN (no command calls it):
+// the main program's file from the single-orbit recorder lines, its bands
+// with the fixed margins.  0, or 5 with "Fatal Error:(Prepare_Paldin) Cannot
+// open file  %s" or a missing model.
+int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message);
+int Prepare_Paldin(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message);
