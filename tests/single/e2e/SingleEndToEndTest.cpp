@@ -282,6 +282,7 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
         EXPECT_NE(qjwq.find("  6 - krec - number of recorders"), std::string::npos);
         EXPECT_EQ(qjwq.find('@'), std::string::npos);
         EXPECT_TRUE(ravtest::fileExists(kelvo + "/r01mod1"));
+        EXPECT_TRUE(ravtest::fileExists(kelvo + "/l06mod1"));
         EXPECT_FALSE(ravtest::fileExists(kelvo + "/r01att1"));
         EXPECT_EQ(std::string(getcwd(here + 2048, 2048)), std::string(win->Working_directory));
 
