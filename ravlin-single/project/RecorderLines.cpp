@@ -1,0 +1,323 @@
+// The pair walk, the recorder lines of the single-orbit attenuation input,
+// the per-pair "qjwq.inp" and "torvix.inp".
+#include <ravlin-single/spectra.h>
+
+#include <ravlin/CalcOrbit.h>
+#include <ravlin/Drivers.h>
+#include <ravlin/ProjectState.h>
+#include <ravlin/StringList.h>
+#include <ravlin/WriteChecks.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+void appendTable(std::vector<std::string> &lines, const char *const *table, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        lines.emplace_back(table[i]);
+}
+
+std::string stationOf(const std::string &name)
+{
+    return name.substr(0, name.find(':'));
+}
+
+// Lmod, Lcmp, Rmod, Rcmp of a pair, by wave.
+void modeFields(const SinglePair &pair, int fields[4])
+{
+    fields[0] = fields[1] = fields[2] = fields[3] = 0;
+    for (const SingleRecord &r : pair.Records) {
+        const int at = r.Wave == 'l' ? 0 : 2;
+        fields[at] = 1;
+        fields[at + 1] = r.Component;
+    }
+}
+
+bool fitF6(float value, std::string &text, const char *fileName, char *message)
+{
+    if (FormatF6(value, text))
+        return true;
+    ShortFieldMessage(value, fileName, message);
+    return false;
+}
+
+} // namespace
+
+int Single_Grid_Lines(int kstr, long kmax, float tmin, float tmax, const char *fileName, std::string &grid,
+              std::string &band, char *message)
+{
+    const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
+    std::string wmax, dw;
+    if (!FormatF7(g.wmax, wmax)) {
+        ShortFieldMessage(g.wmax, fileName, message);
+        return 5;
+    }
+    if (!FormatF7(g.dw, dw)) {
+        ShortFieldMessage(g.dw, fileName, message);
+        return 5;
+    }
+    std::string w1, w2;
+    if (!Single_Band(tmin, tmax, 1, w1, w2, fileName, message))
+        return 5;
+    char line[160];
+    std::snprintf(line, sizeof line, "kstr=%2d  kmax=%3ld  wmax=%s  dw  =%s  maxLmodes= 1  maxRmodes= 1", kstr,
+                  kmax, wmax.c_str(), dw.c_str());
+    grid = line;
+    band = " " + w1 + " " + w2;
+    return 0;
+}
+
+bool Single_Is_Love(const std::string &name)
+{
+    return !name.empty() && std::tolower(static_cast<unsigned char>(name.back())) == 't';
+}
+
+SingleLayout::SingleLayout(int pairs) : Pairs(pairs)
+{
+    Count = Prem + TemplateLineCount(Att_Prem_structure) + 4;
+    FirstBlock = Count + 1;
+}
+
+int Plan_Single_Pairs(const StringList &modelStation, const StringList &description,
+                      std::vector<SinglePair> &pairs, char *message)
+{
+    pairs.clear();
+    const int count = modelStation.count();
+    if (count > SINGLE_MAX_PAIRS) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: %d model-station pairs; the inversion takes at most %d stations", count,
+                      SINGLE_MAX_PAIRS);
+        return 2;
+    }
+    std::vector<DescriptionEntry> entries;
+    for (int i = 0; i < description.count(); ++i) {
+        DescriptionEntry entry;
+        if (!Scan_Description_Entry(description.entry(i), entry)) {
+            const char *text = description.entry(i);
+            const std::string name(text, std::strcspn(text, " \t"));
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
+                          name.c_str());
+            return 7;
+        }
+        entries.push_back(entry);
+    }
+    for (int i = 0; i < count; ++i) {
+        std::istringstream words(modelStation.entry(i));
+        SinglePair pair;
+        std::string model;
+        words >> model >> pair.Station;
+        if (pair.Station.empty() || model.empty() || model.find("??") != std::string::npos) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Station '%s' has no structural model",
+                          pair.Station.c_str());
+            return 3;
+        }
+        pair.Own_Model = model == "3Smac";
+        pair.Model = pair.Own_Model ? pair.Station + "@" : model;
+        int love = 0, rayleigh = 0;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            if (stationOf(entries[e].Name) != pair.Station)
+                continue;
+            SingleRecord r;
+            r.Name = entries[e].Name;
+            r.Minimum_Period = entries[e].Minimum_Period;
+            r.Points = entries[e].Points;
+            r.Maximum_Period = entries[e].Maximum_Period;
+            r.Position = static_cast<int>(e);
+            ++(Single_Is_Love(r.Name) ? love : rayleigh);
+            pair.Records.push_back(r);
+        }
+        const char *fault = nullptr;
+        if (pair.Records.empty())
+            fault = "has no record in the discretization list";
+        else if (pair.Records.size() > 2)
+            fault = "has more than two records";
+        else if (love > 1 || rayleigh > 1)
+            fault = "has two records of one wave (z and R give Rayleigh, T Love waves)";
+        if (fault) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Station '%s' %s", pair.Station.c_str(), fault);
+            return 3;
+        }
+        pairs.push_back(pair);
+    }
+    return 0;
+}
+
+bool Single_Band(float tmin, float tmax, long points, std::string &wmax, std::string &wmin,
+                 const char *fileName, char *message)
+{
+    float hi = 0.0f, lo = 0.0f;
+    if (points > 0) {
+        hi = TWO_PI_F / tmin + SINGLE_BAND_MARGIN;
+        lo = TWO_PI_F / tmax - SINGLE_BAND_MARGIN;
+    }
+    return fitF6(hi, wmax, fileName, message) && fitF6(lo, wmin, fileName, message);
+}
+
+int Build_Single_Lines(long kmax, float tmin, float tmax, const std::vector<SinglePair> &pairs,
+                       std::vector<std::string> &lines, char *message)
+{
+    const char *const file = "qjwq.inp";
+    std::string grid, band;
+    int rc = Single_Grid_Lines(1, kmax, tmin, tmax, file, grid, band, message);
+    if (rc != 0)
+        return rc;
+    std::vector<std::string> bands;
+    for (const SinglePair &pair : pairs) {
+        std::string text[4] = {".0000", ".0000", ".0000", ".0000"}; // Love max, min, Rayleigh max, min
+        for (const SingleRecord &r : pair.Records) {
+            const int at = r.Wave == 'l' ? 0 : 2;
+            if (!Single_Band(r.Minimum_Period, r.Maximum_Period, r.Points, text[at], text[at + 1], file, message))
+                return 5;
+        }
+        bands.push_back(" " + text[0] + " " + text[1] + "                         " + text[2] + " " + text[3]);
+    }
+
+    const SingleLayout layout(static_cast<int>(pairs.size()));
+    std::vector<std::string> out;
+    appendTable(out, Att_String_List1, 0, 2);
+    out.push_back(grid);
+    appendTable(out, Att_String_List1, 4, 5);
+    out.push_back(band);
+    appendTable(out, Att_String_List1, 7, 8);
+    out.push_back(band + "\n"); // followed by an empty line
+    appendTable(out, Att_Prem_structure, 0, TemplateLineCount(Att_Prem_structure) - 1);
+    appendTable(out, Att_String_List2, 0, 3);
+    char text[160];
+    std::snprintf(text, sizeof text, "%3d - krec - number of recorders            ", layout.Pairs);
+    out.emplace_back(text);
+    for (const SinglePair &pair : pairs) {
+        int f[4];
+        modeFields(pair, f);
+        const SingleRecord &last = pair.Records.back();
+        std::snprintf(text, sizeof text, "%8.1f%8.4f %4d %4d %4d %4d %4d", static_cast<double>(last.Distance),
+                      static_cast<double>(last.Azimuth * TWO_PI_F / 360.0f), f[0], f[1], f[2], f[3], 1);
+        out.emplace_back(Att_String_List3[0]);
+        out.emplace_back(text);
+        appendTable(out, Att_String_List3, 2, 3);
+    }
+    appendTable(out, Att_String_List4, 0, 3);
+    out.insert(out.end(), bands.begin(), bands.end());
+    appendTable(out, Att_String_List5, 0, 1);
+    out.emplace_back(); // one entry more than filled, empty
+    lines = std::move(out);
+    return 0;
+}
+
+int Write_Single_Qjwq(const char *path, const std::vector<std::string> &lines, int count, int cB, char *message)
+{
+    const int pairs = (count - 96) / 5;
+    const SingleLayout layout(pairs);
+    if (count != layout.Total() || static_cast<int>(lines.size()) < count || cB < 0 || cB >= pairs) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalcw: no recorder %d for %s", cB + 1, path);
+        return 22;
+    }
+    const std::string &own = lines[layout.Recorder(cB)];
+    const std::string other = own.substr(0, 16) + "    0    0    0    0    1";
+    std::FILE *f = std::fopen(path, "w");
+    if (!f) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
+        return 22;
+    }
+    for (int i = 0; i < layout.Filled(); ++i) {
+        const bool recorder = i >= layout.FirstBlock && i < layout.BandHead() && (i - layout.FirstBlock) % 4 == 1;
+        const std::string &line = !recorder ? lines[i] : (i == layout.Recorder(cB) ? own : other);
+        std::fputs(line.c_str(), f);
+        std::fputc('\n', f);
+    }
+    std::string error;
+    if (!Close_Written(f, path, error)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalcw: %s", error.c_str());
+        return 22;
+    }
+    return 0;
+}
+
+void Write_Single_Recorders(std::FILE *f, const std::vector<std::string> &lines, int count, const StructurePlan &plan)
+{
+    const int n = (count - 96) / 5;
+    const SingleLayout layout(n);
+    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
+    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
+    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
+    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
+    std::fprintf(f, "%s\n", lines[layout.Count].c_str());
+    std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
+    for (int q = 0; q < n; ++q) {
+        // The line up to the Rcmp field and the blanks before the nstr digit.
+        std::string cut = lines[layout.Recorder(q)].substr(0, 39);
+        cut.resize(39, ' ');
+        std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), q < static_cast<int>(plan.Numbers.size()) ? plan.Numbers[q] : 1, 0.0, 0.0);
+    }
+
+    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
+    std::fprintf(f, "%s\n%s\n", lines[layout.BandHead() + 2].c_str(), lines[layout.BandHead() + 3].c_str());
+    for (int q = 0; q < n; ++q)
+        std::fprintf(f, "%s\n", lines[layout.Band(q)].c_str());
+}
+
+int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message)
+{
+    const std::string path = input.Directory.empty() ? std::string("torvix.inp") : input.Directory + "/torvix.inp";
+    const int n = (count - 96) / 5;
+    const SingleLayout layout(n);
+    if (count != layout.Total() || static_cast<int>(lines.size()) < layout.Filled()) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %d input lines hold no whole recorders",
+                      count);
+        return 5;
+    }
+    const StructurePlan plan = PlanStructures(input.Model_Station);
+    std::string grid, band;
+    int rc = Single_Grid_Lines(plan.Kstr, input.Kmax, input.Tmin, input.Tmax, "torvix.inp", grid, band, message);
+    if (rc != 0)
+        return rc;
+    const std::string sourceFile =
+        input.Source_Model.compare(0, 5, "3Smac") == 0 ? std::string("000@.mod") : input.Source_Model + ".mod";
+    rc = CheckStructureModels(input.Models, "Prepare_Torvix", sourceFile, plan, message);
+    if (rc != 0)
+        return rc;
+    if (static_cast<int>(plan.Numbers.size()) < n) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %d recorders, %d model-station pairs",
+                      n, static_cast<int>(plan.Numbers.size()));
+        return 5;
+    }
+
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        return 5;
+    }
+    std::fprintf(f, "                 Input data for program TORVIX \n");
+    WriteInputHead(f, lines, grid, band);
+    std::fprintf(f, "%6.2f %6.2f  %d  - depth of the source\n", static_cast<double>(input.Initial_Depth),
+                 static_cast<double>(input.Depth_Step), input.Amount_of_Depth_Step);
+    std::fprintf(f, "\nSource region - %s\n", sourceFile.c_str());
+    Write_structure(input.Models, sourceFile.c_str(), f);
+    WriteStationStructures(f, input.Models, plan);
+
+    Write_Single_Recorders(f, lines, count, plan);
+
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Dip), static_cast<double>(input.Dip_Step),
+                 input.Amount_of_Dip_Step, "  - dip0, ddip, ndip");
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Strik),
+                 static_cast<double>(input.Strik_Step), input.Amount_of_Strik_Step, "  - strik0, dstrik, nstrik");
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Slip), static_cast<double>(input.Slip_Step),
+                 input.Amount_of_Slip_Step, "  - slip0, dslip, nslip");
+    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Angle),
+                 static_cast<double>(input.Angle_Step), input.Amount_of_Angle_Step,
+                 "  - angl_dc0, dangl_dc, nangl_dc");
+    std::string error;
+    if (!Close_Written(f, path, error)) {
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %s", error.c_str());
+        return 5;
+    }
+    return 0;
+}
+
+int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message)
+{
+    return Prepare_Torvix(CalcFileInputFrom(state), lines, count, message);
+}
