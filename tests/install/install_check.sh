@@ -30,7 +30,7 @@ for p in "$@"; do
     [ "$found" = "$f" ] || { echo "$p: not found by name on PATH ($found)"; fail=1; }
 done
 # The window programs start from the installed place and keep running.
-for p in Ravlin ZelOrigin; do
+for p in Ravlin ravlin-single ZelOrigin; do
     case " $* " in *" $p "*) ;; *) continue ;; esac
     (cd "$tmp" && env -i PATH="$bin:/usr/bin:/bin" HOME="$tmp" QT_QPA_PLATFORM=offscreen \
         timeout 3 "$p" >/dev/null 2>&1)
