@@ -43,39 +43,18 @@ using windowtest::MainWindow;
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-
 // Eight stations 35 to 88 degrees around the epicentre.
 std::vector<synthetic::Station> stations(const synthetic::Event &e)
 {
     const double azimuths[8] = {10, 55, 100, 145, 190, 235, 280, 325};
     const double distances[8] = {35, 48, 62, 75, 88, 40, 55, 70};
     std::vector<synthetic::Station> out;
-    const double p1 = e.lat * kDeg, l1 = e.lon * kDeg;
     for (int i = 0; i < 8; ++i) {
-        const double d = distances[i] * kDeg, a = azimuths[i] * kDeg;
-        const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
-        const double l2 =
-            l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
         char name[8];
         std::snprintf(name, sizeof name, "ST%02d", i + 1);
-        out.push_back({name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)});
+        out.push_back(synthetic::stationAt(name, e, distances[i], azimuths[i]));
     }
     return out;
-}
-
-synthetic::Event thrust()
-{
-    synthetic::Event e;
-    e.lat = 12.0;
-    e.lon = 140.0;
-    e.time = 1262304000.0;
-    e.strike = 30.0;
-    e.dip = 45.0;
-    e.slip = 90.0;
-    e.depth = 30.0;
-    e.moment = 1e20;
-    return e;
 }
 
 bool onX11() { return QGuiApplication::platformName() == "xcb"; }
@@ -241,7 +220,7 @@ TEST(WindowEndToEnd, SyntheticThrustThroughTheWindow)
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
     Install_Numeric_Routines();   // as the program's AppMain does
     windowtest::Workspace ws;
-    const synthetic::Event event = thrust();
+    const synthetic::Event event = synthetic::referenceThrust();
     std::string error;
     {
         ravtest::StderrCapture quiet;

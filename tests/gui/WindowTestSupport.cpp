@@ -23,19 +23,6 @@ struct PaneWindow : RavlinCmdWindow {
     const RavlinTextCanvasPane *pane() const { return Text_Pane; }
 };
 
-// The station at distance d and azimuth a (degrees) from the epicentre, on
-// a sphere.
-synthetic::Station stationAt(const char *name, const synthetic::Event &e, double d, double a)
-{
-    const double k = std::acos(-1.0) / 180.0;
-    const double p1 = e.lat * k, l1 = e.lon * k;
-    d *= k;
-    a *= k;
-    const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
-    const double l2 = l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
-    return {name, p2 / k, std::remainder(l2 / k, 360.0)};
-}
-
 struct Database {
     std::string dir;
     std::vector<std::string> stations{"KIEV", "ABCD", "ABC"};
@@ -45,15 +32,8 @@ struct Database {
         if (!mkdtemp(tmpl))
             std::abort();
         dir = tmpl;
-        synthetic::Event e;
-        e.lat = 12.0;
-        e.lon = 140.0;
-        e.depth = 30.0;
-        e.time = 1262304000.0;
-        e.strike = 30.0;
-        e.dip = 45.0;
-        e.slip = 90.0;
-        e.moment = 1e20;
+        const synthetic::Event e = synthetic::referenceThrust();
+        using synthetic::stationAt;
         const std::vector<synthetic::Station> list = {stationAt("KIEV", e, 40.0, 20.0),
                                                       stationAt("ABCD", e, 55.0, 140.0),
                                                       stationAt("ABC", e, 70.0, 260.0)};

@@ -16,8 +16,6 @@ namespace inputs {
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
-
 void walk(const std::string &root, const std::string &rel, std::map<std::string, std::string> &out)
 {
     DIR *d = opendir((root + "/" + rel).c_str());
@@ -45,27 +43,14 @@ void walk(const std::string &root, const std::string &rel, std::map<std::string,
 
 void generateEvent(const std::string &dir)
 {
-    synthetic::Event e;
-    e.lat = 12.0;
-    e.lon = 140.0;
-    e.time = 1262304000.0;
-    e.strike = 30;
-    e.dip = 45;
-    e.slip = 90;
-    e.depth = 30;
-    e.moment = 1e20;
+    const synthetic::Event e = synthetic::referenceThrust();
     const double azimuths[6] = {10, 70, 130, 190, 250, 310};
     const double distances[6] = {35, 48, 62, 75, 40, 55};
     std::vector<synthetic::Station> stations;
-    const double p1 = e.lat * kDeg, l1 = e.lon * kDeg;
     for (int i = 0; i < 6; ++i) {
-        const double d = distances[i] * kDeg, a = azimuths[i] * kDeg;
-        const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
-        const double l2 =
-            l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
         char name[8];
         std::snprintf(name, sizeof name, "ST%02d", i + 1);
-        stations.push_back({name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)});
+        stations.push_back(synthetic::stationAt(name, e, distances[i], azimuths[i]));
     }
     synthetic::Options o;
     o.samples = 4096;

@@ -202,6 +202,29 @@ Sphere onSphere(const synthetic::Event &e, const synthetic::Station &s)
     return {6371.0 * delta, az / kDeg, baz / kDeg};
 }
 
+// A station placed at a distance and azimuth lies there by the spherical
+// relations above, also across the date line and over the pole.
+TEST(StationAt, LiesAtItsDistanceAndAzimuthFromTheEpicentre)
+{
+    const synthetic::Event e = synthetic::referenceThrust();
+    synthetic::Event north = e;
+    north.lat = 80.0;
+    north.lon = -170.0;
+    const struct {
+        const synthetic::Event &event;
+        double distance, azimuth;
+    } cases[] = {{e, 35, 10}, {e, 88, 190}, {e, 150, 273}, {e, 60, 90}, {north, 30, 0}, {north, 40, 270}};
+    for (const auto &c : cases) {
+        const synthetic::Station s = synthetic::stationAt("X", c.event, c.distance, c.azimuth);
+        SCOPED_TRACE(testing::Message() << c.event.lat << " " << c.distance << " " << c.azimuth);
+        EXPECT_EQ(s.name, "X");
+        EXPECT_LE(std::fabs(s.lon), 180.0);
+        const Sphere g = onSphere(c.event, s);
+        EXPECT_NEAR(g.distance / 6371.0 / kDeg, c.distance, 1e-9);
+        EXPECT_NEAR(angleBetween(g.azimuth, c.azimuth), 0.0, 1e-9);
+    }
+}
+
 TEST(SyntheticDatabase, LoadsIntoTheRecordTableWithItsGeometryResponseAndLists)
 {
     ravtest::TempDir tmp;

@@ -49,9 +49,6 @@ const char *const kUsage =
     "  --dir DIR      scratch directory (default: a new one under /tmp, removed)\n"
     "  --help         this text\n";
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
-
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
@@ -67,36 +64,18 @@ struct Case {
     int nz;
 };
 
-synthetic::Event epicentre()
-{
-    synthetic::Event e;
-    e.lat = 12.0;
-    e.lon = 140.0;
-    e.depth = 30.0;
-    e.time = 1262304000.0;
-    e.strike = 30.0;
-    e.dip = 45.0;
-    e.slip = 90.0;
-    e.moment = 1e20;
-    return e;
-}
-
 // n stations all around the epicentre, distances spread from 30 to 150
 // degrees.
 std::vector<synthetic::Station> around(int n)
 {
-    const synthetic::Event e = epicentre();
-    const double p1 = e.lat * kDeg, l1 = e.lon * kDeg;
+    const synthetic::Event e = synthetic::referenceThrust();
     std::vector<synthetic::Station> out;
     for (int i = 0; i < n; ++i) {
-        const double a = (360.0 * i / n + 3.0) * kDeg;
-        const double d = (30.0 + 120.0 * ((i * 7) % n) / (n - 1)) * kDeg;
-        const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
-        const double l2 =
-            l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
+        const double a = 360.0 * i / n + 3.0;
+        const double d = 30.0 + 120.0 * ((i * 7) % n) / (n - 1);
         char name[8];
         std::snprintf(name, sizeof name, "S%03d", i + 1);
-        out.push_back({name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)});
+        out.push_back(synthetic::stationAt(name, e, d, a));
     }
     return out;
 }
@@ -312,7 +291,7 @@ int main(int argc, char **argv)
         bool made;
         {
             Quiet quiet;
-            made = synthetic::generate(out, epicentre(), c.stations, synthetic::premStructure(), o, error);
+            made = synthetic::generate(out, synthetic::referenceThrust(), c.stations, synthetic::premStructure(), o, error);
         }
         if (!made)
             return fail(c.name + ": " + error);

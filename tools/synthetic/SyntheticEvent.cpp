@@ -303,6 +303,30 @@ std::array<std::array<double, 3>, 3> momentTensor(double strike, double dip, dou
     return {{{{mzz, mxz, myz}}, {{mxz, mxx, mxy}}, {{myz, mxy, myy}}}};
 }
 
+Event referenceThrust()
+{
+    Event e;
+    e.lat = 12.0;
+    e.lon = 140.0;
+    e.depth = 30.0;
+    e.time = 1262304000.0;
+    e.strike = 30.0;
+    e.dip = 45.0;
+    e.slip = 90.0;
+    e.moment = 1e20;
+    return e;
+}
+
+Station stationAt(const std::string &name, const Event &event, double distance, double azimuth)
+{
+    const double p1 = event.lat * kDeg, l1 = event.lon * kDeg;
+    const double d = distance * kDeg, a = azimuth * kDeg;
+    const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
+    const double l2 =
+        l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
+    return {name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)};
+}
+
 Geometry stationGeometry(const Event &event, const Station &station)
 {
     const double p1 = event.lat * kDeg, p2 = station.lat * kDeg;

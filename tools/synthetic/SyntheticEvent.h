@@ -62,6 +62,15 @@ struct Structure {
     double halfSpaceDepth() const;
 };
 
+// The thrust earthquake the tests and the bench build their databases
+// around: 12 N 140 E at 30 km, strike 30, dip 45, slip 90, 1e20 N m, at
+// 2010-01-01 00:00:00.
+Event referenceThrust();
+
+// The station named name at distance and azimuth (degrees, clockwise from
+// north) from the event's epicentre, on a sphere.
+Station stationAt(const std::string &name, const Event &event, double distance, double azimuth);
+
 // The reference structure of the attenuation input (PREM under 3 km of
 // water, with its Q values).
 Structure premStructure();

@@ -3,11 +3,10 @@
 #include "CurveFile.h"
 #include "DepthTexts.h"
 #include "MainWindow.h"
-#include "ViewerStyle.h"
+#include "ViewerRun.h"
 #include "ViewerTexts.h"
 #include "ViewerUi.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTextStream>
 
@@ -37,16 +36,8 @@ int runDepth(const QStringList &args, ViewerUi &ui, RunMode mode, const std::fun
     }
     file.close();
 
-    applyViewerStyle();
-    setRootPaths(QCoreApplication::applicationDirPath());
+    prepareViewer();
 
     MainWindow window(depths, residuals, args[2], ui);
-    window.show();
-    if (built)
-        built(window);
-    if (mode == RunMode::BuildOnly) {
-        window.close();
-        return 0;
-    }
-    return QApplication::exec();
+    return runViewerWindow(window, mode, built);
 }

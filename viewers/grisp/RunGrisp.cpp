@@ -2,11 +2,9 @@
 
 #include "GrispStartup.h"
 #include "MainWindow.h"
-#include "ViewerStyle.h"
+#include "ViewerRun.h"
 #include "ViewerTexts.h"
 #include "ViewerUi.h"
-
-#include <QApplication>
 
 int runGrisp(const QStringList &args, ViewerUi &ui, RunMode mode, const std::function<void(MainWindow &)> &built)
 {
@@ -15,17 +13,9 @@ int runGrisp(const QStringList &args, ViewerUi &ui, RunMode mode, const std::fun
         ui.message(nullptr, QMessageBox::Critical, mainWindowCaption(), check.text, check.button);
         return 1;
     }
-    applyViewerStyle();
-    setRootPaths(QCoreApplication::applicationDirPath());
+    prepareViewer();
 
     QString dataDirectory = args[1], word = args[2];
     MainWindow window(dataDirectory, word, args[3], ui);
-    window.show();
-    if (built)
-        built(window);
-    if (mode == RunMode::BuildOnly) {
-        window.close();
-        return 0;
-    }
-    return QApplication::exec();
+    return runViewerWindow(window, mode, built);
 }

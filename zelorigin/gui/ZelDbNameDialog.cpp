@@ -4,6 +4,7 @@
 #include <zelorigin/OriginCatalog.h>
 #include <zelorigin/Session.h>
 
+#include <ravlin/gui/DbFileChoice.h>
 #include <ravlin/gui/icons.h>
 #include <ravlin/gui/vFileSelect.h>
 
@@ -72,13 +73,6 @@ std::string lastComponent(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void showRow(vDialog &d, ItemVal label, ItemVal box, ItemVal button)
-{
-    d.SetValue(label, 1, Sensitive);
-    d.SetValue(box, 0, Hidden);
-    d.SetValue(button, 0, Hidden);
 }
 
 } // namespace
@@ -177,7 +171,7 @@ void RvDbNameModalDialog::chooseProject()
     }
     std::snprintf(ProjectFile, sizeof ProjectFile, "%s", path.c_str());
     SetString(500, padded(lastComponent(path), 20).c_str());
-    showRow(*this, 1002, 501, 110);
+    RevealDialogRow(*this, 1002, 501, 110);
     // The frame and the name field again, so that the dialog lays itself out anew.
     SetValue(10, 1, Hidden);
     SetValue(10, 0, Hidden);
@@ -187,36 +181,16 @@ void RvDbNameModalDialog::chooseProject()
 
 void RvDbNameModalDialog::chooseDatabase(ItemVal button)
 {
-    struct Row {
-        ItemVal button;
-        const char *title, *filter;
-        char *field;
-        ItemVal shown;
-        ItemVal nextLabel, nextBox, nextButton;
-    } rows[] = {
+    const DbFileRow rows[] = {
         {110, "Input WfDisc  File", "*.wfdisc", WfDiscDb, 501, 1003, 502, 120},
         {120, "Input one of RootDb Files", "*.instrument; *.site; *.sensor; *.chan", RootDb, 502, 1004, 503, 130},
         {130, "Input Origin File", "*.origin", OriginDb, 503, 1005, 504, 140},
     };
-    for (const Row &r : rows) {
+    for (const DbFileRow &r : rows) {
         if (r.button != button)
             continue;
-        std::string f = r.filter;
-        char *filters[] = {&f[0], nullptr};
-        int filterIndex = 0;
-        vFileSelect select(this, "File Select");
-        if (!select.FileSelect(r.title, r.field, NameSize, filters, filterIndex, true) || r.field[0] == '\0') {
-            vNoticeDialog(this).Notice("No file name input.");
-            return;
-        }
-        vNoticeDialog(this).Notice(r.field);
-        std::string shown = lastComponent(r.field);
-        const std::size_t dot = shown.rfind('.');
-        if (dot != std::string::npos)
-            shown.erase(dot);
-        SetString(r.shown, padded(shown, 70).c_str());
-        showRow(*this, r.nextLabel, r.nextBox, r.nextButton);
-        if (button == 130) { // another origin table: the main shock is chosen anew
+        if (ChooseDbFile(*this, r, NameSize, 70) && button == 130) {
+            // another origin table: the main shock is chosen anew
             SetString(504, BLANKS70);
             MainShock = -1;
         }

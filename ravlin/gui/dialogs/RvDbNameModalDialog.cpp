@@ -1,5 +1,6 @@
 #include <ravlin/gui/RvDbNameModalDialog.h>
 
+#include <ravlin/gui/DbFileChoice.h>
 #include <ravlin/gui/icons.h>
 #include <ravlin/gui/vFileSelect.h>
 
@@ -42,13 +43,6 @@ std::string padded(std::string text, std::size_t width)
     if (text.size() < width)
         text.append(width - text.size(), ' ');
     return text;
-}
-
-void showRow(vDialog &d, ItemVal label, ItemVal box, ItemVal button)
-{
-    d.SetValue(label, 1, Sensitive);
-    d.SetValue(box, 0, Hidden);
-    d.SetValue(button, 0, Hidden);
 }
 
 } // namespace
@@ -95,47 +89,22 @@ void RvDbNameModalDialog::chooseProject()
     std::snprintf(ProjectFile, sizeof ProjectFile, "%s", path.c_str());
     const std::size_t s = path.rfind('/');
     SetString(500, padded(s == std::string::npos ? path : path.substr(s + 1), 20).c_str());
-    showRow(*this, 1002, 501, 110);
+    RevealDialogRow(*this, 1002, 501, 110);
 }
 
 void RvDbNameModalDialog::chooseDatabase(ItemVal button)
 {
-    struct Row {
-        ItemVal button;
-        const char *title, *filter;
-        char *field;
-        ItemVal shown;
-        ItemVal nextLabel, nextBox, nextButton;
-    } rows[] = {
+    const DbFileRow rows[] = {
         {110, "Input WfDisc  File", "*.wfdisc", WfDiscDb, 501, 1003, 502, 120},
         {120, "Input one of RootDb Files", "*.instrument; *.site; *.sensor; *.chan; *.sitechan", RootDb, 502, 1004,
          503, 130},
         {130, "Input Origin File", "*.origin", OriginDb, 503, 0, 0, 0},
     };
-    for (const Row &r : rows) {
-        if (r.button != button)
-            continue;
-        std::string f = r.filter;
-        char *filters[] = {&f[0], nullptr};
-        int filterIndex = 0;
-        vFileSelect select(this, "File Select");
-        if (!select.FileSelect(r.title, r.field, NameSize, filters, filterIndex, true) || r.field[0] == '\0') {
-            vNoticeDialog(this).Notice("No file name input.");
+    for (const DbFileRow &r : rows)
+        if (r.button == button) {
+            ChooseDbFile(*this, r, NameSize, 60);
             return;
         }
-        vNoticeDialog(this).Notice(r.field);
-        std::string shown = r.field;
-        const std::size_t slash = shown.rfind('/');
-        if (slash != std::string::npos)
-            shown.erase(0, slash + 1);
-        const std::size_t dot = shown.rfind('.');
-        if (dot != std::string::npos)
-            shown.erase(dot);
-        SetString(r.shown, padded(shown, 60).c_str());
-        if (r.nextLabel)
-            showRow(*this, r.nextLabel, r.nextBox, r.nextButton);
-        return;
-    }
 }
 
 void RvDbNameModalDialog::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
