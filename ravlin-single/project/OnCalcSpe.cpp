@@ -6,7 +6,6 @@
 // orbit.
 #include <ravlin-single/spectra.h>
 
-#include <f2cio/f2cio.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
@@ -15,47 +14,20 @@
 #include <ravlin/WriteChecks.h>
 #include <ravlin/record.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-const size_t ATTENUATION_NOTICE_SIZE = 1024;
-
 struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool enter(const std::string &dir, char *message)
-{
-    if (chdir(dir.c_str()) == 0)
-        return true;
-    std::snprintf(message, DRIVER_MESSAGE_SIZE, "System Error: Cannot change directory\n   %s", dir.c_str());
-    return false;
-}
-
-bool attenuationNotice(RavlinProjectState &state)
-{
-    std::ifstream in("list.err");
-    if (!in)
-        return false;
-    std::string text = "Info : Attenuation Program: \nFatal Error:\nModel PREM\n ";
-    std::string line;
-    while (text.size() < ATTENUATION_NOTICE_SIZE && std::getline(in, line))
-        text += line + "\n";
-    if (text.size() > ATTENUATION_NOTICE_SIZE)
-        text.resize(ATTENUATION_NOTICE_SIZE);
-    state.Show_Notice(text.c_str());
-    return true;
-}
 
 // Every band value of the runs and of the head must fit its short field.
 int checkBands(const RavlinProjectState &state, const std::vector<SinglePair> &pairs, char *message)
@@ -119,7 +91,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     if (rc != 0)
         return rc;
     const std::string kelvo = state.Kel_Vo_Directory;
-    if (!enter(kelvo, message))
+    if (!Enter_Spectra_Directory(kelvo, message))
         return 1;
     const std::string protocolPath = kelvo + "/protocol.txt";
     File protocol(std::fopen(protocolPath.c_str(), "w"));
@@ -141,7 +113,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     for (int p = 0; p < G; ++p) {
         SinglePair &pair = pairs[static_cast<size_t>(p)];
         for (SingleRecord &r : pair.Records) {
-            if (!enter(wfdiscDir, message))
+            if (!Enter_Spectra_Directory(wfdiscDir, message))
                 return 5;
             int index = -1;
             if (Read_Seismogram(state, index, r.Position, r.Name.c_str(), message) != 0)
@@ -152,7 +124,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                 rec.norm = AMPe;
             else if (rec.comp[0] == 't')
                 rec.norm = AMPn;
-            if (!enter(kelvo, message))
+            if (!Enter_Spectra_Directory(kelvo, message))
                 return 1;
 
             const float dt = state.Delta_t_in_records;
@@ -223,22 +195,9 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                             reinterpret_cast<const std::complex<float> *>(rec.zeros),
                             reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
             state.Spectrum_Error = ierr;
-            std::string writeFailure;
-            if (f2cio::takeWriteFailure(writeFailure)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: %s", writeFailure.c_str());
-                return 11;
-            }
-            if (ierr == 1) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Fatal Error: Ravlin Fortran: Amplitude of respons for %s is 0!", r.Name.c_str());
-                return 11;
-            }
-            if (ierr != 0) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)", r.Name.c_str(),
-                              ierr);
-                return 11;
-            }
+            rc = Spectrum_Run_Status(ierr, r.Name, message);
+            if (rc != 0)
+                return rc;
             if (r.Points != 0) {
                 rc = Cut_Att1_File(name, kmax, Att1_Cut_Count(tmin, tmax, kmax, r.Minimum_Period), message);
                 if (rc != 0)
@@ -270,20 +229,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         int status = 0;
         int orbit = 1;
         routines.qmain(&status, &orbit);
-        std::string writeFailure;
-        if (f2cio::takeWriteFailure(writeFailure)) {
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Attenuation Program: %s", writeFailure.c_str());
-            return 26;
-        }
-        if (status != 0) {
-            if (!attenuationNotice(state)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err'\n");
-                state.Show_Notice(message);
-                return 10;
-            }
+        rc = Attenuation_Run_Status(state, status, message);
+        if (rc == -1)
             continue;
-        }
+        if (rc != 0)
+            return rc;
         for (const SingleRecord &r : pair.Records) {
             if (r.Points <= 0)
                 continue;
@@ -295,30 +245,9 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         }
     }
 
-    // 5: att1 files removed, inversion input.
-    Remove_Spectra_Files(kelvo, "att1");
-    char torvixMessage[DRIVER_MESSAGE_SIZE];
-    if (Prepare_Torvix(state, lines, count, torvixMessage) != 0) {
-        std::fprintf(stderr, "%s\n", torvixMessage);
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Prepare_Torvix Modul Stop!.See console.  ");
-        return 11;
-    }
-
-    // 6: phase-velocity correction.
-    if (state.Enable_Phase_Velocity_Model_correction == 1 || state.Phase_Velocity_Minimum_Period > 0.0f) {
-        rc = Phase_Velocity_Correction(protocol.get(), List_Mod_Phvel, state.Phase_Velocity_Minimum_Period,
-                                       std::string(state.Working_directory) + "/PHVEL", message);
-        if (rc != 0)
-            return rc;
-    }
-
-    // 7.
-    std::string protocolError;
-    if (!Close_Written(protocol.release(), protocolPath, protocolError)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\n%s", protocolError.c_str());
-        return 1;
-    }
-    if (!enter(state.Working_directory, message))
-        return 1;
-    return 0;
+    // 5-7: att1 files removed, inversion input, phase-velocity correction,
+    // protocol closed.
+    return Finish_Spectra_Preparation(
+        state, kelvo, protocol.release(), protocolPath,
+        [&](char *text) { return Prepare_Torvix(state, lines, count, text); }, message);
 }

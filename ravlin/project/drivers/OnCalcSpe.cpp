@@ -1,7 +1,6 @@
 // Spectra preparation of the main program: one instrument-corrected
 // spectrum per record, the attenuation correction per station and orbit,
 // the inversion input and the optional phase-velocity correction.
-#include <f2cio/f2cio.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
@@ -11,14 +10,12 @@
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
-#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +25,6 @@ namespace {
 // Largest number of station-and-orbit pairs: their numbers are two digits
 // in the spectra file names.
 const int MAX_PAIRS = 99;
-// Largest text of the notice of a failed attenuation run.
-const size_t ATTENUATION_NOTICE_SIZE = 1024;
 
 struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
@@ -57,31 +52,6 @@ const SeiRecord *findRecord(const set_sei *table, const std::string &name)
         if (StrToLowerCopy(RecordName(*table->sei[i])) == key)
             return table->sei[i];
     return nullptr;
-}
-
-bool enter(const std::string &dir, char *message)
-{
-    if (chdir(dir.c_str()) == 0)
-        return true;
-    std::snprintf(message, DRIVER_MESSAGE_SIZE, "System Error: Cannot change directory\n   %s", dir.c_str());
-    return false;
-}
-
-// Notice of a failed attenuation run with the lines of "list.err"; false
-// when that file cannot be opened.
-bool attenuationNotice(RavlinProjectState &state)
-{
-    std::ifstream in("list.err");
-    if (!in)
-        return false;
-    std::string text = "Info : Attenuation Program: \nFatal Error:\nModel PREM\n ";
-    std::string line;
-    while (text.size() < ATTENUATION_NOTICE_SIZE && std::getline(in, line))
-        text += line + "\n";
-    if (text.size() > ATTENUATION_NOTICE_SIZE)
-        text.resize(ATTENUATION_NOTICE_SIZE);
-    state.Show_Notice(text.c_str());
-    return true;
 }
 
 // Checks the project values and builds the pairs; nothing is touched.
@@ -185,7 +155,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     if (rc != 0)
         return rc;
     const std::string kelvo = state.Kel_Vo_Directory;
-    if (!enter(kelvo, message))
+    if (!Enter_Spectra_Directory(kelvo, message))
         return 1;
     const std::string protocolPath = kelvo + "/protocol.txt";
     File protocol(std::fopen(protocolPath.c_str(), "w"));
@@ -214,7 +184,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         const Pair &pair = pairs[static_cast<size_t>(p)];
         for (int position : pair.Entries) {
             const DescriptionEntry &entry = entries[static_cast<size_t>(position)];
-            if (!enter(wfdiscDir, message))
+            if (!Enter_Spectra_Directory(wfdiscDir, message))
                 return 5;
             int index = -1;
             if (Read_Seismogram(state, index, position, entry.Name.c_str(), message) != 0)
@@ -227,7 +197,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                 rec.norm = AMPe;
             else if (rec.comp[0] == 't')
                 rec.norm = AMPn;
-            if (!enter(kelvo, message))
+            if (!Enter_Spectra_Directory(kelvo, message))
                 return 1;
 
             const int orbit = static_cast<int>(std::strtol(rec.orbit, nullptr, 10));
@@ -312,22 +282,9 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                             reinterpret_cast<const std::complex<float> *>(rec.zeros),
                             reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
             state.Spectrum_Error = ierr;
-            std::string writeFailure;
-            if (f2cio::takeWriteFailure(writeFailure)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: %s", writeFailure.c_str());
-                return 11;
-            }
-            if (ierr == 1) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Fatal Error: Ravlin Fortran: Amplitude of respons for %s is 0!", entry.Name.c_str());
-                return 11;
-            }
-            if (ierr != 0) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)",
-                              entry.Name.c_str(), ierr);
-                return 11;
-            }
+            rc = Spectrum_Run_Status(ierr, entry.Name, message);
+            if (rc != 0)
+                return rc;
 
             if (entry.Points != 0) {
                 const long cut = Att1_Cut_Count(tmin, tmax, kmax, entry.Minimum_Period);
@@ -389,21 +346,11 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         int status = 0;
         int orbit = static_cast<int>(pair.Orbit);
         routines.qmain(&status, &orbit);
-        std::string writeFailure;
-        if (f2cio::takeWriteFailure(writeFailure)) {
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Attenuation Program: %s", writeFailure.c_str());
-            return 26;
-        }
-        if (status != 0) {
-            // The run goes on; the spectra of this pair are not rescaled.
-            if (!attenuationNotice(state)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err'\n");
-                state.Show_Notice(message);
-                return 10;
-            }
+        rc = Attenuation_Run_Status(state, status, message);
+        if (rc == -1)
             continue;
-        }
+        if (rc != 0)
+            return rc;
         for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records) {
             if (r.Points <= 0)
                 continue;
@@ -415,30 +362,9 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         }
     }
 
-    // 8, 9: att1 files removed, inversion input.
-    Remove_Spectra_Files(kelvo, "att1");
-    char torvixMessage[DRIVER_MESSAGE_SIZE];
-    if (Prepare_Torvix(state, lines, pairTexts, torvixMessage) != 0) {
-        std::fprintf(stderr, "%s\n", torvixMessage);
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Prepare_Torvix Modul Stop!.See console.  ");
-        return 11;
-    }
-
-    // 10: phase-velocity correction.
-    if (state.Enable_Phase_Velocity_Model_correction == 1 || state.Phase_Velocity_Minimum_Period > 0.0f) {
-        rc = Phase_Velocity_Correction(protocol.get(), List_Mod_Phvel, state.Phase_Velocity_Minimum_Period,
-                                       std::string(state.Working_directory) + "/PHVEL", message);
-        if (rc != 0)
-            return rc;
-    }
-
-    // 11.
-    std::string protocolError;
-    if (!Close_Written(protocol.release(), protocolPath, protocolError)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\n%s", protocolError.c_str());
-        return 1;
-    }
-    if (!enter(state.Working_directory, message))
-        return 1;
-    return 0;
+    // 8-11: att1 files removed, inversion input, phase-velocity correction,
+    // protocol closed.
+    return Finish_Spectra_Preparation(
+        state, kelvo, protocol.release(), protocolPath,
+        [&](char *text) { return Prepare_Torvix(state, lines, pairTexts, text); }, message);
 }

@@ -150,6 +150,31 @@ int Rescale_Mod1_File(const char *name, long n, char *message);
 int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
                               const std::string &phvelDir, char *message);
 
+// ---- steps of the spectra preparation taken alike by every build -------------
+
+// Enters dir; false with "System Error: Cannot change directory\n   %s".
+bool Enter_Spectra_Directory(const std::string &dir, char *message);
+
+// The outcome of the spectrum routine for record: 0; or 11 with its message
+// (a write failure of the routine, error 1 "Amplitude of respons for %s is
+// 0!", any other error).
+int Spectrum_Run_Status(int ierr, const std::string &record, char *message);
+
+// The outcome of the attenuation program of one pair: 0; -1 when it failed
+// and its notice (the lines of "list.err") was shown, so the run goes on
+// without rescaling that pair; 26 on a write failure, 10 when "list.err"
+// cannot be opened (notice shown), each with its message.
+int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message);
+
+// The end of the spectra preparation in KEL_VO: the att1 files go, the
+// build's inversion input (prepareTorvix; failure: its text on stderr, 11
+// "Error: Prepare_Torvix Modul Stop!.See console.  "), the optional
+// phase-velocity correction, the protocol closed (its failure: 1) and the
+// working directory entered again (1).  The protocol is closed on every path.
+int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kelvo, std::FILE *protocol,
+                               const std::string &protocolPath, const std::function<int(char *)> &prepareTorvix,
+                               char *message);
+
 // ---- the drivers -------------------------------------------------------------
 
 // Spectra preparation: result tree, protocol, one spectrum per record of the
