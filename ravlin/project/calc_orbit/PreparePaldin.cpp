@@ -1,5 +1,4 @@
 // The input "paldin.inp" of the outside program PALDIN.
-#include <ravlin/WriteChecks.h>
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
 
@@ -8,17 +7,6 @@
 namespace {
 
 const char *const ROUTINE = "Prepare_Paldin";
-
-const char *const PALDIN_TAIL[] = {
-    "  0. 285.   20      -   lmax1,lmax2,nlmax",
-    "  0. 135.   10      -   lmin1,lmin2,nlmin",
-    "  0. 160.    9     -   fiaxis1,fiaxis2,nfiaxis",
-    "  0. 340.   18     -   fivel1,fivel2,nfivel",
-    "  0.  3.6   10       -   vel1,vel2,nvel",
-    " 10. 100.   10      -   time1,time2,ntime",
-    ".965926 -.224144 -.129409  .258819  .836517  .482962  un(i),du(i)",
-    "0.43e28  0     -  m0, im0 - if im0=1 then m0 will be recalculated",
-};
 
 } // namespace
 
@@ -41,43 +29,17 @@ int Prepare_Paldin(const CalcFileInput &input, const std::vector<std::string> &l
                              band, message);
     if (rc != 0)
         return rc;
-    const std::string sourceFile = "model.000";
-    rc = CheckStructureModels(input.Models, ROUTINE, sourceFile, plan, message);
-    if (rc != 0)
-        return rc;
-
-    std::FILE *f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Paldin) Cannot open file  %s", path.c_str());
-        return 5;
-    }
-    std::fprintf(f, "\t                        Input data for program PALDIN\n");
-    WriteInputHead(f, lines, grid, band);
-    std::fprintf(f, "z0 =%6.2f - depth of the source\n", static_cast<double>(input.Event_Depth));
-
-    std::fprintf(f, "\nSource region - 000.MOD\n");
-    Write_structure(input.Models, sourceFile.c_str(), f);
-    WriteStationStructures(f, input.Models, plan);
-
-    WriteRecorderHead(f, lines);
-    std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
-    for (int q = 0; q < n; ++q) {
-        std::string cut = lines[AttRecorderLine(q)].substr(0, 39);
-        cut.resize(39, ' ');
-        const int nstr = q < static_cast<int>(plan.Numbers.size()) ? plan.Numbers[q] : 1;
-        std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), nstr, 0.0, 0.0);
-    }
-
-    WriteBandBlock(f, lines, n);
-    for (const char *line : PALDIN_TAIL)
-        std::fprintf(f, "%s\n", line);
-
-    std::string error;
-    if (!Close_Written(f, path, error)) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Paldin) %s", error.c_str());
-        return 5;
-    }
-    return 0;
+    return WritePaldinFile(input, path, lines, grid, band, plan, [&](std::FILE *f) {
+        WriteRecorderHead(f, lines);
+        std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
+        for (int q = 0; q < n; ++q) {
+            std::string cut = lines[AttRecorderLine(q)].substr(0, 39);
+            cut.resize(39, ' ');
+            const int nstr = q < static_cast<int>(plan.Numbers.size()) ? plan.Numbers[q] : 1;
+            std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), nstr, 0.0, 0.0);
+        }
+        WriteBandBlock(f, lines, n);
+    }, message);
 }
 
 int Prepare_Paldin(RavlinProjectState &state, const std::vector<std::string> &lines,

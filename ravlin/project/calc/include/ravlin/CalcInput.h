@@ -7,6 +7,7 @@
 #include <ravlin/ProjectParameters.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,16 @@ int StructureOfStation(const StructurePlan &plan, const std::string &station);
 // message.
 int CheckStructureModels(const CSet_Models *models, const char *routine,
                          const std::string &sourceFile, const StructurePlan &plan, char *message);
+
+// Writes "paldin.inp" at path, as every build writes it: title, head
+// (WriteInputHead), source depth, source and station structures, the
+// build's recorder block (writeRecorders) and the fixed tail of the
+// program's search settings.  The models are checked first (5, see
+// CheckStructureModels); 5 with "Fatal Error:(Prepare_Paldin) ..." when the
+// file cannot be opened or written.
+int WritePaldinFile(const CalcFileInput &input, const std::string &path, const std::vector<std::string> &lines,
+                    const std::string &gridLine, const std::string &bandLine, const StructurePlan &plan,
+                    const std::function<void(std::FILE *)> &writeRecorders, char *message);
 
 // Writes the station structures: per structure an empty line, "Station %s"
 // and its structure block.
