@@ -304,7 +304,8 @@ TEST(takeoff_Takeoff, DamagedTablesGiveAnErrorNotAnAngle)
         }
         quiet.stop();
         // A source below the crust reads the damaged records.
-        if (p.refused)
+        if (p.refused) {
             EXPECT_GE(refusedCalls, 1);
+        }
     }
 }

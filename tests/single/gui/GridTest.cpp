@@ -109,8 +109,9 @@ TEST(SingleGrid, SharedComputationUnderBothChecks)
             char message[SPECTRAL_RANGE_MESSAGE_SIZE] = "";
             const int code = Fill_RecDescrList(range, check, message);
             EXPECT_EQ(code, check == SmallestStepCheck::On ? c.mainProgram : c.single) << message;
-            if (code == 4)
+            if (code == 4) {
                 EXPECT_EQ(std::string(message).rfind("Omega step (", 0), 0u) << message;
+            }
         }
     }
 }

@@ -163,8 +163,9 @@ TEST(single_numerics, TemplateStructureLinesReadAsTheLayering)
             const std::string value = field.substr(first, field.find_last_not_of(' ') - first + 1);
             EXPECT_EQ(value.find(' '), std::string::npos) << "field " << f + 1;
             EXPECT_NE(value.find('.'), std::string::npos) << "field " << f + 1;
-            if (f > 0 && s.size() > 10u * f)
+            if (f > 0 && s.size() > 10u * f) {
                 EXPECT_FALSE(s[10 * f - 1] != ' ' && s[10 * f] != ' ') << "boundary before field " << f + 1;
+            }
         }
     }
     EXPECT_NEAR(thickness, 2021.0, 1e-3);
