@@ -25,19 +25,6 @@ namespace ravtest {
 
 namespace {
 
-// Output of a shell command line.
-std::string commandOutput(const std::string &line)
-{
-    std::string out;
-    if (FILE *p = popen(line.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
 std::vector<std::string> words(const std::string &text)
 {
     std::vector<std::string> out;
@@ -48,6 +35,21 @@ std::vector<std::string> words(const std::string &text)
 }
 
 } // namespace
+
+std::string commandOutput(const std::string &line, int *status)
+{
+    std::string out;
+    int rc = -1;
+    if (FILE *p = popen(line.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        rc = pclose(p);
+    }
+    if (status)
+        *status = rc;
+    return out;
+}
 
 bool onX11()
 {

@@ -10,6 +10,10 @@
 
 namespace ravtest {
 
+// The standard output of a shell command line; status, when given, receives
+// its wait status (-1 when it could not be started).
+std::string commandOutput(const std::string &line, int *status = nullptr);
+
 // True on a real X server: the application's platform is xcb (before the
 // application object exists, QT_QPA_PLATFORM names it).
 bool onX11();

@@ -165,7 +165,7 @@ struct Best {
     float depth = 0, moment = 0, strike = 0, dip = 0, slip = 0, angle = 0;
 };
 
-// ravlin-batch on the database D in a directory of its own (the project
+// ravlin-batch on the database "synth" in a directory of its own (the project
 // quake.rvl beside it), with the window's periods and depths: its best
 // solution, read from its report line.
 bool batchBest(const std::string &directory, Best &best, std::string &output)
@@ -173,14 +173,10 @@ bool batchBest(const std::string &directory, Best &best, std::string &output)
     const std::string command = std::string("cd '") + directory + "' && '" + RAVLIN_BATCH_EXE +
                                 "' --project '" + directory + "/quake.rvl' --database '" + directory +
                                 "/synth' --periods 40,150,13 --depths 20,5,5 2>&1";
-    output.clear();
-    if (FILE *p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            output += buf;
-        if (pclose(p) != 0)
-            return false;
-    }
+    int status = 0;
+    output = ravtest::commandOutput(command, &status);
+    if (status != 0)
+        return false;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
         if (std::sscanf(line.c_str(), "Best solution: depth %g km, moment %g N m, strike %g, dip %g, slip %g, angle %g",
@@ -277,11 +273,15 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
         EXPECT_TRUE(app.exitRequested());
         EXPECT_EQ(app.MainWindow(), nullptr);
     }
-    // The generated source: 30 km deep, a thrust on a 45 degree plane
-    // striking 30 degrees (or its conjugate plane).
+    // The generated source, a point of the grid: 30 km deep, a thrust
+    // striking 30 degrees on a plane dipping 45 degrees, moment 1e20 N m
+    // (the grid's strikes end at 165 degrees, so the conjugate plane is not
+    // among them).
     EXPECT_FLOAT_EQ(window.depth, 30.0f);
-    EXPECT_NEAR(window.dip, 45.0f, 15.0f);
-    EXPECT_NEAR(std::fabs(window.slip), 90.0f, 20.0f);
+    EXPECT_FLOAT_EQ(window.strike, 30.0f);
+    EXPECT_FLOAT_EQ(window.dip, 45.0f);
+    EXPECT_FLOAT_EQ(window.slip, 90.0f);
+    EXPECT_NEAR(window.moment, 1e20f, 1e18f);
 
     // The viewers, started in the background from KEL_VO (headless: the stubs).
     if (!realViewers) {
