@@ -13,6 +13,7 @@
 #include "AnalysisRoad.h"
 #include "SyntheticEvent.h"
 #include "WindowTestSupport.h"
+#include "X11Session.h"
 
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
@@ -20,20 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
+#include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,120 +48,9 @@ std::vector<synthetic::Station> stations(const synthetic::Event &e)
     return out;
 }
 
-bool onX11() { return QGuiApplication::platformName() == "xcb"; }
-
 std::string shot(const char *name)
 {
-    if (onX11()) {
-        ravtest::makeDirs(std::string(RAVLIN_SCREENSHOT_DIR) + "/xcb");
-        return std::string(RAVLIN_SCREENSHOT_DIR) + "/xcb/ravlin_" + name + ".png";
-    }
-    return std::string(RAVLIN_SCREENSHOT_DIR) + "/e2e_" + name + ".png";
-}
-
-// Output of a shell command line.
-std::string commandOutput(const std::string &line)
-{
-    std::string out;
-    if (FILE *p = popen(line.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-std::vector<std::string> words(const std::string &text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string w; in >> w;)
-        out.push_back(w);
-    return out;
-}
-
-// The real viewers in a directory of their own: each one notes its name and
-// process id and becomes the built program, started by its plain name.
-struct RealViewers {
-    RealViewers()
-    {
-        char name[] = "/tmp/ravlin-viewers-XXXXXX";
-        if (mkdtemp(name))
-            path = name;
-        for (const auto &v : {std::make_pair("grisp", GRISP_EXE), std::make_pair("depth", DEPTH_EXE)}) {
-            const std::string file = path + "/" + v.first;
-            ravtest::writeFile(file, std::string("#!/bin/sh\necho ") + v.first + " $$ >> '" + pids() + "'\nexec '" +
-                                         v.second + "' \"$@\"\n");
-            chmod(file.c_str(), 0755);
-        }
-    }
-    ~RealViewers()
-    {
-        for (const auto &v : running())
-            kill(static_cast<pid_t>(v.second), SIGTERM);
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string pids() const { return path + "/pids"; }
-    // The viewers started, by name and process id.
-    std::vector<std::pair<std::string, long>> running() const
-    {
-        std::vector<std::pair<std::string, long>> out;
-        if (ravtest::fileExists(pids()))
-            for (const std::string &line : ravtest::readLines(pids())) {
-                const std::vector<std::string> w = words(line);
-                if (w.size() == 2)
-                    out.emplace_back(w[0], std::atol(w[1].c_str()));
-            }
-        return out;
-    }
-    // Runs a viewer's command line in the current directory through sh,
-    // with this directory first on PATH.
-    int run(const std::string &line) const
-    {
-        return std::system(("PATH='" + path + "':\"$PATH\"; " + line).c_str());
-    }
-    // A screenshot of each window the viewers show.
-    void screenshots() const
-    {
-        for (const auto &v : running()) {
-            const std::string search =
-                "xdotool search --onlyvisible --pid " + std::to_string(v.second) + " 2>/dev/null";
-            std::vector<std::string> ids;
-            for (int i = 0; i < 40 && ids.empty(); ++i) {
-                ids = words(commandOutput(search));
-                if (ids.empty())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            }
-            int n = 0;
-            for (const std::string &id : ids) {
-                // Without a window manager the windows overlap at the
-                // screen's corner: the one taken comes to the top first.
-                commandOutput("xdotool windowraise " + id + " 2>/dev/null");
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                QCoreApplication::processEvents();
-                const QPixmap p =
-                    QGuiApplication::primaryScreen()->grabWindow(std::strtoul(id.c_str(), nullptr, 10));
-                const std::string name = v.first + (n++ ? "_" + std::to_string(n) : std::string());
-                EXPECT_TRUE(p.save(QString::fromStdString(shot(name.c_str())))) << name;
-            }
-            EXPECT_GT(n, 0) << "no window of " << v.first;
-        }
-    }
-    std::string path;
-};
-
-// Waits until ghostscript reads the PostScript file (at most a minute).
-bool ghostscriptReads(const std::string &file)
-{
-    const std::string line = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
-    for (int i = 0; i < 120; ++i) {
-        if (ravtest::fileExists(file) && std::system(line.c_str()) == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    return false;
+    return ravtest::sessionScreenshot(RAVLIN_SCREENSHOT_DIR, "ravlin_", "e2e_", name);
 }
 
 std::vector<std::string> entries(const StringList &list)
@@ -350,8 +230,8 @@ TEST(WindowEndToEnd, SyntheticThrustThroughTheWindow)
         // Results of the amplitude inversion; plot scripts recorded, the viewers
         // recorded too, or on X started for real.
         std::vector<std::string> lines;
-        RealViewers viewers;
-        const bool realViewers = onX11();
+        ravtest::RealViewers viewers(GRISP_EXE, DEPTH_EXE);
+        const bool realViewers = ravtest::onX11();
         shell::setShellHook([&lines, &viewers, realViewers](const std::string &line) {
             lines.push_back(line);
             if (realViewers && (line.rfind("grisp ", 0) == 0 || line.rfind("depth ", 0) == 0))
@@ -377,8 +257,8 @@ TEST(WindowEndToEnd, SyntheticThrustThroughTheWindow)
             // The viewers write their PostScript files under RESULTS/ and show
             // their windows.
             for (const char *ps : {"quake.RVL/RESULTS/DEPTH.PS/am_depth.ps", "quake.RVL/RESULTS/OBS_CALC.PS/am_obs_calc.ps"})
-                EXPECT_TRUE(ghostscriptReads(ws.file(ps))) << ps;
-            viewers.screenshots();
+                EXPECT_TRUE(ravtest::ghostscriptReads(ws.file(ps))) << ps;
+            viewers.screenshots([](const std::string &name) { return shot(name.c_str()); });
         }
 
         ASSERT_EQ(chdir((ws.file("quake.RVL/KEL_VO")).c_str()), 0);

@@ -1,9 +1,16 @@
-// The whole single-orbit analysis through the main window's dispatcher,
-// headless, on a synthetic earthquake (every record on the first orbit):
-// New -> Records -> Models -> Spectral -> Grid -> Moment tensor ->
-// Results.  The best solution is the generated mechanism, and the results
-// view starts its two viewers from KEL_VO, recorded by stubs on PATH.
+// The whole single-orbit analysis through the main window's dispatcher on a
+// synthetic earthquake (every record on the first orbit): New -> Records ->
+// Models -> Spectral -> Grid -> Moment tensor -> Results, then the project
+// file opened in a new window with Results enabled.  The best solution is
+// the generated mechanism, and ravlin-batch finds the same on a copy of the
+// database.  The results view starts its two viewers from KEL_VO: headless
+// they are stubs on PATH that record how they were called; on a real X
+// server (QT_QPA_PLATFORM=xcb) the real grisp and depth run and must leave
+// PostScript files that ghostscript reads.  Screenshots of the window, of
+// each dialog met and (on X) of the viewers' windows go to
+// screenshots/single_e2e_*.png, on X to screenshots/xcb/single_*.png.
 #include "TestSupport.h"
+#include "X11Session.h"
 
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
@@ -18,10 +25,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +70,11 @@ std::string stationWords()
     return words;
 }
 
+std::string shot(const std::string &name)
+{
+    return ravtest::sessionScreenshot(RAVLIN_SCREENSHOT_DIR, "single_", "single_e2e_", name);
+}
+
 // A stub viewer on PATH that appends its name, arguments and directory.
 void stub(const std::string &bin, const std::string &name, const std::string &log)
 {
@@ -70,15 +85,23 @@ void stub(const std::string &bin, const std::string &name, const std::string &lo
 
 // New, Records (every record), Models (000 for every station), Spectral
 // (40 to 150 s, 13 points) and Grid (depths 20 to 40 km) on the database in
-// the current directory.
-void prepareProject(Harness &h_, RavlinCmdWindow *win)
+// the current directory; with screenshots, the window after New and each
+// dialog before its OK are saved.
+void prepareProject(Harness &h_, RavlinCmdWindow *win, bool screenshots = false)
 {
     Harness *h = &h_;
-    h->onDialog([](DialogDriver &d) {
+    auto take = [screenshots](DialogDriver &d, const char *name) {
+        if (screenshots) {
+            EXPECT_TRUE(d.screenshot(shot(name))) << name;
+        }
+    };
+    h->onDialog([take](DialogDriver &d) {
+        EXPECT_EQ(d.title(), "Kelvo V App   New Project");
         d.press(100);
         d.press(110);
         d.press(120);
         d.press(130);
+        take(d, "new_project");
         d.press(M_OK);
     });
     scriptFileSelect(*h, "quake");
@@ -87,27 +110,33 @@ void prepareProject(Harness &h_, RavlinCmdWindow *win)
     scriptFileSelect(*h, "synth.origin");
     h->press(*win, M_New);
     ASSERT_EQ(win->Station_List.count(), 6);
+    if (screenshots) {
+        EXPECT_TRUE(h->screenshot(*win, shot("after_new")));
+    }
 
     // Records: the vertical and transverse record of every station.
-    h->onDialog([](DialogDriver &d) {
+    h->onDialog([take](DialogDriver &d) {
+        EXPECT_EQ(d.title(), "Kelvo V App   Edit Record List");
         d.press(130);   // delete all
         d.press(110);   // add all
+        take(d, "records");
         d.press(M_OK);
     });
     h->press(*win, RAVLIN_RECORDS_ID);
     ASSERT_TRUE(h->isSensitive(*win, RAVLIN_MODELS_ID));
 
-    h->onDialog([](DialogDriver &d) {
+    h->onDialog([take](DialogDriver &d) {
         for (int i = 0; i < 6; ++i) {
             d.select(200, 0);
             d.select(220, i);
         }
+        take(d, "models");
         d.press(M_OK);
     });
     h->press(*win, RAVLIN_MODELS_ID);
     ASSERT_TRUE(h->isSensitive(*win, RAVLIN_RANGE_ID));
 
-    h->onDialog([](DialogDriver &d) {
+    h->onDialog([take](DialogDriver &d) {
         d.type(4002, "40");
         d.type(4004, "150");
         d.press(3002);
@@ -115,20 +144,45 @@ void prepareProject(Harness &h_, RavlinCmdWindow *win)
         d.type(4014, "150");
         d.type(4020, "13");
         d.press(3001);
+        take(d, "spectral");
         d.press(M_OK);
     });
     h->press(*win, RAVLIN_RANGE_ID);
     ASSERT_TRUE(h->isSensitive(*win, RAVLIN_PARAMETER_SPACE_ID));
 
-    h->onDialog([](DialogDriver &d) {
+    h->onDialog([take](DialogDriver &d) {
         d.type(4001, "20");
         d.type(4002, "5");
         d.type(4003, "5");
+        take(d, "grid");
         d.press(M_OK);
     });
     h->press(*win, RAVLIN_PARAMETER_SPACE_ID);
     ASSERT_TRUE(h->isSensitive(*win, M_Save));
+}
 
+struct Best {
+    float depth = 0, moment = 0, strike = 0, dip = 0, slip = 0, angle = 0;
+};
+
+// ravlin-batch on the database "synth" in a directory of its own (the project
+// quake.rvl beside it), with the window's periods and depths: its best
+// solution, read from its report line.
+bool batchBest(const std::string &directory, Best &best, std::string &output)
+{
+    const std::string command = std::string("cd '") + directory + "' && '" + RAVLIN_BATCH_EXE +
+                                "' --project '" + directory + "/quake.rvl' --database '" + directory +
+                                "/synth' --periods 40,150,13 --depths 20,5,5 2>&1";
+    int status = 0;
+    output = ravtest::commandOutput(command, &status);
+    if (status != 0)
+        return false;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (std::sscanf(line.c_str(), "Best solution: depth %g km, moment %g N m, strike %g, dip %g, slip %g, angle %g",
+                        &best.depth, &best.moment, &best.strike, &best.dip, &best.slip, &best.angle) == 6)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -137,23 +191,28 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
 {
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
     ravtest::TempDir dir;
+    const std::string session = dir.file("session"), batch = dir.file("batch");
     {
-        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
+        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + session +
                                 "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
                                 " > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
+    ravtest::copyTree(session, batch);
     const std::string bin = dir.file("bin"), log = dir.file("viewers.log");
     ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
     for (const char *name : {"depth", "grisp", "maps.com", "mech.com"})
         stub(bin, name, log);
-    ravtest::ScopedEnv path("PATH", bin + ":" + std::getenv("PATH"));
-    char here[4096];
-    ASSERT_TRUE(getcwd(here, sizeof here));
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    // On X the real viewers come first on PATH.
+    const bool realViewers = ravtest::onX11();
+    ravtest::RealViewers viewers(GRISP_EXE, DEPTH_EXE);
+    ravtest::ScopedEnv path("PATH", (realViewers ? viewers.path() + ":" : std::string()) + bin + ":" +
+                                        std::getenv("PATH"));
+    ASSERT_EQ(chdir(session.c_str()), 0);
 
     Install_Numeric_Routines();
     WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+    Best window;
     {
         RavlinApp app{RAVLIN_APP_NAME};
         auto h = std::make_unique<Harness>();
@@ -162,7 +221,7 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
         auto tick = [win] { win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button); };
         ravtest::StderrCapture quiet;
 
-        prepareProject(*h, win);
+        prepareProject(*h, win, true);
         if (HasFatalFailure())
             return;
 
@@ -173,7 +232,7 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
         ASSERT_EQ(win->Enable_Kelvo, 1) << (h->notices().empty() ? std::string() : h->notices().back().second);
 
         // The protocol: no orbit except the ":1" after the station.
-        const std::string protocol = ravtest::readFile(dir.file("quake.RVL/KEL_VO/protocol.txt"));
+        const std::string protocol = ravtest::readFile(session + "/quake.RVL/KEL_VO/protocol.txt");
         EXPECT_EQ(protocol.rfind("File: RveCalw, Implementation 'OnCalcSpe'  , Program: 'Ravlin'\n0 Name: ", 0), 0u)
             << protocol.substr(0, 200);
         EXPECT_NE(protocol.find("Station_Name = ST01:1 Seis_Name = ST01:"), std::string::npos);
@@ -182,6 +241,7 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
         h->onDialog([](DialogDriver &d) {
             d.type(400, "0.5");
             d.type(410, "10");
+            EXPECT_TRUE(d.screenshot(shot("results")));
             d.press(M_OK);
         });
         h->press(*win, RAVLIN_RESULTS_ID);
@@ -190,30 +250,82 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
             tick();
         }
 
-        float depth = 0, moment = 0, strike = 0, dip = 0, slip = 0, angle = 0;
-        ASSERT_EQ(chdir(dir.file("quake.RVL/KEL_VO").c_str()), 0);
-        ASSERT_EQ(Get_RvFitParametrs(*win, 0, depth, moment, strike, dip, slip, angle), 0);
-        // The generated source: 30 km deep, a thrust on a 45 degree plane
-        // striking 30 degrees (or its conjugate plane).
-        EXPECT_FLOAT_EQ(depth, 30.0f);
-        EXPECT_NEAR(dip, 45.0f, 15.0f);
-        EXPECT_NEAR(std::fabs(slip), 90.0f, 20.0f);
-        EXPECT_TRUE(h->screenshot(*win, std::string(RAVLIN_SCREENSHOT_DIR) + "/single_e2e_window.png"));
+        ASSERT_EQ(chdir((session + "/quake.RVL/KEL_VO").c_str()), 0);
+        ASSERT_EQ(Get_RvFitParametrs(*win, 0, window.depth, window.moment, window.strike, window.dip, window.slip,
+                                     window.angle),
+                  0);
+        ASSERT_EQ(chdir(session.c_str()), 0);
+        EXPECT_TRUE(h->screenshot(*win, shot("after_results")));
+        if (realViewers) {
+            // The real viewers write their PostScript files under RESULTS/
+            // (named relative to KEL_VO) and show their windows.
+            for (const char *ps :
+                 {"/quake.RVL/RESULTS/DEPTH.PS/am_depth.ps", "/quake.RVL/RESULTS/OBS_CALC.PS/am_obs_calc.ps"})
+                EXPECT_TRUE(ravtest::ghostscriptReads(session + ps)) << ps;
+            std::vector<std::string> started;
+            for (const auto &v : viewers.running())
+                started.push_back(v.first);
+            std::sort(started.begin(), started.end());
+            EXPECT_EQ(started, (std::vector<std::string>{"depth", "grisp"}));
+            viewers.screenshots(shot);
+        }
         win->WindowCommand(M_Exit, M_Exit, C_Button);
         EXPECT_TRUE(app.exitRequested());
         EXPECT_EQ(app.MainWindow(), nullptr);
     }
-    ASSERT_EQ(chdir(here), 0);
-    // The viewers, started in the background from KEL_VO.
-    for (int i = 0; i < 50 && ravtest::readFile(log).find("grisp") == std::string::npos; ++i)
-        usleep(100000);
-    const std::string viewers = ravtest::readFile(log);
-    const std::string kelvo = dir.file("quake.RVL/KEL_VO");
-    EXPECT_NE(viewers.find("depth epsamdpt ../RESULTS/DEPTH.PS/am_depth.ps @ " + kelvo + "\n"), std::string::npos)
-        << viewers;
-    EXPECT_NE(viewers.find("grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps @ " + kelvo + "\n"),
-              std::string::npos)
-        << viewers;
+    // The generated source, a point of the grid: 30 km deep, a thrust
+    // striking 30 degrees on a plane dipping 45 degrees, moment 1e20 N m
+    // (the grid's strikes end at 165 degrees, so the conjugate plane is not
+    // among them).
+    EXPECT_FLOAT_EQ(window.depth, 30.0f);
+    EXPECT_FLOAT_EQ(window.strike, 30.0f);
+    EXPECT_FLOAT_EQ(window.dip, 45.0f);
+    EXPECT_FLOAT_EQ(window.slip, 90.0f);
+    EXPECT_NEAR(window.moment, 1e20f, 1e18f);
+
+    // The viewers, started in the background from KEL_VO (headless: the stubs).
+    if (!realViewers) {
+        const std::string kelvo = session + "/quake.RVL/KEL_VO";
+        for (int i = 0; i < 50 && ravtest::readFile(log).find("grisp") == std::string::npos; ++i)
+            usleep(100000);
+        const std::string started = ravtest::readFile(log);
+        EXPECT_NE(started.find("depth epsamdpt ../RESULTS/DEPTH.PS/am_depth.ps @ " + kelvo + "\n"), std::string::npos)
+            << started;
+        EXPECT_NE(started.find("grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps @ " + kelvo + "\n"),
+                  std::string::npos)
+            << started;
+    }
+
+    // The project file opens in a new window with Results enabled.
+    {
+        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+        RavlinApp app{RAVLIN_APP_NAME};
+        auto h = std::make_unique<Harness>();
+        h->setClock(2026, 12, 17, 15, 4, 5);
+        auto *win = static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+        scriptFileSelect(*h, "quake.rvl");
+        {
+            ravtest::StderrCapture quiet;
+            h->press(*win, M_Open);
+        }
+        EXPECT_TRUE(h->notices().empty()) << h->notices().front().second;
+        EXPECT_EQ(win->Enable_Kelvo, 1);
+        EXPECT_EQ(win->Station_List.count(), 6);
+        EXPECT_TRUE(h->isSensitive(*win, RAVLIN_RESULTS_ID));
+        EXPECT_TRUE(h->screenshot(*win, shot("reopened")));
+    }
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+
+    // ravlin-batch on the copy of the database with the same values (its
+    // project, the multi-orbit build's, names every record on orbit 1).
+    Best batchResult;
+    std::string output;
+    ASSERT_TRUE(batchBest(batch, batchResult, output)) << output;
+    EXPECT_FLOAT_EQ(window.depth, batchResult.depth) << output;
+    EXPECT_FLOAT_EQ(window.strike, batchResult.strike) << output;
+    EXPECT_FLOAT_EQ(window.dip, batchResult.dip) << output;
+    EXPECT_FLOAT_EQ(window.slip, batchResult.slip) << output;
+    EXPECT_NEAR(window.moment, batchResult.moment, 1e-4 * std::fabs(batchResult.moment)) << output;
 }
 
 // The driver on the prepared project: refusals before anything is written,
