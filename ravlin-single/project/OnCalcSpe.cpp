@@ -54,30 +54,17 @@ int checkBands(const RavlinProjectState &state, const std::vector<SinglePair> &p
 
 int OnCalcSpe(RavlinProjectState &state, char *message)
 {
-    NumericRoutines &routines = Numeric_Routines();
-    if (!routines.ravlin || !routines.qmain) {
-        Missing_Routine_Text(routines.ravlin ? "qmain_" : "ravlin_", message, DRIVER_MESSAGE_SIZE);
-        return 2;
-    }
-    if (!state.Database || !state.Database->Sei()) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
-        return 5;
-    }
+    int rc = Check_Spectra_Start(state, message);
+    if (rc != 0)
+        return rc;
     const int N = state.N2N_FFT;
     const int kmax = state.Number_Points_for_every_Record;
     const float tmin = state.Correction_Common_Minimum_Period;
     const float tmax = state.Correction_Common_Maximum_Period;
-    if (kmax < 2 || !(tmin > 0.0f) || !(tmax > tmin) || N < 1) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                      "Error: Spectral range of the project is not defined (%d points from %g s to %g s, FFT "
-                      "length %d)",
-                      kmax, static_cast<double>(tmin), static_cast<double>(tmax), N);
-        return 7;
-    }
 
     // Everything is checked before a directory or file is touched.
     std::vector<SinglePair> pairs;
-    int rc = Plan_Single_Pairs(state.Model_Equivalence_Station_List, state.Min_Max_Discretization_List, pairs,
+    rc = Plan_Single_Pairs(state.Model_Equivalence_Station_List, state.Min_Max_Discretization_List, pairs,
                                message);
     if (rc == 0)
         rc = checkBands(state, pairs, message);
@@ -158,23 +145,12 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         else
             std::fprintf(stderr, "Attenuation :> Model = '%s'   Station = '%s' ( #%2d of %d )\n", pair.Model.c_str(),
                          pair.Station.c_str(), p + 1, G);
-        int status = 0;
-        int orbit = 1;
-        routines.qmain(&status, &orbit);
-        rc = Attenuation_Run_Status(state, status, message);
-        if (rc == -1)
-            continue;
+        std::vector<std::pair<char, long>> spectra;
+        for (const SingleRecord &r : pair.Records)
+            spectra.emplace_back(r.Wave, r.Points);
+        rc = Attenuate_Pair(state, p, 1, spectra, message);
         if (rc != 0)
             return rc;
-        for (const SingleRecord &r : pair.Records) {
-            if (r.Points <= 0)
-                continue;
-            char mod[16];
-            std::snprintf(mod, sizeof mod, "%c%2.2dmod1", r.Wave, p + 1);
-            rc = Rescale_Mod1_File(mod, r.Points, message);
-            if (rc != 0)
-                return rc;
-        }
     }
 
     // 5-7: att1 files removed, inversion input, phase-velocity correction,

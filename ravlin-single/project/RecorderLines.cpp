@@ -94,17 +94,8 @@ int Plan_Single_Pairs(const StringList &modelStation, const StringList &descript
         return 2;
     }
     std::vector<DescriptionEntry> entries;
-    for (int i = 0; i < description.count(); ++i) {
-        DescriptionEntry entry;
-        if (!Scan_Description_Entry(description.entry(i), entry)) {
-            const char *text = description.entry(i);
-            const std::string name(text, std::strcspn(text, " \t"));
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
-                          name.c_str());
-            return 7;
-        }
-        entries.push_back(entry);
-    }
+    if (int rc = Scan_Description_List(description, entries, message))
+        return rc;
     for (int i = 0; i < count; ++i) {
         std::istringstream words(modelStation.entry(i));
         SinglePair pair;

@@ -54,37 +54,13 @@ const SeiRecord *findRecord(const set_sei *table, const std::string &name)
     return nullptr;
 }
 
-// Checks the project values and builds the pairs; nothing is touched.
+// Builds the pairs of the description list; nothing is touched.
 int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, std::vector<Pair> &pairs,
             char *message)
 {
-    if (!state.Database) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
-        return 5;
-    }
-    const float tmin = state.Correction_Common_Minimum_Period;
-    const float tmax = state.Correction_Common_Maximum_Period;
-    if (state.Number_Points_for_every_Record < 2 || !(tmin > 0.0f) || !(tmax > tmin) || state.N2N_FFT < 1) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                      "Error: Spectral range of the project is not defined (%d points from %g s to %g s, FFT "
-                      "length %d)",
-                      state.Number_Points_for_every_Record, static_cast<double>(tmin),
-                      static_cast<double>(tmax), state.N2N_FFT);
-        return 7;
-    }
     const StringList &description = state.Min_Max_Discretization_List;
-    entries.clear();
-    for (int i = 0; i < description.count(); ++i) {
-        DescriptionEntry entry;
-        if (!Scan_Description_Entry(description.entry(i), entry)) {
-            const char *text = description.entry(i);
-            const std::string name(text, std::strcspn(text, " \t"));
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
-                          name.c_str());
-            return 7;
-        }
-        entries.push_back(entry);
-    }
+    if (int rc = Scan_Description_List(description, entries, message))
+        return rc;
 
     const std::vector<std::string> keys = Station_Orbit_Keys(description);
     if (static_cast<int>(keys.size()) > MAX_PAIRS) {
@@ -134,15 +110,13 @@ int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, s
 
 int OnCalcSpe(RavlinProjectState &state, char *message)
 {
-    NumericRoutines &routines = Numeric_Routines();
-    if (!routines.ravlin || !routines.qmain) {
-        Missing_Routine_Text(routines.ravlin ? "qmain_" : "ravlin_", message, DRIVER_MESSAGE_SIZE);
-        return 2;
-    }
+    int rc = Check_Spectra_Start(state, message);
+    if (rc != 0)
+        return rc;
 
     std::vector<DescriptionEntry> entries;
     std::vector<Pair> pairs;
-    int rc = planRun(state, entries, pairs, message);
+    rc = planRun(state, entries, pairs, message);
     if (rc != 0)
         return rc;
     // Every record is checked before the old result files go.
@@ -259,23 +233,12 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         else
             std::fprintf(stderr, "Attenuation :> Model = '%s'   Station = '%s' orbit %ld  ( #%2d of %d )\n",
                          pair.Model.c_str(), pair.Key.c_str(), pair.Orbit, p + 1, npairs);
-        int status = 0;
-        int orbit = static_cast<int>(pair.Orbit);
-        routines.qmain(&status, &orbit);
-        rc = Attenuation_Run_Status(state, status, message);
-        if (rc == -1)
-            continue;
+        std::vector<std::pair<char, long>> spectra;
+        for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records)
+            spectra.emplace_back(r.Wave, r.Points);
+        rc = Attenuate_Pair(state, p, static_cast<int>(pair.Orbit), spectra, message);
         if (rc != 0)
             return rc;
-        for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records) {
-            if (r.Points <= 0)
-                continue;
-            char mod[16];
-            std::snprintf(mod, sizeof mod, "%c%2.2dmod1", r.Wave, p + 1);
-            rc = Rescale_Mod1_File(mod, r.Points, message);
-            if (rc != 0)
-                return rc;
-        }
     }
 
     // 8-11: att1 files removed, inversion input, phase-velocity correction,

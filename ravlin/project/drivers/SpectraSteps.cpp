@@ -42,6 +42,31 @@ bool attenuationNotice(RavlinProjectState &state)
 
 } // namespace
 
+int Check_Spectra_Start(const RavlinProjectState &state, char *message)
+{
+    const NumericRoutines &routines = Numeric_Routines();
+    if (!routines.ravlin || !routines.qmain) {
+        Missing_Routine_Text(routines.ravlin ? "qmain_" : "ravlin_", message, DRIVER_MESSAGE_SIZE);
+        return 2;
+    }
+    if (!state.Database || !state.Database->Sei()) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
+        return 5;
+    }
+    const int N = state.N2N_FFT;
+    const int kmax = state.Number_Points_for_every_Record;
+    const float tmin = state.Correction_Common_Minimum_Period;
+    const float tmax = state.Correction_Common_Maximum_Period;
+    if (kmax < 2 || !(tmin > 0.0f) || !(tmax > tmin) || N < 1) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: Spectral range of the project is not defined (%d points from %g s to %g s, FFT "
+                      "length %d)",
+                      kmax, static_cast<double>(tmin), static_cast<double>(tmax), N);
+        return 7;
+    }
+    return 0;
+}
+
 bool Enter_Spectra_Directory(const std::string &dir, char *message)
 {
     if (chdir(dir.c_str()) == 0)
@@ -235,4 +260,25 @@ int Compute_Spectrum(RavlinProjectState &state, Spectrum_Work &work, const Spect
         return rc;
     const long cut = Att1_Cut_Count(work.Tmin, work.Tmax, work.Kmax, request.Minimum_Period);
     return Cut_Att1_File(trace.Name, work.Kmax, cut, message);
+}
+
+int Attenuate_Pair(RavlinProjectState &state, int pair, int orbit,
+                   const std::vector<std::pair<char, long>> &spectra, char *message)
+{
+    int status = 0;
+    Numeric_Routines().qmain(&status, &orbit);
+    const int rc = Attenuation_Run_Status(state, status, message);
+    if (rc == -1)
+        return 0;
+    if (rc != 0)
+        return rc;
+    for (const auto &spectrum : spectra) {
+        if (spectrum.second <= 0)
+            continue;
+        char mod[24];
+        std::snprintf(mod, sizeof mod, "%c%2.2dmod1", spectrum.first, pair + 1);
+        if (int failed = Rescale_Mod1_File(mod, spectrum.second, message))
+            return failed;
+    }
+    return 0;
 }

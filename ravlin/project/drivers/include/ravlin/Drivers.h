@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RavlinProjectState;
@@ -49,6 +50,14 @@ struct DescriptionEntry {
 // Scans an entry; false when it still holds a placeholder ("??") or does
 // not give its four values.
 bool Scan_Description_Entry(const char *entry, DescriptionEntry &out);
+
+// Entry i of the description list scanned; false with "Error: Spectral
+// range of record '%s' is not defined" (the entry's first word).
+bool Scan_Description_Entry(const StringList &description, int i, DescriptionEntry &out, char *message);
+
+// Every entry of the description list scanned, in list order; 0, or 7 with
+// the message of the first entry that does not scan.
+int Scan_Description_List(const StringList &description, std::vector<DescriptionEntry> &entries, char *message);
 
 // The station-and-orbit key of a record name: the name up to its last
 // colon ("KIEV:1:LHZ" -> "KIEV:1").
@@ -153,6 +162,14 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
 
 // ---- steps of the spectra preparation taken alike by every build -------------
 
+// What the spectra preparation needs before anything else: 0; 2 when the
+// spectrum or the attenuation routine is not installed (Missing_Routine_Text),
+// 5 "Error: Not found Sei Record  for  All of Stations!" without a database,
+// 7 "Error: Spectral range of the project is not defined (%d points from %g
+// s to %g s, FFT length %d)" without at least two points, 0 < tmin < tmax
+// and an FFT length.
+int Check_Spectra_Start(const RavlinProjectState &state, char *message);
+
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
 bool Enter_Spectra_Directory(const std::string &dir, char *message);
 
@@ -224,6 +241,15 @@ int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Sp
 // cut of its att1 file.  0 or the code of the failed step with its message.
 int Compute_Spectrum(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
                      Spectrum_Trace &trace, int orbit, char *message);
+
+// The attenuation program on the "qjwq.inp" of pair `pair` (from 0) and
+// orbit, then the rescaling of the mod1 file "<wave><pair>mod1" of each of
+// its spectra that has points of its own (wave letter and point count).
+// 0, also when the program failed and its notice was shown (the pair's
+// spectra stay as they are); else the code of Attenuation_Run_Status or
+// Rescale_Mod1_File with its message.
+int Attenuate_Pair(RavlinProjectState &state, int pair, int orbit,
+                   const std::vector<std::pair<char, long>> &spectra, char *message);
 
 // The end of the spectra preparation in KEL_VO: the att1 files go, the
 // build's inversion input (prepareTorvix; failure: its text on stderr, 11
