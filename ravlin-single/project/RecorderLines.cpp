@@ -15,26 +15,9 @@
 
 namespace {
 
-void appendTable(std::vector<std::string> &lines, const char *const *table, int from, int to)
-{
-    for (int i = from; i <= to; ++i)
-        lines.emplace_back(table[i]);
-}
-
 std::string stationOf(const std::string &name)
 {
     return name.substr(0, name.find(':'));
-}
-
-// Lmod, Lcmp, Rmod, Rcmp of a pair, by wave.
-void modeFields(const SinglePair &pair, int fields[4])
-{
-    fields[0] = fields[1] = fields[2] = fields[3] = 0;
-    for (const SingleRecord &r : pair.Records) {
-        const int at = r.Wave == 'l' ? 0 : 2;
-        fields[at] = 1;
-        fields[at + 1] = r.Component;
-    }
 }
 
 bool fitF6(float value, std::string &text, const char *fileName, char *message)
@@ -94,17 +77,8 @@ int Plan_Single_Pairs(const StringList &modelStation, const StringList &descript
         return 2;
     }
     std::vector<DescriptionEntry> entries;
-    for (int i = 0; i < description.count(); ++i) {
-        DescriptionEntry entry;
-        if (!Scan_Description_Entry(description.entry(i), entry)) {
-            const char *text = description.entry(i);
-            const std::string name(text, std::strcspn(text, " \t"));
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
-                          name.c_str());
-            return 7;
-        }
-        entries.push_back(entry);
-    }
+    if (int rc = Scan_Description_List(description, entries, message))
+        return rc;
     for (int i = 0; i < count; ++i) {
         std::istringstream words(modelStation.entry(i));
         SinglePair pair;
@@ -176,34 +150,15 @@ int Build_Single_Lines(long kmax, float tmin, float tmax, const std::vector<Sing
         bands.push_back(" " + text[0] + " " + text[1] + "                         " + text[2] + " " + text[3]);
     }
 
-    const SingleLayout layout(static_cast<int>(pairs.size()));
-    std::vector<std::string> out;
-    appendTable(out, Att_String_List1, 0, 2);
-    out.push_back(grid);
-    appendTable(out, Att_String_List1, 4, 5);
-    out.push_back(band);
-    appendTable(out, Att_String_List1, 7, 8);
-    out.push_back(band + "\n"); // followed by an empty line
-    appendTable(out, Att_Prem_structure, 0, TemplateLineCount(Att_Prem_structure) - 1);
-    appendTable(out, Att_String_List2, 0, 3);
-    char text[160];
-    std::snprintf(text, sizeof text, "%3d - krec - number of recorders            ", layout.Pairs);
-    out.emplace_back(text);
+    std::vector<std::string> recorders;
     for (const SinglePair &pair : pairs) {
         int f[4];
-        modeFields(pair, f);
+        AttModeFields(pair.Records, f);
         const SingleRecord &last = pair.Records.back();
-        std::snprintf(text, sizeof text, "%8.1f%8.4f %4d %4d %4d %4d %4d", static_cast<double>(last.Distance),
-                      static_cast<double>(last.Azimuth * TWO_PI_F / 360.0f), f[0], f[1], f[2], f[3], 1);
-        out.emplace_back(Att_String_List3[0]);
-        out.emplace_back(text);
-        appendTable(out, Att_String_List3, 2, 3);
+        recorders.push_back(AttRecorderText(last.Distance, last.Azimuth, f));
     }
-    appendTable(out, Att_String_List4, 0, 3);
-    out.insert(out.end(), bands.begin(), bands.end());
-    appendTable(out, Att_String_List5, 0, 1);
-    out.emplace_back(); // one entry more than filled, empty
-    lines = std::move(out);
+    lines = AssembleAttLines(grid, band, false, recorders, bands);
+    lines.emplace_back(); // one entry more than filled, empty
     return 0;
 }
 
@@ -215,36 +170,15 @@ int Write_Single_Qjwq(const char *path, const std::vector<std::string> &lines, i
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalcw: no recorder %d for %s", cB + 1, path);
         return 22;
     }
-    const std::string &own = lines[layout.Recorder(cB)];
-    const std::string other = own.substr(0, 16) + "    0    0    0    0    1";
-    std::FILE *f = std::fopen(path, "w");
-    if (!f) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
-        return 22;
-    }
-    for (int i = 0; i < layout.Filled(); ++i) {
-        const bool recorder = i >= layout.FirstBlock && i < layout.BandHead() && (i - layout.FirstBlock) % 4 == 1;
-        const std::string &line = !recorder ? lines[i] : (i == layout.Recorder(cB) ? own : other);
-        std::fputs(line.c_str(), f);
-        std::fputc('\n', f);
-    }
-    std::string error;
-    if (!Close_Written(f, path, error)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalcw: %s", error.c_str());
-        return 22;
-    }
-    return 0;
+    return WriteAttInput(path, lines, layout.Filled(), layout.FirstBlock, pairs, cB, lines[layout.Recorder(cB)],
+                         message);
 }
 
 void Write_Single_Recorders(std::FILE *f, const std::vector<std::string> &lines, int count, const StructurePlan &plan)
 {
     const int n = (count - 96) / 5;
     const SingleLayout layout(n);
-    std::fprintf(f, "\n      Recorder's location, number of modes, component's number\n");
-    std::fprintf(f, "and number of corresponding structure, take-off angle and sign of P-wave\n");
-    std::fprintf(f, "      (If nstr(i)=nstr(j)=...=nstr(k), then lines i,j,...,k should\n");
-    std::fprintf(f, "follow each other and if Lmod(j)+Rmod(j) < Lmode(k)+Rmode(k), then j > k)\n");
-    std::fprintf(f, "%s\n", lines[layout.Count].c_str());
+    WriteRecorderHead(f, lines, layout.Count);
     std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr take-off P-sgn\n");
     for (int q = 0; q < n; ++q) {
         // The line up to the Rcmp field and the blanks before the nstr digit.
@@ -253,10 +187,7 @@ void Write_Single_Recorders(std::FILE *f, const std::vector<std::string> &lines,
         std::fprintf(f, "%s%2d %8.4f   %4.1f\n", cut.c_str(), q < static_cast<int>(plan.Numbers.size()) ? plan.Numbers[q] : 1, 0.0, 0.0);
     }
 
-    std::fprintf(f, "\n   wmax and wmin for all Love and Rayleigh modes for each recorder\n");
-    std::fprintf(f, "%s\n%s\n", lines[layout.BandHead() + 2].c_str(), lines[layout.BandHead() + 3].c_str());
-    for (int q = 0; q < n; ++q)
-        std::fprintf(f, "%s\n", lines[layout.Band(q)].c_str());
+    WriteBandBlock(f, lines, n, layout.FirstBlock);
 }
 
 int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message)
@@ -274,8 +205,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     int rc = Single_Grid_Lines(plan.Kstr, input.Kmax, input.Tmin, input.Tmax, "torvix.inp", grid, band, message);
     if (rc != 0)
         return rc;
-    const std::string sourceFile =
-        input.Source_Model.compare(0, 5, "3Smac") == 0 ? std::string("000@.mod") : input.Source_Model + ".mod";
+    const std::string sourceFile = TorvixSourceFile(input);
     rc = CheckStructureModels(input.Models, "Prepare_Torvix", sourceFile, plan, message);
     if (rc != 0)
         return rc;
@@ -290,25 +220,9 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
         return 5;
     }
-    std::fprintf(f, "                 Input data for program TORVIX \n");
-    WriteInputHead(f, lines, grid, band);
-    std::fprintf(f, "%6.2f %6.2f  %d  - depth of the source\n", static_cast<double>(input.Initial_Depth),
-                 static_cast<double>(input.Depth_Step), input.Amount_of_Depth_Step);
-    std::fprintf(f, "\nSource region - %s\n", sourceFile.c_str());
-    Write_structure(input.Models, sourceFile.c_str(), f);
-    WriteStationStructures(f, input.Models, plan);
-
+    WriteTorvixHead(f, input, lines, grid, band, sourceFile, plan);
     Write_Single_Recorders(f, lines, count, plan);
-
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Dip), static_cast<double>(input.Dip_Step),
-                 input.Amount_of_Dip_Step, "  - dip0, ddip, ndip");
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Strik),
-                 static_cast<double>(input.Strik_Step), input.Amount_of_Strik_Step, "  - strik0, dstrik, nstrik");
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Slip), static_cast<double>(input.Slip_Step),
-                 input.Amount_of_Slip_Step, "  - slip0, dslip, nslip");
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Angle),
-                 static_cast<double>(input.Angle_Step), input.Amount_of_Angle_Step,
-                 "  - angl_dc0, dangl_dc, nangl_dc");
+    WriteMechanismSteps(f, input);
     std::string error;
     if (!Close_Written(f, path, error)) {
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %s", error.c_str());

@@ -128,6 +128,32 @@ Model simpleModel(const std::string &title)
     return m;
 }
 
+Input stationFan(int count, int kmax, double stationWmin)
+{
+    Input in;
+    in.kmax = kmax;
+    in.wmax = 0.3;
+    in.dw = 0.025;
+    for (int w = 0; w < 2; ++w) {
+        in.swmax[w][0] = 0.31;
+        in.swmin[w][0] = 0.19;
+    }
+    in.models = {simpleModel()};
+    for (int k = 0; k < count; ++k) {
+        Station s;
+        s.dist = 2000.0 + 450.0 * k;
+        s.azDeg = 10.0 + 60.0 * k;
+        s.lcmp = 3;
+        s.rcmp = 1;
+        for (int w = 0; w < 2; ++w) {
+            s.wmax[w][0] = 0.305;
+            s.wmin[w][0] = stationWmin;
+        }
+        in.stations.push_back(s);
+    }
+    return in;
+}
+
 void writeSpectra(const std::string &name, const std::vector<SpectrumLine> &ls)
 {
     std::string text = "    .100000E+01    .100000E+01    .000000E+00\n";

@@ -60,6 +60,14 @@ void writeLines(const std::vector<std::string> &lines, const std::string &path =
 // A two-layer crust over a half-space.
 Model simpleModel(const std::string &title = "Source region - 000.mod");
 
+// An input over simpleModel with `count` stations fanned out from the source
+// (2000 km and 10 degrees, then every 450 km and 60 degrees further), Love
+// component 3 and Rayleigh component 1, station windows from 0.305 down to
+// stationWmin and source windows 0.31 to 0.19 rad/s, kmax frequencies from
+// 0.3 rad/s every 0.025 rad/s.  Depths and the mechanism grid stay the
+// defaults for the caller to set.
+Input stationFan(int count, int kmax, double stationWmin);
+
 struct SpectrumLine {
     double re, im, c;
 };

@@ -62,31 +62,10 @@ void tensor(double strike, double dip, double slip, double M[3][3])
 
 torvix::Input sixStations()
 {
-    torvix::Input in;
-    in.kmax = 5;
-    in.wmax = 0.3;
-    in.dw = 0.025;
-    in.maxL = in.maxR = 1;
-    for (int w = 0; w < 2; ++w) {
-        in.swmax[w][0] = 0.31;
-        in.swmin[w][0] = 0.19;
-    }
+    torvix::Input in = torvix::stationFan(6, 5, 0.195);
     in.depth0 = 5;
     in.depthStep = 5;
     in.depthCount = 5;
-    in.models = {torvix::simpleModel()};
-    for (int k = 0; k < 6; ++k) {
-        torvix::Station s;
-        s.dist = 2000.0 + 450.0 * k;
-        s.azDeg = 10.0 + 60.0 * k;
-        s.lcmp = 3;
-        s.rcmp = 1;
-        for (int w = 0; w < 2; ++w) {
-            s.wmax[w][0] = 0.305;
-            s.wmin[w][0] = 0.195;
-        }
-        in.stations.push_back(s);
-    }
     in.dip = {15, 15, 6};
     in.strike = {0, 30, 12};
     in.slip = {0, 30, 12};

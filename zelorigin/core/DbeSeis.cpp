@@ -3,11 +3,12 @@
 
 #include "Message.h"
 
+#include <ravlin/DbLoad.h>
+
 #include <seiskit/seiskit.h>
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace zel {
@@ -211,96 +212,28 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
 {
     FreeSeiSet(ps);
 
-    std::string wfDesc, wfName;
-    if (!SplitTablePath(wfdisc, &wfDesc, &wfName)) {
-        SetMessage(message, "Error:> %s isn't RootDBase Name \n", PathLastComponent(wfdisc).c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "WFDisc :> '%s'\n", wfDesc.c_str());
-    Dbptr *wfDb = db30_create(wfDesc.c_str());
-    if (!DBL_exist_db(wfDb)) {
-        SetMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", wfName.c_str());
-        return 1;
-    }
-    if (!DBL_exist_rel(wfDb, "wfdisc")) {
-        SetMessage(message, "Error:> DBase '%s' doesn't contain WfDisc relation\n", wfName.c_str());
-        return 2;
-    }
+    // Only the waveform database is asked for records, the root one has no
+    // sitechan table to hold, and the origin database's line comes with its
+    // row count below.
+    static const LoadRules rules{false, false, false, false};
+    LoadDatabases dbs;
+    if (int rc = Load_Open_Databases(wfdisc, root, origin, rules, dbs, message, ZEL_MESSAGE_SIZE))
+        return rc;
 
-    std::string rootDesc, rootName;
-    if (!SplitTablePath(root, &rootDesc, &rootName)) {
-        SetMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(root).c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "DbRoot :> '%s'\n", rootDesc.c_str());
-    Dbptr *rootDb = db30_create(rootDesc.c_str());
-    static const struct {
-        const char *table;
-        const char *text;
-        int code;
-    } rootTables[] = {
-        {"sensor", "DBSensor", 3},
-        {"instrument", "Instrument", 4},
-        {"site", "Site", 5},
-    };
-    for (const auto &t : rootTables) {
-        if (!DBL_exist_rel(rootDb, t.table)) {
-            SetMessage(message, "Error:> DBase '%s' doesn't contain %s relation\n", rootName.c_str(), t.text);
-            return t.code;
-        }
-    }
+    const int nsei = DBL_get_ntuples(dbs.Wfdisc.Db, "wfdisc");
+    const int nori = DBL_get_ntuples(dbs.Origin.Db, "origin");
+    std::fprintf(stderr, "DbOrigin :> '%s' - %d Records\n", dbs.Origin.Descriptor.c_str(), nori);
 
-    std::string oriDesc, oriName;
-    if (!SplitTablePath(origin, &oriDesc, &oriName)) {
-        SetMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(origin).c_str());
-        return 1;
-    }
-    Dbptr *oriDb = db30_create(oriDesc.c_str());
-    if (!DBL_exist_rel(oriDb, "origin")) {
-        SetMessage(message, "Error:> DBase '%s' doesn't contain Origin relation\n", oriName.c_str());
-        return 6;
-    }
+    const char *gap = "              ";
+    if (int rc = Load_Create_Records(ps->sei, ps->nsei, nsei, "sei", gap, 7, message, ZEL_MESSAGE_SIZE))
+        return rc;
+    if (int rc = Load_Create_Records(ps->ori, ps->nori, nori, "ori", gap, 9, message, ZEL_MESSAGE_SIZE))
+        return rc;
 
-    const int nsei = DBL_get_ntuples(wfDb, "wfdisc");
-    const int nori = DBL_get_ntuples(oriDb, "origin");
-    std::fprintf(stderr, "DbOrigin :> '%s' - %d Records\n", oriDesc.c_str(), nori);
-
-    ps->sei = new (std::nothrow) SeiRecord *[nsei]();
-    if (!ps->sei) {
-        std::fprintf(stderr, "Syst:Rvlcss: Not free memory for              ps->sei\n");
-        SetMessage(message, "Error:> Syst:Rvlcss: Not free memory for              ps->sei\n");
-        return 7;
-    }
-    ps->nsei = nsei;
-    for (int i = 0; i < nsei; ++i) {
-        ps->sei[i] = new (std::nothrow) SeiRecord();
-        if (!ps->sei[i]) {
-            std::fprintf(stderr, "Syst: Rvlcss: Not free memory for ps->sei[%d]\n", i);
-            SetMessage(message, "Error:> Syst:Rvlcss: Not free memory for              ps->sei[%d]\n", i);
-            return 8;
-        }
-    }
-    ps->ori = new (std::nothrow) OriRecord *[nori]();
-    if (!ps->ori) {
-        std::fprintf(stderr, "Syst:Rvlcss: Not free memory for              ps->ori\n");
-        SetMessage(message, "Error:> Syst:Rvlcss: Not free memory for              ps->ori\n");
-        return 9;
-    }
-    ps->nori = nori;
-    for (int i = 0; i < nori; ++i) {
-        ps->ori[i] = new (std::nothrow) OriRecord();
-        if (!ps->ori[i]) {
-            std::fprintf(stderr, "Syst: Rvlcss: Not free memory for ps->ori[%d]\n", i);
-            SetMessage(message, "Error:> Syst:Rvlcss: Not free memory for              ps->ori[%d]\n", i);
-            return 10;
-        }
-    }
-
-    if (fillRecords(ps, wfDb, rootDb, oriDb, message, wfDesc.c_str()) != 0)
+    if (fillRecords(ps, dbs.Wfdisc.Db, dbs.Root.Db, dbs.Origin.Db, message, dbs.Wfdisc.Descriptor.c_str()) != 0)
         return 101;
 
-    SetMessage(message, "Wfdisc Db: '%s' %d records\n Root Db for Instrument: '%s'\n Origin Db: '%s'\n",
-               wfName.c_str(), nsei, rootName.c_str(), oriName.c_str());
+    Load_Summary(dbs, nsei, message, ZEL_MESSAGE_SIZE);
     return 0;
 }
 

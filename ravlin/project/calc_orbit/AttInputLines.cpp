@@ -10,23 +10,6 @@ namespace {
 
 const char *const ATT_FILE = "qjwq.inp";
 
-void appendTable(std::vector<std::string> &lines, const char *const *table, int from, int to)
-{
-    for (int i = from; i <= to; ++i)
-        lines.emplace_back(table[i]);
-}
-
-// Lmod, Lcmp, Rmod, Rcmp of a pair.
-void modeFields(const AttPair &pair, int fields[4])
-{
-    fields[0] = fields[1] = fields[2] = fields[3] = 0;
-    for (const AttRecord &r : pair.Records) {
-        const int at = r.Wave == 'l' ? 0 : 2;
-        fields[at] = 1;
-        fields[at + 1] = r.Component;
-    }
-}
-
 // The band line of a pair, or 5 with the message of a value that does not
 // fit.
 int bandLine(const AttPair &pair, float dw, std::string &line, char *message)
@@ -74,37 +57,15 @@ int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair
         bands.push_back(line);
     }
 
-    std::vector<std::string> out;
-    appendTable(out, Att_String_List1, 0, 2);
-    out.push_back(grid);
-    appendTable(out, Att_String_List1, 4, 5);
-    out.push_back(band);
-    appendTable(out, Att_String_List1, 7, 8);
-    out.push_back(band);
-    out.emplace_back("");
-    appendTable(out, Att_Prem_structure, 0, TemplateLineCount(Att_Prem_structure) - 1);
-    appendTable(out, Att_String_List2, 0, 3);
-    char text[160];
-    std::snprintf(text, sizeof text, "%3d - krec - number of recorders            ",
-                  static_cast<int>(pairs.size()));
-    out.emplace_back(text);
+    std::vector<std::string> recorders;
     for (const AttPair &pair : pairs) {
         int f[4];
-        modeFields(pair, f);
+        AttModeFields(pair.Records, f);
         const float distance = pair.Records.empty() ? 0.0f : pair.Records.back().Distance;
         const float azimuth = pair.Records.empty() ? 0.0f : pair.Records.back().Azimuth;
-        std::snprintf(text, sizeof text, "%8.1f%8.4f %4d %4d %4d %4d %4d @%s",
-                      static_cast<double>(distance),
-                      static_cast<double>(azimuth * TWO_PI_F / 360.0f), f[0], f[1], f[2], f[3],
-                      1, pair.Orbit.c_str());
-        out.emplace_back(Att_String_List3[0]);
-        out.emplace_back(text);
-        appendTable(out, Att_String_List3, 2, 3);
+        recorders.push_back(AttRecorderText(distance, azimuth, f) + " @" + pair.Orbit);
     }
-    appendTable(out, Att_String_List4, 0, 3);
-    out.insert(out.end(), bands.begin(), bands.end());
-    appendTable(out, Att_String_List5, 0, 1);
-    lines = std::move(out);
+    lines = AssembleAttLines(grid, band, true, recorders, bands);
     return 0;
 }
 
@@ -121,25 +82,5 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
     const size_t mark = own.find(" @");
     if (mark != std::string::npos)
         own.erase(mark);
-    const std::string other = own.substr(0, 16) + "    0    0    0    0    1";
-
-    std::FILE *f = std::fopen(path, "w");
-    if (!f) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
-        return 22;
-    }
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-        const std::string *line = &lines[i];
-        if (i >= ATT_FIRST_RECORDER_BLOCK && i < ATT_FIRST_RECORDER_BLOCK + 4 * n &&
-            (i - ATT_FIRST_RECORDER_BLOCK) % 4 == 1)
-            line = (i == AttRecorderLine(p)) ? &own : &other;
-        std::fputs(line->c_str(), f);
-        std::fputc('\n', f);
-    }
-    std::string error;
-    if (!Close_Written(f, path, error)) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: %s", error.c_str());
-        return 22;
-    }
-    return 0;
+    return WriteAttInput(path, lines, static_cast<int>(lines.size()), ATT_FIRST_RECORDER_BLOCK, n, p, own, message);
 }

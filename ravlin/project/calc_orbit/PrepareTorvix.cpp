@@ -52,9 +52,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     if (rc != 0)
         return rc;
 
-    const std::string sourceFile = input.Source_Model.compare(0, 5, "3Smac") == 0
-                                       ? std::string("000@.mod")
-                                       : input.Source_Model + ".mod";
+    const std::string sourceFile = TorvixSourceFile(input);
     std::fprintf(stderr, "Source Model '%s' Model File Name '%s'\n", input.Source_Model.c_str(),
                  sourceFile.c_str());
     rc = CheckStructureModels(input.Models, ROUTINE, sourceFile, plan, message);
@@ -77,15 +75,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
         return 5;
     }
-    std::fprintf(f, "                 Input data for program TORVIX \n");
-    WriteInputHead(f, lines, grid, band);
-    std::fprintf(f, "%6.2f %6.2f  %d  - depth of the source\n",
-                 static_cast<double>(input.Initial_Depth), static_cast<double>(input.Depth_Step),
-                 input.Amount_of_Depth_Step);
-
-    std::fprintf(f, "\nSource region - %s\n", sourceFile.c_str());
-    Write_structure(input.Models, sourceFile.c_str(), f);
-    WriteStationStructures(f, input.Models, plan);
+    WriteTorvixHead(f, input, lines, grid, band, sourceFile, plan);
 
     WriteRecorderHead(f, lines);
     std::fprintf(f, "   dist      fi   Lmod Lcmp Rmod Rcmp nstr  norbit   P-sgn\n");
@@ -100,18 +90,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
 
     WriteBandBlock(f, lines, n);
 
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Dip),
-                 static_cast<double>(input.Dip_Step), input.Amount_of_Dip_Step,
-                 "  - dip0, ddip, ndip");
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Strik),
-                 static_cast<double>(input.Strik_Step), input.Amount_of_Strik_Step,
-                 "  - strik0, dstrik, nstrik");
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Slip),
-                 static_cast<double>(input.Slip_Step), input.Amount_of_Slip_Step,
-                 "  - slip0, dslip, nslip");
-    std::fprintf(f, "\n%f %f %d %s\n", static_cast<double>(input.Initial_Angle),
-                 static_cast<double>(input.Angle_Step), input.Amount_of_Angle_Step,
-                 "  - angl_dc0, dangl_dc, nangl_dc");
+    WriteMechanismSteps(f, input);
 
     std::string error;
     if (!Close_Written(f, path, error)) {

@@ -62,6 +62,28 @@ bool Scan_Description_Entry(const char *entry, DescriptionEntry &out)
     return true;
 }
 
+bool Scan_Description_Entry(const StringList &description, int i, DescriptionEntry &out, char *message)
+{
+    if (Scan_Description_Entry(description.entry(i), out))
+        return true;
+    const char *text = description.entry(i);
+    const std::string name(text ? text : "", text ? std::strcspn(text, " \t") : 0);
+    std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined", name.c_str());
+    return false;
+}
+
+int Scan_Description_List(const StringList &description, std::vector<DescriptionEntry> &entries, char *message)
+{
+    entries.clear();
+    for (int i = 0; i < description.count(); ++i) {
+        DescriptionEntry entry;
+        if (!Scan_Description_Entry(description, i, entry, message))
+            return 7;
+        entries.push_back(entry);
+    }
+    return 0;
+}
+
 std::string Station_Orbit_Key(const std::string &recordName)
 {
     const size_t colon = recordName.rfind(':');

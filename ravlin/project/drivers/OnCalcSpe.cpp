@@ -54,37 +54,13 @@ const SeiRecord *findRecord(const set_sei *table, const std::string &name)
     return nullptr;
 }
 
-// Checks the project values and builds the pairs; nothing is touched.
+// Builds the pairs of the description list; nothing is touched.
 int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, std::vector<Pair> &pairs,
             char *message)
 {
-    if (!state.Database) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
-        return 5;
-    }
-    const float tmin = state.Correction_Common_Minimum_Period;
-    const float tmax = state.Correction_Common_Maximum_Period;
-    if (state.Number_Points_for_every_Record < 2 || !(tmin > 0.0f) || !(tmax > tmin) || state.N2N_FFT < 1) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                      "Error: Spectral range of the project is not defined (%d points from %g s to %g s, FFT "
-                      "length %d)",
-                      state.Number_Points_for_every_Record, static_cast<double>(tmin),
-                      static_cast<double>(tmax), state.N2N_FFT);
-        return 7;
-    }
     const StringList &description = state.Min_Max_Discretization_List;
-    entries.clear();
-    for (int i = 0; i < description.count(); ++i) {
-        DescriptionEntry entry;
-        if (!Scan_Description_Entry(description.entry(i), entry)) {
-            const char *text = description.entry(i);
-            const std::string name(text, std::strcspn(text, " \t"));
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
-                          name.c_str());
-            return 7;
-        }
-        entries.push_back(entry);
-    }
+    if (int rc = Scan_Description_List(description, entries, message))
+        return rc;
 
     const std::vector<std::string> keys = Station_Orbit_Keys(description);
     if (static_cast<int>(keys.size()) > MAX_PAIRS) {
@@ -134,15 +110,13 @@ int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, s
 
 int OnCalcSpe(RavlinProjectState &state, char *message)
 {
-    NumericRoutines &routines = Numeric_Routines();
-    if (!routines.ravlin || !routines.qmain) {
-        Missing_Routine_Text(routines.ravlin ? "qmain_" : "ravlin_", message, DRIVER_MESSAGE_SIZE);
-        return 2;
-    }
+    int rc = Check_Spectra_Start(state, message);
+    if (rc != 0)
+        return rc;
 
     std::vector<DescriptionEntry> entries;
     std::vector<Pair> pairs;
-    int rc = planRun(state, entries, pairs, message);
+    rc = planRun(state, entries, pairs, message);
     if (rc != 0)
         return rc;
     // Every record is checked before the old result files go.
@@ -150,121 +124,52 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     if (rc != 0)
         return rc;
 
-    // 1, 2: result tree and run protocol.
-    rc = Make_Result_Tree(state, message);
+    // 1-4: result tree, run protocol and its header, work arrays.
+    std::string kelvo, protocolPath;
+    std::FILE *opened = nullptr;
+    rc = Begin_Spectra_Preparation(state, kelvo, opened, protocolPath, message);
+    File protocol(opened);
     if (rc != 0)
         return rc;
-    const std::string kelvo = state.Kel_Vo_Directory;
-    if (!Enter_Spectra_Directory(kelvo, message))
-        return 1;
-    const std::string protocolPath = kelvo + "/protocol.txt";
-    File protocol(std::fopen(protocolPath.c_str(), "w"));
-    if (!protocol) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\nCannot open file \n'%s'", protocolPath.c_str());
-        return 1;
-    }
-
-    // 3, 4: work arrays, protocol header.
-    const int N = state.N2N_FFT;
-    const int kmax = state.Number_Points_for_every_Record;
-    const float tmin = state.Correction_Common_Minimum_Period;
-    const float tmax = state.Correction_Common_Maximum_Period;
-    std::vector<float> trace(static_cast<size_t>(N)), work(static_cast<size_t>(N));
-    std::vector<float> re(static_cast<size_t>(kmax)), im(re), omega(re), amp(re), phase(re);
-    List_Mod_Phvel.clear();
-    Number_List_Mod_Phvel = 0;
-    Write_Protocol_Header(protocol.get());
+    Spectrum_Work work(state);
+    const int kmax = work.Kmax;
+    const float tmin = work.Tmin;
+    const float tmax = work.Tmax;
 
     // 5: spectra, pair by pair.
     set_sei *table = state.Database->Sei();
-    const std::string wfdiscDir = Wfdisc_Directory(state);
     const int npairs = static_cast<int>(pairs.size());
     int recordNumber = 0;
     for (int p = 0; p < npairs; ++p) {
         const Pair &pair = pairs[static_cast<size_t>(p)];
         for (int position : pair.Entries) {
             const DescriptionEntry &entry = entries[static_cast<size_t>(position)];
-            if (!Enter_Spectra_Directory(wfdiscDir, message))
-                return 5;
-            int index = -1;
-            if (Read_Seismogram(state, index, position, entry.Name.c_str(), message) != 0)
-                return 5;
-            SeiRecord &rec = *table->sei[index];
-            // The trace's normalisation; a rotated record gets its own value
-            // back at once, so that the table is as loaded on every path out.
-            const float norm = rec.norm;
-            if (rec.comp[0] == 'r')
-                rec.norm = AMPe;
-            else if (rec.comp[0] == 't')
-                rec.norm = AMPn;
-            if (!Enter_Spectra_Directory(kelvo, message))
-                return 1;
-
+            const Spectrum_Request request{position, entry.Name, entry.Minimum_Period, entry.Points,
+                                           entry.Maximum_Period};
+            Spectrum_Trace trace;
+            rc = Load_Spectrum_Trace(state, work, request, kelvo, p, pair.Key, true, trace, message);
+            if (rc != 0)
+                return rc;
+            const SeiRecord &rec = *trace.Rec;
             const int orbit = static_cast<int>(std::strtol(rec.orbit, nullptr, 10));
-            const float dt = state.Delta_t_in_records;
-            int nsample = state.Spectrum_Sample_Count;
-            if (!(std::fabs(rec.dt - dt) <= 0.001f * dt)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
-                              static_cast<double>(rec.dt), entry.Name.c_str(), static_cast<double>(dt));
-                delete[] rec.samples;
-                rec.samples = nullptr;
-                return 5;
-            }
-            if (nsample > N) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                              "Error: Record '%s' holds %d samples, more than the FFT length %d",
-                              entry.Name.c_str(), nsample, N);
-                delete[] rec.samples;
-                rec.samples = nullptr;
-                return 5;
-            }
-            std::fill(trace.begin(), trace.end(), 0.0f);
-            std::fill(work.begin(), work.end(), 0.0f);
-            if (rec.samples && nsample > 0)
-                std::copy(rec.samples, rec.samples + nsample, trace.begin());
-            delete[] rec.samples;
-            rec.samples = nullptr;
-            nsample = std::max(nsample, 0);
-
-            char wave = 'r';
-            int comp = 0;
-            if (!Component_Code(rec.comp[0], rec.azimuth, wave, comp)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Record '%s' has component '%c', not z, r or t",
-                              entry.Name.c_str(), rec.comp[0]);
-                return 5;
-            }
-            state.Spectrum_Interval = dt;
-            state.Spectrum_Component_Code = comp;
-            state.Spectrum_Wave_Letter = wave;
-            state.Spectrum_Minimum_Period = entry.Minimum_Period;
-            state.Spectrum_Point_Count = static_cast<int>(entry.Points);
-            state.Spectrum_Maximum_Period = entry.Maximum_Period;
-
-            char name[16];
-            std::snprintf(name, sizeof name, "%c%2.2datt1", wave, p + 1);
-            char phvel[MOD_PHVEL_WIDTH + 16];
-            std::snprintf(phvel, sizeof phvel, "%3.3s %s", name, pair.Key.c_str());
-            List_Mod_Phvel.append(phvel);
-            Number_List_Mod_Phvel = List_Mod_Phvel.count();
 
             ProtocolBlock block;
             block.Number = recordNumber++;
-            block.Name = name;
+            block.Name = trace.Name;
             block.Model = pair.Model;
             block.Station = pair.Key;
             block.Record = entry.Name;
-            block.N2n = N;
+            block.N2n = work.N;
             block.Points = entry.Points;
             block.Azimuth = rec.azimuth;
-            block.Wave = wave;
+            block.Wave = trace.Wave;
             block.Kmax = kmax;
             block.Tmin = tmin;
             block.Tmax = tmax;
-            block.Samples = nsample;
+            block.Samples = trace.Samples;
             block.Start = state.Spectrum_Relative_Start;
-            block.Interval = dt;
-            block.Component = comp;
+            block.Interval = state.Delta_t_in_records;
+            block.Component = trace.Component;
             block.Orbit = orbit;
             Write_Protocol_Block(protocol.get(), block);
             if (pair.Model.find('@') != std::string::npos)
@@ -274,24 +179,9 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
                 std::fprintf(stderr, "RveCalc :> Model = '%s'  Sta:orbit= '%s' ( #%2d of %d ) Seis = %s\n",
                              pair.Model.c_str(), pair.Key.c_str(), p + 1, npairs, entry.Name.c_str());
 
-            int ierr = 0;
-            const float t0 = state.Spectrum_Relative_Start;
-            routines.ravlin(&N, trace.data(), work.data(), re.data(), im.data(), omega.data(), &kmax, amp.data(),
-                            phase.data(), &nsample, &t0, &dt, &comp, &wave, &tmin, &tmax, name, &ierr, &norm,
-                            &rec.distance, &rec.azimuth, &rec.nzeros, &rec.npoles, &rec.a0,
-                            reinterpret_cast<const std::complex<float> *>(rec.zeros),
-                            reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
-            state.Spectrum_Error = ierr;
-            rc = Spectrum_Run_Status(ierr, entry.Name, message);
+            rc = Compute_Spectrum(state, work, request, trace, orbit, message);
             if (rc != 0)
                 return rc;
-
-            if (entry.Points != 0) {
-                const long cut = Att1_Cut_Count(tmin, tmax, kmax, entry.Minimum_Period);
-                rc = Cut_Att1_File(name, kmax, cut, message);
-                if (rc != 0)
-                    return rc;
-            }
         }
     }
 
@@ -343,23 +233,12 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         else
             std::fprintf(stderr, "Attenuation :> Model = '%s'   Station = '%s' orbit %ld  ( #%2d of %d )\n",
                          pair.Model.c_str(), pair.Key.c_str(), pair.Orbit, p + 1, npairs);
-        int status = 0;
-        int orbit = static_cast<int>(pair.Orbit);
-        routines.qmain(&status, &orbit);
-        rc = Attenuation_Run_Status(state, status, message);
-        if (rc == -1)
-            continue;
+        std::vector<std::pair<char, long>> spectra;
+        for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records)
+            spectra.emplace_back(r.Wave, r.Points);
+        rc = Attenuate_Pair(state, p, static_cast<int>(pair.Orbit), spectra, message);
         if (rc != 0)
             return rc;
-        for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records) {
-            if (r.Points <= 0)
-                continue;
-            char mod[16];
-            std::snprintf(mod, sizeof mod, "%c%2.2dmod1", r.Wave, p + 1);
-            rc = Rescale_Mod1_File(mod, r.Points, message);
-            if (rc != 0)
-                return rc;
-        }
     }
 
     // 8-11: att1 files removed, inversion input, phase-velocity correction,

@@ -57,11 +57,7 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
     int rc = 0;
     for (int i = 0; rc == 0 && i < description.count(); ++i) {
         DescriptionEntry entry;
-        if (!Scan_Description_Entry(description.entry(i), entry)) {
-            const char *text = description.entry(i);
-            const std::string name(text, std::strcspn(text, " \t"));
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
-                          name.c_str());
+        if (!Scan_Description_Entry(description, i, entry, message)) {
             rc = 7;
             break;
         }

@@ -1,11 +1,19 @@
 // Steps of the spectra preparation that every build's driver takes alike.
 #include <f2cio/f2cio.h>
+#include <ravlin/CalcInput.h>
+#include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
+#include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
+#include <ravlin/record.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -33,6 +41,31 @@ bool attenuationNotice(RavlinProjectState &state)
 }
 
 } // namespace
+
+int Check_Spectra_Start(const RavlinProjectState &state, char *message)
+{
+    const NumericRoutines &routines = Numeric_Routines();
+    if (!routines.ravlin || !routines.qmain) {
+        Missing_Routine_Text(routines.ravlin ? "qmain_" : "ravlin_", message, DRIVER_MESSAGE_SIZE);
+        return 2;
+    }
+    if (!state.Database || !state.Database->Sei()) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Not found Sei Record  for  All of Stations!");
+        return 5;
+    }
+    const int N = state.N2N_FFT;
+    const int kmax = state.Number_Points_for_every_Record;
+    const float tmin = state.Correction_Common_Minimum_Period;
+    const float tmax = state.Correction_Common_Maximum_Period;
+    if (kmax < 2 || !(tmin > 0.0f) || !(tmax > tmin) || N < 1) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: Spectral range of the project is not defined (%d points from %g s to %g s, FFT "
+                      "length %d)",
+                      kmax, static_cast<double>(tmin), static_cast<double>(tmax), N);
+        return 7;
+    }
+    return 0;
+}
 
 bool Enter_Spectra_Directory(const std::string &dir, char *message)
 {
@@ -110,5 +143,142 @@ int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kel
     }
     if (!Enter_Spectra_Directory(state.Working_directory, message))
         return 1;
+    return 0;
+}
+
+Spectrum_Work::Spectrum_Work(const RavlinProjectState &state)
+    : N(state.N2N_FFT), Kmax(state.Number_Points_for_every_Record), Tmin(state.Correction_Common_Minimum_Period),
+      Tmax(state.Correction_Common_Maximum_Period), Trace(static_cast<size_t>(std::max(N, 0))), Work(Trace),
+      Re(static_cast<size_t>(std::max(Kmax, 0))), Im(Re), Omega(Re), Amp(Re), Phase(Re)
+{
+}
+
+int Begin_Spectra_Preparation(RavlinProjectState &state, std::string &kelvo, std::FILE *&protocol,
+                              std::string &protocolPath, char *message)
+{
+    protocol = nullptr;
+    int rc = Make_Result_Tree(state, message);
+    if (rc != 0)
+        return rc;
+    kelvo = state.Kel_Vo_Directory;
+    if (!Enter_Spectra_Directory(kelvo, message))
+        return 1;
+    protocolPath = kelvo + "/protocol.txt";
+    protocol = std::fopen(protocolPath.c_str(), "w");
+    if (!protocol) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\nCannot open file \n'%s'", protocolPath.c_str());
+        return 1;
+    }
+    List_Mod_Phvel.clear();
+    Number_List_Mod_Phvel = 0;
+    Write_Protocol_Header(protocol);
+    return 0;
+}
+
+int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
+                        const std::string &kelvo, int pair, const std::string &key, bool checkInterval,
+                        Spectrum_Trace &trace, char *message)
+{
+    if (!Enter_Spectra_Directory(Wfdisc_Directory(state), message))
+        return 5;
+    int index = -1;
+    if (Read_Seismogram(state, index, request.Position, request.Record.c_str(), message) != 0)
+        return 5;
+    SeiRecord &rec = *state.Database->Sei()->sei[index];
+    trace.Rec = &rec;
+    // The trace's normalisation; a rotated record gets its own value back
+    // at once, so that the table is as loaded on every path out.
+    trace.Norm = rec.norm;
+    if (rec.comp[0] == 'r')
+        rec.norm = AMPe;
+    else if (rec.comp[0] == 't')
+        rec.norm = AMPn;
+    if (!Enter_Spectra_Directory(kelvo, message))
+        return 1;
+
+    const float dt = state.Delta_t_in_records;
+    const int nsample = std::max(state.Spectrum_Sample_Count, 0);
+    bool refused = false;
+    if (checkInterval && !(std::fabs(rec.dt - dt) <= 0.001f * dt)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
+                      static_cast<double>(rec.dt), request.Record.c_str(), static_cast<double>(dt));
+        refused = true;
+    } else if (nsample > work.N) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Record '%s' holds %d samples, more than the FFT length %d",
+                      request.Record.c_str(), nsample, work.N);
+        refused = true;
+    }
+    if (!refused) {
+        std::fill(work.Trace.begin(), work.Trace.end(), 0.0f);
+        std::fill(work.Work.begin(), work.Work.end(), 0.0f);
+        if (rec.samples && nsample > 0)
+            std::copy(rec.samples, rec.samples + nsample, work.Trace.begin());
+    }
+    delete[] rec.samples;
+    rec.samples = nullptr;
+    if (refused)
+        return 5;
+    trace.Samples = nsample;
+
+    if (!Component_Code(rec.comp[0], rec.azimuth, trace.Wave, trace.Component)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Record '%s' has component '%c', not z, r or t",
+                      request.Record.c_str(), rec.comp[0]);
+        return 5;
+    }
+    state.Spectrum_Interval = dt;
+    state.Spectrum_Component_Code = trace.Component;
+    state.Spectrum_Wave_Letter = trace.Wave;
+    state.Spectrum_Minimum_Period = request.Minimum_Period;
+    state.Spectrum_Point_Count = static_cast<int>(request.Points);
+    state.Spectrum_Maximum_Period = request.Maximum_Period;
+
+    std::snprintf(trace.Name, sizeof trace.Name, "%c%2.2datt1", trace.Wave, pair + 1);
+    char phvel[MOD_PHVEL_WIDTH + 16];
+    std::snprintf(phvel, sizeof phvel, "%3.3s %s", trace.Name, key.c_str());
+    List_Mod_Phvel.append(phvel);
+    Number_List_Mod_Phvel = List_Mod_Phvel.count();
+    return 0;
+}
+
+int Compute_Spectrum(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
+                     Spectrum_Trace &trace, int orbit, char *message)
+{
+    SeiRecord &rec = *trace.Rec;
+    int ierr = 0;
+    const float t0 = state.Spectrum_Relative_Start;
+    const float dt = state.Delta_t_in_records;
+    Numeric_Routines().ravlin(&work.N, work.Trace.data(), work.Work.data(), work.Re.data(), work.Im.data(),
+                              work.Omega.data(), &work.Kmax, work.Amp.data(), work.Phase.data(), &trace.Samples,
+                              &t0, &dt, &trace.Component, &trace.Wave, &work.Tmin, &work.Tmax, trace.Name, &ierr,
+                              &trace.Norm, &rec.distance, &rec.azimuth, &rec.nzeros, &rec.npoles, &rec.a0,
+                              reinterpret_cast<const std::complex<float> *>(rec.zeros),
+                              reinterpret_cast<const std::complex<float> *>(rec.poles), &orbit, 1, 7);
+    state.Spectrum_Error = ierr;
+    int rc = Spectrum_Run_Status(ierr, request.Record, message);
+    if (rc != 0 || request.Points == 0)
+        return rc;
+    const long cut = Att1_Cut_Count(work.Tmin, work.Tmax, work.Kmax, request.Minimum_Period);
+    return Cut_Att1_File(trace.Name, work.Kmax, cut, message);
+}
+
+int Attenuate_Pair(RavlinProjectState &state, int pair, int orbit,
+                   const std::vector<std::pair<char, long>> &spectra, char *message)
+{
+    int status = 0;
+    Numeric_Routines().qmain(&status, &orbit);
+    const int rc = Attenuation_Run_Status(state, status, message);
+    if (rc == -1)
+        return 0;
+    if (rc != 0)
+        return rc;
+    for (const auto &spectrum : spectra) {
+        if (spectrum.second <= 0)
+            continue;
+        char mod[24];
+        std::snprintf(mod, sizeof mod, "%c%2.2dmod1", spectrum.first, pair + 1);
+        if (int failed = Rescale_Mod1_File(mod, spectrum.second, message))
+            return failed;
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The database handle, opening the databases and completing the records.
 #include "record_internal.h"
 
+#include <ravlin/DbLoad.h>
 #include <ravlin/RowChecks.h>
 #include <ravlin/geometry.h>
 #include <ravlin/response.h>
@@ -10,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -66,94 +66,23 @@ int Get_Seiemograms_From_db(set_sei *ps, const char *wfdisc, const char *root, c
 {
     FreeSeiTable(ps);
 
-    // Waveform database.
-    std::string wfDesc, wfName;
-    if (!SplitTablePath(wfdisc, &wfDesc, &wfName)) {
-        SeiMessage(message, "Error:> %s isn't RootDBase Name \n", PathLastComponent(wfdisc).c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "WFDisc :> '%s'\n", wfDesc.c_str());
-    Dbptr *wfDb = db30_create(wfDesc.c_str());
-    if (!DBL_exist_db(wfDb)) {
-        SeiMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", wfName.c_str());
-        return 1;
-    }
-    if (!DBL_exist_rel(wfDb, "wfdisc")) {
-        SeiMessage(message, "Error:> DBase '%s' doesn't contain WfDisc relation\n", wfName.c_str());
-        return 2;
-    }
-
-    // Root database: sensor, instrument, site and sitechan.
-    std::string rootDesc, rootName;
-    if (!SplitTablePath(root, &rootDesc, &rootName)) {
-        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(root).c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "DbRoot :> '%s'\n", rootDesc.c_str());
-    Dbptr *rootDb = db30_create(rootDesc.c_str());
-    if (!DBL_exist_db(rootDb)) {
-        SeiMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", rootName.c_str());
-        return 1;
-    }
-    static const struct {
-        const char *table;
-        const char *text;
-        int code;
-    } rootTables[] = {
-        {"sensor", "DBSensor", 3},
-        {"instrument", "Instrument", 4},
-        {"site", "Site", 5},
-        {"sitechan", "Sitechan", 5},
-    };
-    for (const auto &t : rootTables) {
-        if (!DBL_exist_rel(rootDb, t.table)) {
-            SeiMessage(message, "Error:> DBase '%s' doesn't contain %s relation\n", rootName.c_str(), t.text);
-            return t.code;
-        }
-    }
-
-    // Origin database.
-    std::string oriDesc, oriName;
-    if (!SplitTablePath(origin, &oriDesc, &oriName)) {
-        SeiMessage(message, "Error:> %s isn't RootDBase Name\n", PathLastComponent(origin).c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "DbOrigin :> '%s'\n", oriDesc.c_str());
-    Dbptr *oriDb = db30_create(oriDesc.c_str());
-    if (!DBL_exist_db(oriDb)) {
-        SeiMessage(message, "Error:> Name '%s' isn't RootDBase Name \n", oriName.c_str());
-        return 1;
-    }
-    if (!DBL_exist_rel(oriDb, "origin")) {
-        SeiMessage(message, "Error:> DBase '%s' doesn't contain Origin relation\n", oriName.c_str());
-        return 6;
-    }
+    // Every database must hold records; the root one a sitechan table too.
+    static const LoadRules rules{true, true, true, true};
+    LoadDatabases dbs;
+    if (int rc = Load_Open_Databases(wfdisc, root, origin, rules, dbs, message, SEI_MESSAGE_SIZE))
+        return rc;
 
     // One empty record per wfdisc row.
-    int count = DBL_get_ntuples(wfDb, "wfdisc");
-    ps->sei = new (std::nothrow) SeiRecord *[count]();
-    if (!ps->sei) {
-        std::fprintf(stderr, "Syst:Rvlcss: Not free memory for              ps->sei\n");
-        SeiMessage(message, "Error:> Syst:Rvlcss: Not free memory for  ps->sei\n");
-        return 7;
-    }
-    ps->nsei = count;
-    for (int i = 0; i < count; ++i) {
-        ps->sei[i] = new (std::nothrow) SeiRecord();
-        if (!ps->sei[i]) {
-            std::fprintf(stderr, "Syst: Rvlcss: Not free memory for ps->sei[%d]\n", i);
-            SeiMessage(message, "Error:> Syst:Rvlcss: Not free memory for              ps->sei[%d]\n", i);
-            return 8;
-        }
-    }
+    const int count = DBL_get_ntuples(dbs.Wfdisc.Db, "wfdisc");
+    if (int rc = Load_Create_Records(ps->sei, ps->nsei, count, "sei", "  ", 7, message, SEI_MESSAGE_SIZE))
+        return rc;
 
-    if (Fill_Db2Sei_1(ps, wfDb, rootDb, oriDb, message) != 0)
+    if (Fill_Db2Sei_1(ps, dbs.Wfdisc.Db, dbs.Root.Db, dbs.Origin.Db, message) != 0)
         return 101;
     if (Fill_Db2Sei_2(ps, message) != 0)
         return 102;
 
-    SeiMessage(message, "Wfdisc Db: '%s' %d records\n Root Db for Instrument: '%s'\n Origin Db: '%s'\n",
-               wfName.c_str(), count, rootName.c_str(), oriName.c_str());
+    Load_Summary(dbs, count, message, SEI_MESSAGE_SIZE);
     return 0;
 }
 

@@ -29,30 +29,10 @@ const char *const kResultFiles[] = {"epsamang", "epsamdpt", "epsphang", "epsphdp
 // 1 dip x 2 strikes x 2 slips x 1 angle.
 torvix::Input twoStations()
 {
-    torvix::Input in;
-    in.kmax = 3;
-    in.wmax = 0.3;
-    in.dw = 0.025;
-    for (int w = 0; w < 2; ++w) {
-        in.swmax[w][0] = 0.31;
-        in.swmin[w][0] = 0.19;
-    }
+    torvix::Input in = torvix::stationFan(2, 3, 0.245);
     in.depth0 = 15;
     in.depthStep = 5;
     in.depthCount = 1;
-    in.models = {torvix::simpleModel()};
-    for (int k = 0; k < 2; ++k) {
-        torvix::Station s;
-        s.dist = 2000.0 + 450.0 * k;
-        s.azDeg = 10.0 + 60.0 * k;
-        s.lcmp = 3;
-        s.rcmp = 1;
-        for (int w = 0; w < 2; ++w) {
-            s.wmax[w][0] = 0.305;
-            s.wmin[w][0] = 0.245;
-        }
-        in.stations.push_back(s);
-    }
     in.dip = {45, 15, 1};
     in.strike = {0, 30, 2};
     in.slip = {0, 30, 2};

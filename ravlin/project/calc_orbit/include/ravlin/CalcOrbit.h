@@ -86,12 +86,68 @@ inline int AttBandLine(int q, int n) { return ATT_FIRST_RECORDER_BLOCK + 4 * n +
 inline int AttLineCount(int n) { return ATT_FIRST_RECORDER_BLOCK + 5 * n + 6; }
 
 // The four comment lines that head the recorder lines of the inversion and
-// PALDIN inputs, followed by the recorder-count line of the line array.
-void WriteRecorderHead(std::FILE *f, const std::vector<std::string> &lines);
+// PALDIN inputs, followed by the recorder-count line of the line array (at
+// countLine; the single-orbit array has it elsewhere).
+void WriteRecorderHead(std::FILE *f, const std::vector<std::string> &lines,
+                       int countLine = ATT_RECORDER_COUNT_LINE);
 
 // The frequency-band block of the inversion and PALDIN inputs: its title,
-// the two head lines and the band line of each of the n recorders.
-void WriteBandBlock(std::FILE *f, const std::vector<std::string> &lines, int n);
+// the two head lines and the band line of each of the n recorders, for a
+// line array whose first recorder block is at firstBlock.
+void WriteBandBlock(std::FILE *f, const std::vector<std::string> &lines, int n,
+                    int firstBlock = ATT_FIRST_RECORDER_BLOCK);
+
+// ---- pieces of the attenuation line array, shared by both builds ------------
+
+// Lmod, Lcmp, Rmod, Rcmp of a recorder from its records (anything with Wave
+// 'l' or 'r' and Component): a wave's mode field is 1 and its component
+// field the component of its (last) record when the recorder has one.
+template <class Records> void AttModeFields(const Records &records, int fields[4])
+{
+    fields[0] = fields[1] = fields[2] = fields[3] = 0;
+    for (const auto &r : records) {
+        const int at = r.Wave == 'l' ? 0 : 2;
+        fields[at] = 1;
+        fields[at + 1] = r.Component;
+    }
+}
+
+// The recorder line "%8.1f%8.4f %4d %4d %4d %4d %4d": distance (km), azimuth
+// (given in degrees, written in radians), the four mode fields and nstr 1.
+std::string AttRecorderText(float distance, float azimuth, const int fields[4]);
+
+// The line array from its pieces: the head with the grid and band lines,
+// the band line again followed by an empty line (an entry of its own with
+// blankEntry, else a line end inside the band entry), the reference
+// structure, the recorder count, one four-line block per recorder line,
+// the band lines and the tail.
+std::vector<std::string> AssembleAttLines(const std::string &grid, const std::string &band, bool blankEntry,
+                                          const std::vector<std::string> &recorders,
+                                          const std::vector<std::string> &bands);
+
+// Writes the first count entries of the line array to path, each as a line;
+// the recorder lines (the second line of each of the n blocks from
+// firstBlock) replaced: pair p's by own, every other one by the first 16
+// characters of own (distance and azimuth) and "    0    0    0    0    1".
+// 0, or 22 with "Fatal Error: RveCalcw: Cannot open file (r:22) %s" or
+// "Fatal Error: RveCalcw: %s" (a failed write).
+int WriteAttInput(const char *path, const std::vector<std::string> &lines, int count, int firstBlock, int n,
+                  int p, const std::string &own, char *message);
+
+// ---- pieces of the inversion input, shared by both builds --------------------
+
+// The source structure's file: "000@.mod" for a 3SMAC source, else the
+// source model + ".mod".
+std::string TorvixSourceFile(const CalcFileInput &input);
+
+// The start of "torvix.inp": title, head (WriteInputHead), source depths,
+// the source structure and the station structures.
+void WriteTorvixHead(std::FILE *f, const CalcFileInput &input, const std::vector<std::string> &lines,
+                     const std::string &grid, const std::string &band, const std::string &sourceFile,
+                     const StructurePlan &plan);
+
+// The end of "torvix.inp": the dip, strike, slip and angle steps.
+void WriteMechanismSteps(std::FILE *f, const CalcFileInput &input);
 
 // Builds the line array of the attenuation input for the project grid
 // (kmax points from Tmin to Tmax) and the pairs in order: the head, the

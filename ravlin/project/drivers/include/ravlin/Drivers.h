@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RavlinProjectState;
+struct SeiRecord;
 
 constexpr int DRIVER_MESSAGE_SIZE = 1024;
 
@@ -48,6 +50,14 @@ struct DescriptionEntry {
 // Scans an entry; false when it still holds a placeholder ("??") or does
 // not give its four values.
 bool Scan_Description_Entry(const char *entry, DescriptionEntry &out);
+
+// Entry i of the description list scanned; false with "Error: Spectral
+// range of record '%s' is not defined" (the entry's first word).
+bool Scan_Description_Entry(const StringList &description, int i, DescriptionEntry &out, char *message);
+
+// Every entry of the description list scanned, in list order; 0, or 7 with
+// the message of the first entry that does not scan.
+int Scan_Description_List(const StringList &description, std::vector<DescriptionEntry> &entries, char *message);
 
 // The station-and-orbit key of a record name: the name up to its last
 // colon ("KIEV:1:LHZ" -> "KIEV:1").
@@ -152,6 +162,14 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
 
 // ---- steps of the spectra preparation taken alike by every build -------------
 
+// What the spectra preparation needs before anything else: 0; 2 when the
+// spectrum or the attenuation routine is not installed (Missing_Routine_Text),
+// 5 "Error: Not found Sei Record  for  All of Stations!" without a database,
+// 7 "Error: Spectral range of the project is not defined (%d points from %g
+// s to %g s, FFT length %d)" without at least two points, 0 < tmin < tmax
+// and an FFT length.
+int Check_Spectra_Start(const RavlinProjectState &state, char *message);
+
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
 bool Enter_Spectra_Directory(const std::string &dir, char *message);
 
@@ -165,6 +183,73 @@ int Spectrum_Run_Status(int ierr, const std::string &record, char *message);
 // without rescaling that pair; 26 on a write failure, 10 when "list.err"
 // cannot be opened (notice shown), each with its message.
 int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message);
+
+// The work arrays of one spectra preparation, sized by the project's FFT
+// length and point count, and the spectral range they are computed over.
+struct Spectrum_Work {
+    explicit Spectrum_Work(const RavlinProjectState &state);
+    int N;       // FFT length
+    int Kmax;    // points of every spectrum
+    float Tmin, Tmax; // common period range, s
+    std::vector<float> Trace, Work;              // N each
+    std::vector<float> Re, Im, Omega, Amp, Phase; // Kmax each
+};
+
+// The start of the spectra preparation: the result tree made, its KEL_VO
+// entered, "protocol.txt" there opened with the header line and the
+// phase-velocity list emptied.  0 with the KEL_VO path, the protocol and its
+// path; or 1 with the message of the tree or "OnCalcSpe()\nCannot open file
+// \n'%s'".
+int Begin_Spectra_Preparation(RavlinProjectState &state, std::string &kelvo, std::FILE *&protocol,
+                              std::string &protocolPath, char *message);
+
+// One record of the spectra preparation: its place in the discretization
+// list, its name and its spectral band.
+struct Spectrum_Request {
+    int Position = 0;
+    std::string Record;
+    float Minimum_Period = 0.0f;
+    long Points = 0;
+    float Maximum_Period = 0.0f;
+};
+
+// A record's trace in Spectrum_Work::Trace, ready for the spectrum routine.
+struct Spectrum_Trace {
+    SeiRecord *Rec = nullptr;
+    float Norm = 0.0f;  // the normalisation the trace was read with
+    int Samples = 0;    // samples in the trace (not below 0)
+    char Wave = 'r';    // 'r' Rayleigh, 'l' Love
+    int Component = 0;
+    char Name[24] = ""; // spectra file name "<wave><pair>att1", pair counted from 1
+};
+
+// Reads the record's samples (from the wfdisc directory, back to kelvo) into
+// the zero-padded trace and frees them; a rotated record gets its own
+// normalisation back at once.  Sets the state's spectrum values, names the
+// spectra file of pair `pair` (from 0) and appends "%3.3s %s" with that name
+// and `key` to the phase-velocity list.  With checkInterval a record whose
+// sampling interval differs from the project's by more than 0.1 % is
+// refused.  0; 1 when kelvo cannot be entered again; 5 when the record
+// cannot be read, its interval differs, it holds more samples than the FFT
+// length or its component is none of z, r and t; each with its message.
+int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
+                        const std::string &kelvo, int pair, const std::string &key, bool checkInterval,
+                        Spectrum_Trace &trace, char *message);
+
+// The spectrum routine on a loaded trace with the orbit number, its
+// outcome (Spectrum_Run_Status) and, for a record with its own points, the
+// cut of its att1 file.  0 or the code of the failed step with its message.
+int Compute_Spectrum(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
+                     Spectrum_Trace &trace, int orbit, char *message);
+
+// The attenuation program on the "qjwq.inp" of pair `pair` (from 0) and
+// orbit, then the rescaling of the mod1 file "<wave><pair>mod1" of each of
+// its spectra that has points of its own (wave letter and point count).
+// 0, also when the program failed and its notice was shown (the pair's
+// spectra stay as they are); else the code of Attenuation_Run_Status or
+// Rescale_Mod1_File with its message.
+int Attenuate_Pair(RavlinProjectState &state, int pair, int orbit,
+                   const std::vector<std::pair<char, long>> &spectra, char *message);
 
 // The end of the spectra preparation in KEL_VO: the att1 files go, the
 // build's inversion input (prepareTorvix; failure: its text on stderr, 11
