@@ -5,7 +5,8 @@
 # View > Results (OK).  The real grisp and depth start from the results
 # command and must write PostScript files that ghostscript reads; the plot
 # scripts are recording stubs.  The computation must equal ravlin-batch's on
-# the same database, and File > Exit must end the program with status 0.
+# the same database, File > Exit must end the program with status 0, and the
+# project must open again in a new Ravlin with View > Results enabled.
 # Screenshots go to SCREENSHOTS/xcb/xdotool_*.png.
 #
 # Arguments: Ravlin synthetic-event ravlin-batch grisp depth window_shot
@@ -120,8 +121,11 @@ cd quake || exit 1
 "$BATCH" --project quake.rvl --database synth --depths 10,5,8 >"$work/batch.out" 2>&1 || fail "ravlin-batch"
 grep -q 'Best solution: depth 30 km, moment 1e+20 N m, strike 30, dip 45, slip 90' "$work/batch.out" ||
     fail "ravlin-batch does not find the generated thrust: $(grep 'Best solution' "$work/batch.out")"
-# ravlin-batch's results are the reference; Ravlin computes its own.
+# ravlin-batch's results are the reference; Ravlin computes its own on the
+# project as Save leaves it before Moment tensor (no inversion done).
 mv quake.RVL "$work/batch.RVL" || exit 1
+sed 's/^1 Enable_Kelvo$/0 Enable_Kelvo/' quake.rvl > quake.tmp && mv quake.tmp quake.rvl || exit 1
+grep -qx '0 Enable_Kelvo' quake.rvl || fail "the prepared project has no line '0 Enable_Kelvo'"
 kel=quake.RVL/KEL_VO
 
 # Outside scripts record their calls; grisp and depth are the real ones,
@@ -138,25 +142,46 @@ for v in grisp depth; do
 done
 PATH="$work/bin:$PATH"
 
-# --- Ravlin and its main window.
-"$RAVLIN" >/dev/null 2>"$work/ravlin.err" &
-pid=$!
-wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
-main=$(window 'Vadozu Rirozi V Avo')
-sleep 1
+# start_ravlin: Ravlin in the current directory; sets pid and main.
+start_ravlin() {
+    "$RAVLIN" >/dev/null 2>>"$work/ravlin.err" &
+    pid=$!
+    wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
+    main=$(window 'Vadozu Rirozi V Avo')
+    sleep 1
+}
 
-# --- File > Open...: the file selector; Tab to "Selection", type, Return.
-menu f o
-wait_for 20 has_window 'File Select' || fail "File > Open... shows no file selector"
-selector=$(window 'File Select')
-focus "$selector" || fail "the file selector does not take the keyboard"
-xdotool key --delay 100 Tab Tab Tab Tab
-xdotool type --delay 60 quake.rvl
-sleep 0.5
-shot "$selector" file_select || fail "screenshot of the file selector"
-xdotool key Return
-wait_for 30 has_window '.*/quake/quake\.rvl' || fail "the project did not open (main window not named after it)"
-sleep 0.5
+# open_project SHOT: File > Open..., then in the file selector Tab to
+# "Selection", type the name, Return.
+open_project() {
+    menu f o
+    wait_for 20 has_window 'File Select' || fail "File > Open... shows no file selector"
+    selector=$(window 'File Select')
+    focus "$selector" || fail "the file selector does not take the keyboard"
+    xdotool key --delay 100 Tab Tab Tab Tab
+    xdotool type --delay 60 quake.rvl
+    sleep 0.5
+    [ -z "$1" ] || shot "$selector" "$1" || fail "screenshot of the file selector"
+    xdotool key Return
+    wait_for 30 has_window '.*/quake/quake\.rvl' || fail "the project did not open (main window not named after it)"
+    sleep 0.5
+}
+
+# exit_ravlin: File > Exit must end the program with status 0.
+running() { kill -0 "$pid" 2>/dev/null; }
+stopped() { ! running; }
+exit_ravlin() {
+    menu f x
+    wait_for 20 stopped || fail "Ravlin still runs after File > Exit"
+    wait "$pid"
+    status=$?
+    pid=
+    [ $status -eq 0 ] || fail "Ravlin ended with status $status"
+}
+
+# --- Ravlin opens the project.
+start_ravlin
+open_project file_select
 shot "$main" opened || fail "screenshot of the main window"
 
 # --- Build > Moment tensor (the item after Polarity): notices are
@@ -185,8 +210,8 @@ while [ $asked -eq 0 ] && [ $i -lt 60 ]; do
 done
 [ $asked -eq 1 ] || fail "Build > Moment tensor asked no question"
 
-# The computation ends with the project saved after the residual tables.
-done_computing() { [ -s "$kel/epsamdpt" ] && [ -n "$(find quake.rvl -newer "$kel/epsamdpt" 2>/dev/null)" ]; }
+# The computation ends with the project saved again, the inversion done.
+done_computing() { [ -s "$kel/epsamdpt" ] && grep -qx '1 Enable_Kelvo' quake.rvl; }
 i=0
 until done_computing; do
     no_notice || { shot "$(window 'Notice')" error_notice; fail "a notice came up during the computation"; }
@@ -235,15 +260,24 @@ grep -qx 'grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps' "$work/viewers.l
 grep -qx 'maps.com \[am__ax.cpt\] \[../RESULTS/MAPS.PS/am_map.ps\] \[am__te.map\]' "$STUB_LOG" || fail "maps.com not called"
 grep -qx 'mech.com \[equimech\] \[../RESULTS/MECHA.PS/equi_mech.ps\]' "$STUB_LOG" || fail "mech.com not called"
 
-# --- The viewers go; File > Exit ends Ravlin with status 0.
+# --- The viewers go; File > Exit.
 while read -r name vpid; do kill "$vpid" 2>/dev/null; done < "$work/viewers.pids"
 shot "$main" after_results
-menu f x
-running() { kill -0 "$pid" 2>/dev/null; }
-stopped() { ! running; }
-wait_for 20 stopped || fail "Ravlin still runs after File > Exit"
-wait "$pid"
-status=$?
-pid=
-[ $status -eq 0 ] || fail "Ravlin ended with status $status"
-echo "Ravlin driven by X input events: Open, Moment tensor, Results, Exit"
+exit_ravlin
+
+# --- A new Ravlin opens the project with View > Results enabled: the last
+# item of View brings the results dialog (titled with the project file), which
+# Escape closes.
+start_ravlin
+open_project
+menu v Up Return
+wait_for 20 has_dialog || fail "View > Results in the re-opened project shows no dialog"
+results=$(dialog)
+xdotool getwindowname "$results" | grep -Eqx '.*/quake/quake\.rvl' ||
+    fail "the re-opened project's last View item is not Results: $(xdotool getwindowname "$results")"
+focus "$results" || fail "the results dialog does not take the keyboard"
+xdotool key Escape
+no_dialog() { ! has_dialog; }
+wait_for 10 no_dialog || fail "Escape does not close the results dialog"
+exit_ravlin
+echo "Ravlin driven by X input events: Open, Moment tensor, Results, Exit, Open again"
