@@ -36,8 +36,9 @@ fi
 RAVLIN=$1 SYNTHETIC=$2 BATCH=$3 GRISP=$4 DEPTH=$5 SHOT=$6 RECORD=$7 SHOTS=$8/xcb
 export QT_QPA_PLATFORM=xcb ZEL_ARCHITECTURE_=x86_64-pc-linux-gnu
 work=$(mktemp -d) || exit 1
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" STUB_LOG="$work/stubs.log"
-mkdir -p "$HOME" "$work/bin" "$SHOTS" || exit 1
+# The viewers keep their settings under this HOME, not the user's.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" STUB_LOG="$work/stubs.log"
+mkdir -p "$HOME" "$work/bin" "$SHOTS" && mkdir -m 700 "$XDG_RUNTIME_DIR" || exit 1
 rm -f "$SHOTS"/xdotool_*.png
 pid=
 
