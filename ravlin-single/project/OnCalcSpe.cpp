@@ -90,7 +90,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         for (SingleRecord &r : pair.Records) {
             const Spectrum_Request request{r.Position, r.Name, r.Minimum_Period, r.Points, r.Maximum_Period};
             Spectrum_Trace trace;
-            rc = Load_Spectrum_Trace(state, work, request, kelvo, p, pair.Station, false, trace, message);
+            rc = Load_Spectrum_Trace(state, work, request, kelvo, p, pair.Station, trace, message);
             if (rc != 0)
                 return rc;
             const SeiRecord &rec = *trace.Rec;

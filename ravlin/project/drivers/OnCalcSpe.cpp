@@ -147,7 +147,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
             const Spectrum_Request request{position, entry.Name, entry.Minimum_Period, entry.Points,
                                            entry.Maximum_Period};
             Spectrum_Trace trace;
-            rc = Load_Spectrum_Trace(state, work, request, kelvo, p, pair.Key, true, trace, message);
+            rc = Load_Spectrum_Trace(state, work, request, kelvo, p, pair.Key, trace, message);
             if (rc != 0)
                 return rc;
             const SeiRecord &rec = *trace.Rec;

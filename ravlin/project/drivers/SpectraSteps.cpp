@@ -176,8 +176,7 @@ int Begin_Spectra_Preparation(RavlinProjectState &state, std::string &kelvo, std
 }
 
 int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
-                        const std::string &kelvo, int pair, const std::string &key, bool checkInterval,
-                        Spectrum_Trace &trace, char *message)
+                        const std::string &kelvo, int pair, const std::string &key, Spectrum_Trace &trace, char *message)
 {
     if (!Enter_Spectra_Directory(Wfdisc_Directory(state), message))
         return 5;
@@ -199,7 +198,7 @@ int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Sp
     const float dt = state.Delta_t_in_records;
     const int nsample = std::max(state.Spectrum_Sample_Count, 0);
     bool refused = false;
-    if (checkInterval && !(std::fabs(rec.dt - dt) <= 0.001f * dt)) {
+    if (!(std::fabs(rec.dt - dt) <= 0.001f * dt)) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE,
                       "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
                       static_cast<double>(rec.dt), request.Record.c_str(), static_cast<double>(dt));

@@ -376,6 +376,22 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
             EXPECT_FALSE(ravtest::fileExists(kelvoPath));
         }
 
+        // A record sampled otherwise than the project's interval would be
+        // transformed on the wrong frequency lattice: refused by name.
+        {
+            const float dt = win->Delta_t_in_records;
+            win->Delta_t_in_records = dt * 1.002f;
+            ravtest::StderrCapture quiet;
+            EXPECT_EQ(OnCalcSpe(*win, message), 5);
+            quiet.stop();
+            char expected[DRIVER_MESSAGE_SIZE];
+            std::snprintf(expected, sizeof expected,
+                          "Error: Sampling interval %g s of record 'ST01:LHT' differs from the project's %g s",
+                          static_cast<double>(dt), static_cast<double>(dt * 1.002f));
+            EXPECT_STREQ(message, expected);
+            win->Delta_t_in_records = dt;
+        }
+
         ravtest::StderrCapture err;
         ASSERT_EQ(OnCalcSpe(*win, message), 0) << message;
         const std::string trace = err.stop();

@@ -227,14 +227,13 @@ struct Spectrum_Trace {
 // the zero-padded trace and frees them; a rotated record gets its own
 // normalisation back at once.  Sets the state's spectrum values, names the
 // spectra file of pair `pair` (from 0) and appends "%3.3s %s" with that name
-// and `key` to the phase-velocity list.  With checkInterval a record whose
-// sampling interval differs from the project's by more than 0.1 % is
-// refused.  0; 1 when kelvo cannot be entered again; 5 when the record
+// and `key` to the phase-velocity list.  A record whose sampling interval
+// differs from the project's by more than 0.1 % is refused: its spectrum
+// would be taken on the wrong frequency lattice.  0; 1 when kelvo cannot be entered again; 5 when the record
 // cannot be read, its interval differs, it holds more samples than the FFT
 // length or its component is none of z, r and t; each with its message.
 int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Spectrum_Request &request,
-                        const std::string &kelvo, int pair, const std::string &key, bool checkInterval,
-                        Spectrum_Trace &trace, char *message);
+                        const std::string &kelvo, int pair, const std::string &key, Spectrum_Trace &trace, char *message);
 
 // The spectrum routine on a loaded trace with the orbit number, its
 // outcome (Spectrum_Run_Status) and, for a record with its own points, the
