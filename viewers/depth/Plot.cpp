@@ -74,6 +74,15 @@ void Plot::ChangeFont(const QFont &font)
     replot();
 }
 
+QSize Plot::sizeHint() const
+{
+    // QwtPlot::sizeHint() is minimumSizeHint() plus room for the ticks;
+    // the plot's size policy makes the hint its smallest size, so the room
+    // goes on top of Qwt's own minimum, not on top of the title's width.
+    const QSize tickRoom = QwtPlot::sizeHint() - minimumSizeHint();
+    return (QwtPlot::minimumSizeHint() + tickRoom).expandedTo(minimumSizeHint());
+}
+
 QSize Plot::minimumSizeHint() const
 {
     QSize hint = QwtPlot::minimumSizeHint();

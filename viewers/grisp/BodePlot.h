@@ -61,6 +61,8 @@ public:
     // At least as wide as the title needs: Qwt centres the title over the
     // canvas alone when one y axis is shown, and cuts what does not fit.
     QSize minimumSizeHint() const override;
+    // Qwt's own size hint, widened to the title where that needs more.
+    QSize sizeHint() const override;
 
     CDataSet *dataSet;
     CDataInfo *dataInfo;
