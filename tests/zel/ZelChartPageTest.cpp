@@ -143,3 +143,61 @@ TEST(ZelChartPrint, CancelledSetupWritesNothing)
     EXPECT_EQ(PrintChartWithSetup(DiagonalChart(13), ChartMargins(1080)), 0);
     EXPECT_FALSE(ravtest::fileExists(tmp.file("EventsStaVel.ps")));
 }
+
+// The caption lines stay inside the box's top margin, clear of the box's
+// edge and of the plot (whose "10" label starts at the plot's top), for
+// screens from 600 to 2160 pixels high, and never run into each other.
+TEST(ZelChartPage, CaptionLinesStayInTheTopMargin)
+{
+    Harness h;
+    for (int screen : {600, 768, 900, 1024, 1080, 1200, 1440, 2160}) {
+        const Margins m = ChartMargins(screen);
+        const PageLayout p = LayoutPage(Rect{0, 0, m.side, m.side}, m.gap, m.offset);
+        vMemoryDC dc(64, 64);
+        dc.SetFont(vFont::Pixels(vfSansSerif, p.rowFont, vNormal, vNormal));
+        int ascent = 0, descent = 0;
+        dc.TextHeight(ascent, descent);
+        const Rect &box = p.box[0], &plot = p.plot[0];
+        for (int count : {3, 2}) {
+            SCOPED_TRACE("screen " + std::to_string(screen) + ", " + std::to_string(count) + " lines");
+            const std::vector<int> y = CaptionBaselines(box.y, plot.y, count, ascent, descent);
+            ASSERT_EQ(y.size(), size_t(count));
+            EXPECT_GE(y.front() - ascent, box.y + 1);
+            EXPECT_LE(y.back() + descent, plot.y); // the text cell ends before the plot's first row
+            // each line's background reaches an ascent above its baseline
+            for (int k = 1; k < count; ++k)
+                EXPECT_GE(y[k] - y[k - 1], ascent) << "lines " << k - 1 << " and " << k;
+            // Where the block fits, it stands where the layout rule puts it.
+            const int height = ascent + descent, margin = plot.y - box.y;
+            const int rule = box.y + (margin - count * height) / count + height;
+            if (rule + (count - 1) * height + descent <= plot.y - 1) {
+                for (int k = 0; k < count; ++k)
+                    EXPECT_EQ(y[k], rule + k * height);
+            }
+        }
+    }
+}
+
+// On a drawn page no caption ink touches the plot's top rows, and the
+// labels below the plot leave the box's bottom edge whole.
+TEST(ZelChartPage, CaptionClearOfThePlotAndBoxEdgeWhole)
+{
+    Harness h;
+    for (int screen : {600, 768, 1080}) {
+        SCOPED_TRACE(screen);
+        const Margins m = ChartMargins(screen);
+        const Rect r{0, 0, m.side, m.side};
+        vMemoryDC dc(kBackBufferSide, kBackBufferSide);
+        ChartData data = DiagonalChart(1);
+        data.rows[0].t1 = data.rows[0].t0 + 5000; // a legend, no curve up to the plot's corner
+        DrawChartPage(dc, data, 0, r, m.gap, m.offset);
+        const PageLayout p = LayoutPage(r, m.gap, m.offset);
+        const Rect &box = p.box[0], &plot = p.plot[0];
+        for (int y : {plot.y - 2, plot.y - 1})
+            for (int x = box.x + 1; x < box.x + box.width - 1; ++x)
+                EXPECT_GE(qGray(dc.image().pixel(x, y)), 200) << "ink at " << x << "," << y;
+        const int bottom = box.y + box.height - 1;
+        for (int x = box.x; x < box.x + box.width; ++x)
+            EXPECT_EQ(Pixel(dc, x, bottom), QColor(0, 0, 0)) << "bottom edge at " << x;
+    }
+}

@@ -8,6 +8,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
 #include <algorithm>
 
@@ -69,7 +70,28 @@ void Plot::ChangeFont(const QFont &font)
     setAxisTitle(QwtPlot::xBottom, text);
     for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft, QwtPlot::yRight})
         setAxisFont(axis, font);
+    updateGeometry(); // the title decides the smallest width
     replot();
+}
+
+QSize Plot::sizeHint() const
+{
+    // QwtPlot::sizeHint() is minimumSizeHint() plus room for the ticks;
+    // the plot's size policy makes the hint its smallest size, so the room
+    // goes on top of Qwt's own minimum, not on top of the title's width.
+    const QSize tickRoom = QwtPlot::sizeHint() - minimumSizeHint();
+    return (QwtPlot::minimumSizeHint() + tickRoom).expandedTo(minimumSizeHint());
+}
+
+QSize Plot::minimumSizeHint() const
+{
+    QSize hint = QwtPlot::minimumSizeHint();
+    const QwtTextLabel *label = titleLabel();
+    if (label && !label->text().isEmpty()) {
+        const QMargins m = contentsMargins();
+        hint.setWidth(std::max(hint.width(), label->sizeHint().width() + m.left() + m.right() + 2 * frameWidth()));
+    }
+    return hint;
 }
 
 void Plot::print(QPainter *painter, const QRect &target, const PrintOptions &options)

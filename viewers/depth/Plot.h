@@ -21,6 +21,12 @@ public:
     // font itself.
     void ChangeFont(const QFont &font);
 
+    // At least as wide as the title: it spans the plot between the two
+    // y axes' outer edges, and Qwt cuts what does not fit.
+    QSize minimumSizeHint() const override;
+    // Qwt's own size hint, widened to the title where that needs more.
+    QSize sizeHint() const override;
+
     // Paints the plot into `target` and frames it with a black line.
     void print(QPainter *painter, const QRect &target, const PrintOptions &options);
 

@@ -9,8 +9,14 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_engine.h>
 #include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
+
+#include <QFontMetrics>
+#include <QResizeEvent>
 
 #include <cmath>
 #include <vector>
@@ -20,6 +26,9 @@ namespace {
 QString baseName(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 int roundHalfUp(double v) { return int(std::floor(v + 0.5)); }
+
+// Qwt's own default for the number of major steps of an axis.
+constexpr int kDefaultMaxMajor = 8;
 
 void setTicks(QwtPlot &plot)
 {
@@ -109,6 +118,79 @@ void BodePlot::NormalizationCurve(double *out, const double *in, double fileMax,
         out[i] = in[i] / divisor;
 }
 
+int periodStepsThatFit(const QwtScaleEngine &engine, const QwtScaleDraw &draw, const QFont &font, double lower,
+                       double upper, double length, int maxSteps)
+{
+    if (!(length > 0.0) || !(upper > lower))
+        return std::max(maxSteps, 1);
+    const QFontMetricsF fm(font);
+    const double gap = fm.horizontalAdvance(QLatin1Char('0'));
+    for (int steps = std::max(maxSteps, 1); steps > 1; --steps) {
+        const QwtScaleDiv div = engine.divideScale(lower, upper, steps, 0, 0.0);
+        bool apart = true;
+        double lastRight = 0.0;
+        bool first = true;
+        for (double v : div.ticks(QwtScaleDiv::MajorTick)) {
+            if (v < lower || v > upper)
+                continue;
+            const double centre = (v - lower) / (upper - lower) * length;
+            const double half = fm.horizontalAdvance(draw.label(v).text()) / 2.0;
+            if (!first && centre - half < lastRight + gap) {
+                apart = false;
+                break;
+            }
+            lastRight = centre + half;
+            first = false;
+        }
+        if (apart)
+            return steps;
+    }
+    return 1;
+}
+
+QSize BodePlot::sizeHint() const
+{
+    // QwtPlot::sizeHint() is minimumSizeHint() plus room for the ticks;
+    // the plot's size policy makes the hint its smallest size, so the room
+    // goes on top of Qwt's own minimum, not on top of the title's width.
+    const QSize tickRoom = QwtPlot::sizeHint() - minimumSizeHint();
+    return (QwtPlot::minimumSizeHint() + tickRoom).expandedTo(minimumSizeHint());
+}
+
+QSize BodePlot::minimumSizeHint() const
+{
+    QSize hint = QwtPlot::minimumSizeHint();
+    const QwtTextLabel *label = titleLabel();
+    if (!label || label->text().isEmpty())
+        return hint;
+    const QMargins m = contentsMargins();
+    int width = label->sizeHint().width() + m.left() + m.right() + 2 * frameWidth();
+    for (int axis : {int(QwtPlot::yLeft), int(QwtPlot::yRight)})
+        if (axisEnabled(axis))
+            width += axisWidget(axis)->sizeHint().width();
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
+void BodePlot::resizeEvent(QResizeEvent *event)
+{
+    QwtPlot::resizeEvent(event);
+    fitPeriodTicks();
+}
+
+void BodePlot::fitPeriodTicks()
+{
+    const QwtScaleMap map = canvasMap(QwtPlot::xBottom);
+    const QwtScaleDiv &div = axisScaleDiv(QwtPlot::xBottom);
+    const int steps = periodStepsThatFit(*axisScaleEngine(QwtPlot::xBottom), *axisScaleDraw(QwtPlot::xBottom),
+                                         axisWidget(QwtPlot::xBottom)->font(), div.lowerBound(),
+                                         div.upperBound(), std::fabs(map.p2() - map.p1()), kDefaultMaxMajor);
+    if (steps != axisMaxMajor(QwtPlot::xBottom)) {
+        setAxisMaxMajor(QwtPlot::xBottom, steps);
+        replot();
+    }
+}
+
 void BodePlot::ChangeFont(const QFont &font)
 {
     QFont f(font);
@@ -124,6 +206,11 @@ void BodePlot::ChangeFont(const QFont &font)
     setAxisFont(QwtPlot::xBottom, font);
     setAxisFont(QwtPlot::yLeft, font);
     setAxisFont(QwtPlot::yRight, font);
+    // The title and the tick labels decide the smallest width and the
+    // number of period labels that fit.
+    updateGeometry();
+    updateLayout();
+    fitPeriodTicks();
     replot();
 }
 

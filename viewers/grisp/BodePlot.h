@@ -15,6 +15,8 @@
 class CDataInfo;
 class CDataSet;
 class QwtPlotMarker;
+class QwtScaleEngine;
+class QResizeEvent;
 
 // The profile name and the window colour of the running grisp window; an
 // empty profile and the application palette's window colour when no
@@ -56,6 +58,12 @@ public:
     };
     Frame frameFor(const QwtScaleMap *maps) const;
 
+    // At least as wide as the title needs: Qwt centres the title over the
+    // canvas alone when one y axis is shown, and cuts what does not fit.
+    QSize minimumSizeHint() const override;
+    // Qwt's own size hint, widened to the title where that needs more.
+    QSize sizeHint() const override;
+
     CDataSet *dataSet;
     CDataInfo *dataInfo;
     int normalizationType;
@@ -65,7 +73,22 @@ public:
     QwtPlotMarker *rightMarker = nullptr;
     QwtPlotMarker *bottomMarker = nullptr;
     QString titleText;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Thins the period axis's major ticks until their labels stand apart
+    // at the axis's present length (at most Qwt's default of 8 steps).
+    void fitPeriodTicks();
 };
+
+// The largest number of major steps, from `maxSteps` down to 1, for which
+// the labels of the major ticks of [lower, upper], drawn on an axis of
+// `length` pixels by `draw` with `font`, keep at least the width of a digit
+// between neighbours.
+int periodStepsThatFit(const QwtScaleEngine &engine, const QwtScaleDraw &draw, const QFont &font, double lower,
+                       double upper, double length, int maxSteps);
 
 class CdScaleDraw : public QwtScaleDraw {
 public:

@@ -102,4 +102,11 @@ void GraphWin::ChangeFont(QFont font)
     titleLabel->setText(pageTitle);
     infoLabel->setFont(font);
     infoLabel->setText(infoText);
+    // The plots' titles set their smallest widths; every column takes the
+    // widest, so that the cells of a page keep one size.
+    int width = 0;
+    for (const BodePlot *p : plots)
+        width = std::max(width, p->minimumSizeHint().width());
+    for (int c = 0; c < columns; ++c)
+        plotLayout->setColumnMinimumWidth(c, width);
 }

@@ -185,6 +185,25 @@ PageLayout LayoutPage(const Rect &r, int gap, int offset)
     return p;
 }
 
+std::vector<int> CaptionBaselines(int boxTop, int plotTop, int count, int ascent, int descent)
+{
+    std::vector<int> lines;
+    if (count <= 0)
+        return lines;
+    const int height = ascent + descent;
+    const int margin = plotTop - boxTop;
+    int first = boxTop + (margin - count * height) / count + height;
+    int spacing = height;
+    if (first + (count - 1) * spacing + descent > plotTop - 1) {
+        first = boxTop + 1 + ascent;
+        if (count > 1)
+            spacing = std::max(ascent, std::min(height, (plotTop - 1 - descent - first) / (count - 1)));
+    }
+    for (int k = 0; k < count; ++k)
+        lines.push_back(first + k * spacing);
+    return lines;
+}
+
 bool DisplayX(double x, const Rect &r, int &out)
 {
     const double v = x / kSpan * r.width + 0.5;

@@ -155,23 +155,26 @@ void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int 
     dc.SetBackground(kBackground);
 
     dc.SetPen(vPen(kNavy, 2));
-    const int rh = TextHeight(dc);
+    int ascent = 0, descent = 0;
+    dc.TextHeight(ascent, descent);
     for (int i = 0; i < n; ++i) {
         const ChartRow &row = data.rows[first + i];
         const Rect &box = p.box[i];
         const Rect &a = p.plot[i];
-        const int margin = a.y - box.y;
-        const int count = static_cast<int>(row.caption.size());
-        if (count > 0) {
-            int y = box.y + (margin - count * rh) / count + rh;
-            for (const std::string &line : row.caption) {
-                Centred(dc, box, y, line);
-                y += rh;
-            }
-        }
+        const std::vector<int> baselines =
+            CaptionBaselines(box.y, a.y, static_cast<int>(row.caption.size()), ascent, descent);
+        for (size_t k = 0; k < baselines.size(); ++k)
+            Centred(dc, box, baselines[k], row.caption[k]);
         DrawAxisLabels(dc, a);
         DrawCurve(dc, row, box, a);
     }
+
+    // The labels below the plots are drawn on their background, which
+    // covers the boxes' bottom edge: draw the outlines again.
+    dc.SetPen(vPen(vColor(0, 0, 0), 1));
+    dc.SetBrush(vBrush(vColor(0, 0, 0), vTransparent));
+    for (int i = 0; i < n; ++i)
+        dc.DrawRectangle(p.box[i].x, p.box[i].y, p.box[i].width, p.box[i].height);
 
     dc.SetPen(savedPen);
     dc.SetBrush(savedBrush);

@@ -31,6 +31,7 @@
 #include <qwt_global.h>
 #include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
+#include <qwt_text_label.h>
 
 #include <memory>
 
@@ -244,6 +245,19 @@ TEST_F(DepthTest, SettingsDefaultsZoomAndReopen)
     EXPECT_EQ(w.font().pointSize(), 12);
     EXPECT_EQ(w.pos(), QPoint(140, 60));
     EXPECT_EQ(w.size(), QSize(520, 380));
+}
+
+// The plot's title is never cut: the window grows with it when zoomed in.
+TEST_F(DepthTest, TitleFitsAfterZoomingIn)
+{
+    MainWindow &w = window();
+    w.show();
+    for (int zoom = 0; zoom <= 5; ++zoom) {
+        QApplication::processEvents();
+        const QwtTextLabel *title = w.plot->titleLabel();
+        EXPECT_GE(title->width(), title->sizeHint().width()) << "zoomed in " << zoom << " times";
+        w.zoomin();
+    }
 }
 
 TEST_F(DepthTest, ZoomOutStopsAtOnePoint)

@@ -27,7 +27,10 @@
 #include <QToolBar>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text_label.h>
 
 #include <cfloat>
 #include <cmath>
@@ -457,6 +460,59 @@ TEST_F(GrispPages, PlotColoursMarkersAndFonts)
     EXPECT_EQ(print2.title().font().pointSize(), 10);
     EXPECT_FALSE(print2.title().font().bold());
     EXPECT_EQ(print2.title().color(), QColor(Qt::black));
+}
+
+// Nothing of a cell is cut or run together: the whole title shows over the
+// canvas and the period labels stand apart, at the default window size,
+// after zooming in, and without thinning the labels of a wide cell.
+TEST_F(GrispPages, TitlesAndPeriodLabelsFitTheCells)
+{
+    SpectraDirectoryOptions o;
+    o.love = 9;
+    o.rayleigh = 0;
+    o.azimuthStep = 39.5; // three-digit path azimuths: the longest titles
+    o.firstW = 0.157;     // periods 40 to 150 s, as the inversion's
+    o.stepW = 0.0288;
+    const std::string d = dir.file("long_titles");
+    writeSpectraDirectory(d, o);
+    QString data = q(d), m = "first";
+    MainWindow w(data, m, q(dir.file("out.ps")), ui);
+    w.resize(400, 600); // the default size
+    w.show();
+    auto labelsOf = [](BodePlot *p) {
+        const QwtScaleWidget *axis = p->axisWidget(QwtPlot::xBottom);
+        const QwtScaleDraw *draw = axis->scaleDraw();
+        const QFontMetricsF fm(axis->font());
+        double lastRight = -1e9;
+        int labels = 0;
+        for (double v : p->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick)) {
+            const double centre = draw->scaleMap().transform(v);
+            const double half = fm.horizontalAdvance(draw->label(v).text()) / 2.0;
+            EXPECT_GT(centre - half, lastRight) << "label " << v << " runs into the one before";
+            lastRight = centre + half;
+            ++labels;
+        }
+        return labels;
+    };
+    for (int zoom = 0; zoom < 3; ++zoom) {
+        QApplication::processEvents();
+        SCOPED_TRACE("zoomed in " + std::to_string(zoom) + " times");
+        if (zoom == 0)
+            w.grab().save(QString(RAVLIN_SCREENSHOT_DIR) + "/grisp_default_size.png");
+        for (BodePlot *p : w.graphWin->plots) {
+            const QwtTextLabel *title = p->titleLabel();
+            EXPECT_GE(title->width(), title->sizeHint().width()) << title->text().text().toStdString();
+            EXPECT_GE(labelsOf(p), 2);
+        }
+        w.zoomin();
+    }
+    w.zoomout();
+    w.zoomout();
+    w.zoomout();
+    w.resize(1600, 1100);
+    QApplication::processEvents();
+    for (BodePlot *p : w.graphWin->plots)
+        EXPECT_GE(labelsOf(p), 5);
 }
 
 TEST_F(GrispPages, ObservedColourFollowsTheFileNotItsDirectory)

@@ -32,12 +32,12 @@ void writeSpectraDirectory(const std::string &dir, const SpectraDirectoryOptions
             char name[16], station[32], az[32];
             std::snprintf(name, sizeof name, "%c%02d", wave, i);
             std::snprintf(station, sizeof station, "S%02d:%d", i, o.orbit);
-            std::snprintf(az, sizeof az, "%e", 10.0 * i);
+            std::snprintf(az, sizeof az, "%e", o.azimuthStep * i);
             for (const char *kind : {"_obs", "_cal"}) {
                 std::string text;
                 for (int k = 0; k < o.points; ++k) {
                     char line[64];
-                    const double w = 0.3 - 0.02 * k;
+                    const double w = o.firstW - o.stepW * k;
                     std::snprintf(line, sizeof line, "  %.7g  %.7g\n", 6.283185307179586 / w,
                                   (kind[1] == 'o' ? 1.0 : 1.1) * (i + k + 1));
                     text += line;

@@ -9,10 +9,13 @@ struct SpectraDirectoryOptions {
     bool protocol = true;
     int orbit = 1;              // written after each station code
     int points = 5;             // lines per spectrum file
+    double azimuthStep = 10.0;  // degrees from one station to the next
+    double firstW = 0.3, stepW = 0.02; // angular frequencies of the points, rad/s
 };
 
-// Station i (from 1) is "S" + two digits, its azimuth 10 * i degrees; the
-// periods run 2*pi/w for w = 0.3, 0.28, ... rad/s.  Creates `dir`.
+// Station i (from 1) is "S" + two digits, its azimuth azimuthStep * i
+// degrees; the periods run 2*pi/w for w = firstW, firstW - stepW, ...
+// (0.3, 0.28, ... rad/s by default).  Creates `dir`.
 void writeSpectraDirectory(const std::string &dir, const SpectraDirectoryOptions &options = {});
 
 // One protocol block as the main program writes it (a line end first).

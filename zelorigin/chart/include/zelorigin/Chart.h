@@ -90,6 +90,17 @@ struct PageLayout {
 };
 PageLayout LayoutPage(const Rect &r, int gap, int offset);
 
+// Baselines of the `count` caption lines of a box whose top is boxTop and
+// whose plot starts at plotTop, for a row font of the given ascent and
+// descent (pixels; lines spaced by ascent + descent).  The first line sits
+// at boxTop + (margin - count heights) / count + one height.  Where that
+// would let the last line reach the plot, and so the "10" label beside the
+// plot's top, the block is moved up to start one pixel below the box's top
+// and its lines close up as far as needed to end one pixel above the plot,
+// but never closer than the ascent: a line's text background, drawn after
+// the line above it, then covers no more than that line's descent.
+std::vector<int> CaptionBaselines(int boxTop, int plotTop, int count, int ascent, int descent);
+
 // Plot coordinates to pixels of rectangle r: x -> r.x + trunc(x/8 W + 0.5),
 // y -> r.y + r.height - trunc(y/8 H + 0.5).  False (out untouched) when the
 // value is not finite or the pixel would leave the int range.
