@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "internal.h"
 #include "vkit/vicon.h"
@@ -417,6 +418,24 @@ QSize ControlTable::naturalSize(Control &c) const
         if (!b->icon().isNull())
             return b->iconSize() + QSize(6, 6);
         return w->sizeHint();
+    }
+    case C_ComboBox: {
+        // The style's size hint can leave the field the current row is drawn
+        // in narrower than the widest row (plastique does): widen by what
+        // is missing.
+        auto *cb = static_cast<QComboBox *>(w);
+        QSize s = cb->sizeHint();
+        int widest = 0;
+        for (int r = 0; r < cb->count(); ++r)
+            widest = std::max(widest, fm.horizontalAdvance(cb->itemText(r)));
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.editable = cb->isEditable();
+        opt.rect = QRect(QPoint(0, 0), s);
+        const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        if (field.width() < widest)
+            s.rwidth() += widest - field.width();
+        return s;
     }
     default:
         return w->sizeHint();

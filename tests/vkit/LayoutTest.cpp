@@ -2,7 +2,11 @@
 // pixels.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include "TestDialogs.h"
@@ -167,4 +171,31 @@ TEST(VkitLayout, BadEntries)
     d.SetValue(4, 2, Value);   // no such row: nothing highlighted
     EXPECT_EQ(d.GetValue(4), -1);
     EXPECT_EQ(h.overlaps(d), noOverlaps());
+}
+
+// A combo box is wide enough that the field it draws its current row in
+// holds the widest row whole, whatever the style adds around that field.
+TEST(VkitLayout, ComboBoxShowsItsWidestRowWhole)
+{
+    Harness h;
+    static const char *rows[] = {"  1: 01/01/110(001)  00:00: 0.000   12.000   140.000   30  0.00 0.00",
+                                 "  2: 01/01/110(001)  13:00: 0.000    0.000     0.000   10  0.00 0.00", nullptr};
+    CommandObject table[] = {
+        {C_Label, 1000, 0, "Select:", nullptr, CA_MainMsg, isSens, 0, 0, 0, 0, nullptr},
+        {C_ComboBox, 20, 1, "", rows, 0, isSens, 0, 0, 1000, 0, nullptr},
+        endOfList(),
+    };
+    RecordingDialog d(nullptr, "Combo");
+    d.AddDialogCmds(table);
+    auto *cb = qobject_cast<QComboBox *>(vkit::test::widget(d, 20));
+    ASSERT_NE(cb, nullptr);
+    cb->resize(h.geometry(d, 20).size());
+    QStyleOptionComboBox opt;
+    opt.initFrom(cb);
+    opt.rect = QRect(QPoint(0, 0), h.geometry(d, 20).size());
+    opt.editable = cb->isEditable();
+    const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+    const QFontMetrics fm(cb->font());
+    for (int i = 0; rows[i]; ++i)
+        EXPECT_GE(field.width(), fm.horizontalAdvance(QString::fromLatin1(rows[i]))) << rows[i];
 }

@@ -112,7 +112,10 @@ protected:
     }
 
     // New through the dialog with project name "a" and the main shock row.
-    void newProject(ZelOriginCmdWindow &win, int mainShock = 1, const std::string &db = "db", size_t rows = 2)
+    // New on the database in `db`; with `shots` a directory, the filled
+    // dialog and the main-shock choice are saved there as PNG.
+    void newProject(ZelOriginCmdWindow &win, int mainShock = 1, const std::string &db = "db", size_t rows = 2,
+                    const std::string &shots = "")
     {
         h.onDialog([&](DialogDriver &d) {
             EXPECT_EQ(d.title(), "Vostrel V App   New Project");
@@ -127,16 +130,22 @@ protected:
             EXPECT_FALSE(d.isHidden(140));
             d.press(M_OK); // no main shock yet
             d.press(140);
+            if (!shots.empty()) {
+                EXPECT_TRUE(d.screenshot(shots + "/zelorigin_new_project_filled.png"));
+            }
             d.press(M_OK);
         });
         selectFile("a");
         selectFile(db + "/synth.wfdisc");
         selectFile(db + "/synth.site");
         selectFile(db + "/synth.origin");
-        h.onDialog([mainShock, rows](DialogDriver &d) {
+        h.onDialog([mainShock, rows, shots](DialogDriver &d) {
             EXPECT_EQ(d.title(), "Select Main Shock");
             EXPECT_EQ(d.items(20).size(), rows);
             d.choose(20, mainShock);
+            if (!shots.empty()) {
+                EXPECT_TRUE(d.screenshot(shots + "/zelorigin_main_shock.png"));
+            }
             d.press(M_OK);
         });
         h.press(win, M_New);
@@ -584,7 +593,7 @@ TEST_F(ZelOriginWindowTest, SessionPrintsTheVelocityChart)
     EXPECT_TRUE(h.screenshot(win, shots + "/zelorigin_main_window.png"));
     h.onDialog([&](DialogDriver &d) { EXPECT_TRUE(d.screenshot(shots + "/zelorigin_new_project.png")); d.press(M_Cancel); });
     h.press(win, M_New);
-    newProject(win);
+    newProject(win, 1, "db", 2, shots);
     ASSERT_EQ(win.session().mainShock(), 1);
     ASSERT_EQ(win.session().groups().size(), 5u);
     EXPECT_TRUE(h.screenshot(win, shots + "/zelorigin_project.png"));
