@@ -73,7 +73,7 @@ std::vector<synthetic::Station> around(int n)
     for (int i = 0; i < n; ++i) {
         const double a = 360.0 * i / n + 3.0;
         const double d = 30.0 + 120.0 * ((i * 7) % n) / (n - 1);
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "S%03d", i + 1);
         out.push_back(synthetic::stationAt(name, e, d, a));
     }
