@@ -5,6 +5,7 @@
 
 #include "RecordTableHelper.h"
 #include "QuakeProject.h"
+#include "ListEntries.h"
 #include "RecordingState.h"
 #include "TestSupport.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts entries(const StringList &l)
-{
-    Texts v;
-    for (int i = 0; i < l.count(); ++i)
-        v.emplace_back(l.entry(i));
-    return v;
-}
+using ravtest::entries;
 
 TEST(NewProject, StationsAreComparedByTheirWholeNames)
 {
