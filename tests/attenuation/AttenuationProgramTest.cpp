@@ -88,6 +88,33 @@ void writeLayoutFiles(const Input &in)
     writeAtt1("l02att1", 0.4f, kLoveSpectrum);
 }
 
+// One recorder ds km from the source with both waves through the
+// attenuating structure, grid of three frequencies.
+Input oneRecorderInput(double ds)
+{
+    Input in;
+    in.kmax = 3;
+    in.sourceLove[0] = {0.0290, 0.0220};
+    in.sourceRayleigh[0] = {0.0290, 0.0220};
+    in.structures = {attenuatingStructure()};
+    Recorder r;
+    r.ds = ds;
+    r.lmod = 1;
+    r.rmod = 1;
+    r.love[0] = {0.0285, 0.0255};
+    r.rayleigh[0] = {0.0285, 0.0255};
+    in.recorders = {r};
+    return in;
+}
+
+// The input files of one recorder with the same Love and Rayleigh spectrum.
+void writeOneRecorderFiles(const Input &in, float sigma, const std::vector<SpectrumLine> &spectrum)
+{
+    writeFile("qjwq.inp", qjwqText(in));
+    writeAtt1("l01att1", sigma, spectrum);
+    writeAtt1("r01att1", sigma, spectrum);
+}
+
 int runQmain(int orbit)
 {
     int status = -1;
@@ -173,27 +200,13 @@ TEST(AttenuationProgram, OrbitsLengthenOnlyTheSourceDistance)
     };
     const Case cases[] = {{1, 500.0}, {1, 1000.0}, {2, 500.0}, {3, 500.0}, {4, 500.0}};
 
-    Input in;
-    in.kmax = 3;
-    in.sourceLove[0] = {0.0290, 0.0220};
-    in.sourceRayleigh[0] = {0.0290, 0.0220};
-    in.structures = {attenuatingStructure()};
-    Recorder r;
-    r.lmod = 1;
-    r.rmod = 1;
-    r.love[0] = {0.0285, 0.0255};
-    r.rayleigh[0] = {0.0285, 0.0255};
     const std::vector<SpectrumLine> ones = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
 
     std::vector<ModLine> base[2];
     for (const Case &c : cases) {
         SCOPED_TRACE("orbit " + std::to_string(c.orbit) + " ds " + std::to_string(c.ds));
         TempDir dir;
-        r.ds = c.ds;
-        in.recorders = {r};
-        writeFile("qjwq.inp", qjwqText(in));
-        writeAtt1("l01att1", 0.1f, ones);
-        writeAtt1("r01att1", 0.1f, ones);
+        writeOneRecorderFiles(oneRecorderInput(c.ds), 0.1f, ones);
         ASSERT_EQ(runQmain(c.orbit), 0);
         const double distance = std::trunc(c.orbit / 2) * kCircumference + (c.orbit % 2 ? 1 : -1) * c.ds;
         const char *names[2] = {"l01mod1", "r01mod1"};
@@ -383,26 +396,18 @@ TEST(AttenuationProgram, RunsInOneProcessGiveTheFilesOfSingleRuns)
 {
     // Second input: one recorder with both waves through the attenuating
     // structure on the major arc, Q values taken as they stand.
-    Input second;
+    Input second = oneRecorderInput(1200.0);
     second.kmax = 4;
     second.wmax = 0.0301;
     second.dw = 0.0015;
     second.sourceLove[0] = {0.0310, 0.0250};
     second.sourceRayleigh[0] = {0.0310, 0.0250};
-    second.structures = {attenuatingStructure()};
     second.qflag = '0';
-    Recorder r;
-    r.ds = 1200.0;
-    r.lmod = 1;
-    r.rmod = 1;
-    r.love[0] = {0.0305, 0.0260};
-    r.rayleigh[0] = {0.0305, 0.0260};
-    second.recorders = {r};
+    second.recorders[0].love[0] = {0.0305, 0.0260};
+    second.recorders[0].rayleigh[0] = {0.0305, 0.0260};
     const std::vector<SpectrumLine> spectrum = {{1.0f, 2.0f, 0.0f}, {3.0f, 4.0f, 0.0f}, {5.0f, 6.0f, 3.5f}};
     auto runSecond = [&]() {
-        writeFile("qjwq.inp", qjwqText(second));
-        writeAtt1("l01att1", 0.6f, spectrum);
-        writeAtt1("r01att1", 0.6f, spectrum);
+        writeOneRecorderFiles(second, 0.6f, spectrum);
         EXPECT_EQ(runQmain(2), 0);
         return readFile("l01mod1") + "|" + readFile("r01mod1");
     };
@@ -429,34 +434,19 @@ TEST(AttenuationProgram, RunsInOneProcessGiveTheFilesOfSingleRuns)
 
 TEST(AttenuationProgram, FirstOrbitFormReadsTenColumnStructures)
 {
-    Input in;
-    in.kmax = 3;
-    in.sourceLove[0] = {0.0290, 0.0220};
-    in.sourceRayleigh[0] = {0.0290, 0.0220};
-    in.structures = {attenuatingStructure()};
-    Recorder r;
-    r.ds = 800.0;
-    r.lmod = 1;
-    r.rmod = 1;
-    r.love[0] = {0.0285, 0.0255};
-    r.rayleigh[0] = {0.0285, 0.0255};
-    in.recorders = {r};
+    Input in = oneRecorderInput(800.0);
     const std::vector<SpectrumLine> spectrum = {{1.0f, 2.0f, 0.0f}, {3.0f, 4.0f, 0.0f}, {5.0f, 6.0f, 0.0f}};
 
     std::string master;
     {
         TempDir dir;
-        writeFile("qjwq.inp", qjwqText(in));
-        writeAtt1("l01att1", 0.6f, spectrum);
-        writeAtt1("r01att1", 0.6f, spectrum);
+        writeOneRecorderFiles(in, 0.6f, spectrum);
         ASSERT_EQ(runQmain(1), 0);
         master = readFile("l01mod1") + readFile("r01mod1");
     }
     TempDir dir;
     in.tenColumn = true;
-    writeFile("qjwq.inp", qjwqText(in));
-    writeAtt1("l01att1", 0.6f, spectrum);
-    writeAtt1("r01att1", 0.6f, spectrum);
+    writeOneRecorderFiles(in, 0.6f, spectrum);
     int status = -1;
     attenuation::run(status, 1, attenuation::StructureLayout::TenColumn);
     EXPECT_EQ(status, 0);

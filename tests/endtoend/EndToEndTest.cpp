@@ -3,6 +3,7 @@
 // the results of the amplitude variant, each through the drivers that the
 // main window calls, and the source recovered from them.
 #include "AnalysisRoad.h"
+#include "RoadFixture.h"
 #include "SyntheticEvent.h"
 
 #include "TestSupport.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
-using Tensor = std::array<std::array<double, 3>, 3>;
-
 const synthetic::Event kEpicentre = [] {
     synthetic::Event e;
     e.lat = 12.0;
@@ -37,19 +34,8 @@ const synthetic::Event kEpicentre = [] {
 // Eight stations around the epicentre, 35 to 88 degrees away.
 std::vector<synthetic::Station> stations()
 {
-    const double azimuths[8] = {10, 55, 100, 145, 190, 235, 280, 325};
-    const double distances[8] = {35, 48, 62, 75, 88, 40, 55, 70};
-    std::vector<synthetic::Station> out;
-    const double p1 = kEpicentre.lat * kDeg, l1 = kEpicentre.lon * kDeg;
-    for (int i = 0; i < 8; ++i) {
-        const double d = distances[i] * kDeg, a = azimuths[i] * kDeg;
-        const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
-        const double l2 = l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
-        char name[8];
-        std::snprintf(name, sizeof name, "ST%02d", i + 1);
-        out.push_back({name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)});
-    }
-    return out;
+    return inputs::stationsAround(kEpicentre, "ST", {35, 48, 62, 75, 88, 40, 55, 70},
+                                  {10, 55, 100, 145, 190, 235, 280, 325});
 }
 
 struct Case {
@@ -68,17 +54,6 @@ struct Outcome {
     std::vector<std::string> notices;
 };
 
-std::vector<std::pair<float, float>> twoColumns(const std::string &path)
-{
-    std::vector<std::pair<float, float>> out;
-    for (const std::string &line : ravtest::readLines(path)) {
-        float a, b;
-        if (std::sscanf(line.c_str(), "%f%f", &a, &b) == 2)
-            out.emplace_back(a, b);
-    }
-    return out;
-}
-
 // Generates the event into dir and runs the road on it.
 Outcome run(const std::string &dir, const Case &c, double noise)
 {
@@ -96,27 +71,11 @@ Outcome run(const std::string &dir, const Case &c, double noise)
     EXPECT_TRUE(synthetic::generate(dir, e, stations(), synthetic::premStructure(), o, error)) << error;
 
     road::HeadlessState state;
-    road::ProjectSettings p;
-    p.projectFile = dir + "/quake.rvl";
-    p.database = dir + "/synth";
-    p.minimumPeriod = 40.0f;
-    p.maximumPeriod = 150.0f;
-    p.points = 13;
-    p.initialDepth = 10.0f;
-    p.depthStep = 5.0f;
-    p.depthCount = 8;   // 10 to 45 km
-    std::string message;
-    ravtest::StderrCapture quiet;
-    int rc = road::CreateProject(state, p, message);
-    if (rc == 0)
-        rc = road::Compute(state, message);
-    std::vector<std::string> commands;
-    if (rc == 0)
-        rc = road::Results(state, 1, out.best, commands, message);
-    quiet.stop();
-    EXPECT_EQ(rc, 0) << message;
+    const inputs::RoadRun r = inputs::runRoad(state, inputs::projectSettings(dir, 10.0f, 5.0f, 8));   // 10 to 45 km
+    EXPECT_EQ(r.code, 0) << r.message;
+    out.best = r.best;
     out.kelvo = std::string(state.Result_Directory) + "/KEL_VO";
-    out.depthResiduals = twoColumns(out.kelvo + "/epsamdpt");
+    out.depthResiduals = inputs::twoColumns(out.kelvo + "/epsamdpt");
     out.notices = state.notices;
     return out;
 }
@@ -126,20 +85,7 @@ Outcome run(const std::string &dir, const Case &c, double noise)
 // mechanisms that amplitude spectra cannot tell apart.
 bool amplitudeEquivalent(const Case &c, double strike, double dip, double slip, double tolerance)
 {
-    const Tensor t = synthetic::momentTensor(c.strike, c.dip, c.slip, 1.0);
-    const Tensor r = synthetic::momentTensor(strike, dip, slip, 1.0);
-    for (double sign : {1.0, -1.0})
-        for (double mirror : {1.0, -1.0}) {
-            double worst = 0.0;
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) {
-                    const double m = (i == 0) != (j == 0) ? mirror : 1.0;
-                    worst = std::max(worst, std::fabs(r[i][j] - sign * m * t[i][j]));
-                }
-            if (worst < tolerance)
-                return true;
-        }
-    return false;
+    return inputs::tensorDistance(c.strike, c.dip, c.slip, strike, dip, slip, true) < tolerance;
 }
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -183,8 +129,8 @@ TEST_P(EndToEnd, RecoversMechanismDepthAndMomentFromCleanAndNoisyRecords)
         for (int s = 1; s <= 8; ++s) {
             char name[16];
             std::snprintf(name, sizeof name, "%c%02d", wave, s);
-            const auto obs = twoColumns(clean.kelvo + "/" + name + "_obs");
-            const auto cal = twoColumns(clean.kelvo + "/" + name + "_cal");
+            const auto obs = inputs::twoColumns(clean.kelvo + "/" + name + "_obs");
+            const auto cal = inputs::twoColumns(clean.kelvo + "/" + name + "_cal");
             ASSERT_EQ(obs.size(), 13u) << name;
             ASSERT_EQ(cal.size(), obs.size()) << name;
             float peak = 0.0f, worst = 0.0f;

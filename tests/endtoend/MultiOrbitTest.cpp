@@ -9,6 +9,7 @@
 // amplitude variant, blind to them, must not.  Undoing the damping over
 // the minor arc only spoils both.
 #include "AnalysisRoad.h"
+#include "RoadFixture.h"
 #include "SyntheticEvent.h"
 
 #include "TestSupport.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
-using Tensor = std::array<std::array<double, 3>, 3>;
 
 // The thrust of the single-orbit tests.
 constexpr double kStrike = 30, kDip = 45, kSlip = 90, kDepth = 30, kMoment = 1e20;
@@ -40,19 +39,11 @@ constexpr double kStrike = 30, kDip = 45, kSlip = 90, kDepth = 30, kMoment = 1e2
 // away, where minor and major arc differ by 140 to 280 degrees.
 std::vector<synthetic::Station> stations()
 {
-    const double azimuths[8] = {10, 55, 100, 145, 190, 235, 280, 325};
-    const double distances[8] = {40, 65, 90, 115, 50, 75, 100, 120};
-    const double p1 = 12.0 * kDeg, l1 = 140.0 * kDeg;
-    std::vector<synthetic::Station> out;
-    for (int i = 0; i < 8; ++i) {
-        const double d = distances[i] * kDeg, a = azimuths[i] * kDeg;
-        const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(a));
-        const double l2 = l1 + std::atan2(std::sin(a) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
-        char name[8];
-        std::snprintf(name, sizeof name, "OR%02d", i + 1);
-        out.push_back({name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)});
-    }
-    return out;
+    synthetic::Event e;
+    e.lat = 12.0;
+    e.lon = 140.0;
+    return inputs::stationsAround(e, "OR", {40, 65, 90, 115, 50, 75, 100, 120},
+                                  {10, 55, 100, 145, 190, 235, 280, 325});
 }
 
 // What one variant of a run gives.
@@ -68,17 +59,6 @@ struct Outcome {
     std::set<std::string> pairs;   // station-and-orbit keys of the project
     Variant amplitudes, phases;
 };
-
-std::vector<std::pair<float, float>> twoColumns(const std::string &path)
-{
-    std::vector<std::pair<float, float>> out;
-    for (const std::string &line : ravtest::readLines(path)) {
-        float a, b;
-        if (std::sscanf(line.c_str(), "%f%f", &a, &b) == 2)
-            out.emplace_back(a, b);
-    }
-    return out;
-}
 
 // Generates the thrust with the orbits into dir and runs the road on it:
 // one computation, the results of the amplitude and of the phase variant.
@@ -103,12 +83,7 @@ Outcome run(const std::string &dir, const std::vector<int> &orbits)
     }
 
     road::HeadlessState state;
-    road::ProjectSettings p;
-    p.projectFile = dir + "/quake.rvl";
-    p.database = dir + "/synth";
-    p.initialDepth = 10.0f;
-    p.depthStep = 5.0f;
-    p.depthCount = 8;   // 10 to 45 km
+    const road::ProjectSettings p = inputs::projectSettings(dir, 10.0f, 5.0f, 8);   // 10 to 45 km
     ravtest::StderrCapture quiet;
     out.rc = road::CreateProject(state, p, out.message);
     if (out.rc == 0)
@@ -119,36 +94,13 @@ Outcome run(const std::string &dir, const std::vector<int> &orbits)
     std::vector<std::string> commands;
     if (out.rc == 0)
         out.rc = road::Results(state, 1, out.amplitudes.best, commands, out.message);
-    out.amplitudes.depthResiduals = twoColumns(kelvo + "/epsamdpt");
+    out.amplitudes.depthResiduals = inputs::twoColumns(kelvo + "/epsamdpt");
     if (out.rc == 0)
         out.rc = road::Results(state, 3, out.phases.best, commands, out.message);
-    out.phases.depthResiduals = twoColumns(kelvo + "/epsphdpt");
+    out.phases.depthResiduals = inputs::twoColumns(kelvo + "/epsphdpt");
     quiet.stop();
     out.notices = state.notices;
     return out;
-}
-
-// The largest difference of the unit tensors of two mechanisms, and of the
-// first against the negative and the mirror image (M12 and M13 negated) of
-// the second, which amplitude spectra cannot tell apart.
-double tensorDistance(double s1, double d1, double l1, double s2, double d2, double l2, bool up_to_sign_and_mirror)
-{
-    const Tensor t = synthetic::momentTensor(s1, d1, l1, 1.0);
-    const Tensor r = synthetic::momentTensor(s2, d2, l2, 1.0);
-    double best = 1e30;
-    for (double sign : {1.0, -1.0})
-        for (double mirror : {1.0, -1.0}) {
-            if (!up_to_sign_and_mirror && (sign < 0 || mirror < 0))
-                continue;
-            double worst = 0.0;
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) {
-                    const double m = (i == 0) != (j == 0) ? mirror : 1.0;
-                    worst = std::max(worst, std::fabs(t[i][j] - sign * m * r[i][j]));
-                }
-            best = std::min(best, worst);
-        }
-    return best;
 }
 
 // The checks of the single-orbit tests: the mechanism (the mechanism file
@@ -164,7 +116,7 @@ std::string missed(const Variant &v, bool phases)
     const float floor = 0.01f, contrast = 10.0f;
     std::ostringstream why;
     const road::BestSolution &b = v.best;
-    const double off = tensorDistance(kStrike, kDip, kSlip, b.strike, b.dip, b.slip, !phases);
+    const double off = inputs::tensorDistance(kStrike, kDip, kSlip, b.strike, b.dip, b.slip, !phases);
     if (off > 0.05)
         why << "mechanism " << b.strike << "/" << b.dip << "/" << b.slip << " (tensor off by " << off << "); ";
     if (v.depthResiduals.size() != 8u)

@@ -1,8 +1,15 @@
 // Helpers of the project dialog tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 // A string list in the layout the project lists use (count entries of new[]
 // buffers); the entries are freed with the list.
@@ -35,3 +42,30 @@ inline std::string screenshotPath(const std::string &name)
 {
     return std::string(RAVLIN_SCREENSHOT_DIR) + "/" + name;
 }
+
+// A fresh directory tree (its real path, links resolved) that is the current
+// directory during each test; the previous working directory is restored and
+// the tree removed afterwards.
+class TempTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        saved_ = cwd;
+        char tmpl[] = "/tmp/ravlin-dialogXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        char real[PATH_MAX];
+        ASSERT_NE(realpath(tmpl, real), nullptr);
+        root_ = real;
+        ASSERT_EQ(chdir(root_.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(saved_.c_str()), 0);
+        std::system(("rm -rf '" + root_ + "'").c_str());
+    }
+    // A small file of that name in the tree.
+    void touch(const std::string &name) { std::ofstream(root_ + "/" + name) << "x\n"; }
+    std::string saved_, root_;
+};

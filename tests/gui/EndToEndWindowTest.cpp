@@ -11,6 +11,8 @@
 // lines and must leave PostScript files that ghostscript reads; the
 // screenshots then go to screenshots/xcb/.
 #include "AnalysisRoad.h"
+
+#include "ListEntries.h"
 #include "SyntheticEvent.h"
 #include "WindowTestSupport.h"
 #include "X11Session.h"
@@ -53,13 +55,7 @@ std::string shot(const char *name)
     return ravtest::sessionScreenshot(RAVLIN_SCREENSHOT_DIR, "ravlin_", "e2e_", name);
 }
 
-std::vector<std::string> entries(const StringList &list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i)
-        out.emplace_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 // What the project-information dialog shows: its seven lists and the texts
 // of its value fields.

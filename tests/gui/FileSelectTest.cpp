@@ -6,6 +6,8 @@
 
 #include <vkit/vkit_test.h>
 
+#include "DialogTestSupport.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -21,28 +23,9 @@ using vkit::test::Harness;
 
 namespace {
 
-// A fresh directory tree; the process's working directory is restored and
-// the tree removed afterwards.
-class FileSelectTest : public ::testing::Test {
+// The dialog on a fresh directory tree.
+class FileSelectTest : public TempTreeTest {
 protected:
-    void SetUp() override
-    {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        saved_ = cwd;
-        char tmpl[] = "/tmp/fileselectXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        char real[PATH_MAX];
-        ASSERT_NE(realpath(tmpl, real), nullptr);
-        root_ = real;
-        ASSERT_EQ(chdir(root_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(saved_.c_str()), 0);
-        std::system(("rm -rf '" + root_ + "'").c_str());
-    }
-    void touch(const std::string &name) { std::ofstream(root_ + "/" + name) << "x\n"; }
     void mkd(const std::string &name) { ASSERT_EQ(mkdir((root_ + "/" + name).c_str(), 0755), 0); }
     static std::string cwd()
     {
@@ -54,7 +37,6 @@ protected:
         auto it = std::find(items.begin(), items.end(), name);
         return it == items.end() ? -1 : int(it - items.begin());
     }
-    std::string saved_, root_;
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <vkit/vkit_test.h>
 
+#include "DialogTestSupport.h"
+
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -19,26 +21,8 @@ using vkit::test::Harness;
 
 namespace {
 
-class NewProjectDialog : public ::testing::Test {
+class NewProjectDialog : public TempTreeTest {
 protected:
-    void SetUp() override
-    {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        saved_ = cwd;
-        char tmpl[] = "/tmp/newprojectXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        char real[PATH_MAX];
-        ASSERT_NE(realpath(tmpl, real), nullptr);
-        root_ = real;
-        ASSERT_EQ(chdir(root_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(saved_.c_str()), 0);
-        std::system(("rm -rf '" + root_ + "'").c_str());
-    }
-    void touch(const std::string &name) { std::ofstream(root_ + "/" + name) << "x\n"; }
     // A file selection script that types the name and presses OK.
     static void pick(Harness &h, const std::string &title, const std::string &name)
     {
@@ -49,7 +33,6 @@ protected:
         });
     }
     static std::string pad(std::string s, std::size_t n) { return s.append(n - s.size(), ' '); }
-    std::string saved_, root_;
 };
 
 } // namespace

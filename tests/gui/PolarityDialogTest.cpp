@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,15 +48,20 @@ const std::vector<std::string> kTree = {"",
                                         "/RESULTS/OBS_CALC.PS",
                                         "/RESULTS/POLARITY.PS"};
 
+// The dialog on a fresh result tree, driven by the toolkit's test driver.
+class PolarityDialog : public ::testing::Test {
+protected:
+    PolarityDialog() { d.Result_Directory = root.c_str(); }
+    TempTree tree;
+    const std::string root = tree.result();
+    Harness h;
+    PolaryModalDialog d{nullptr, "Kelvo V App Polary Setting Dialog"};
+};
+
 } // namespace
 
-TEST(PolarityDialog, OkMakesTheResultTreeWithBothFiles)
+TEST_F(PolarityDialog, OkMakesTheResultTreeWithBothFiles)
 {
-    TempTree t;
-    const std::string root = t.result();
-    Harness h;
-    PolaryModalDialog d(nullptr, "Kelvo V App Polary Setting Dialog");
-    d.Result_Directory = root.c_str();
     d.Supplementary_Present = d.Bulletin_Present = 1;
     d.Polarity_Data_Sources = 2;
     d.Enable_Polary = 25;
@@ -86,13 +92,8 @@ TEST(PolarityDialog, OkMakesTheResultTreeWithBothFiles)
     EXPECT_EQ(fs::current_path(), fs::path(root + "/RESULTS/POLARITY.PS"));
 }
 
-TEST(PolarityDialog, OnlyTheBulletin)
+TEST_F(PolarityDialog, OnlyTheBulletin)
 {
-    TempTree t;
-    const std::string root = t.result();
-    Harness h;
-    PolaryModalDialog d(nullptr, "p");
-    d.Result_Directory = root.c_str();
     d.Bulletin_Present = 1;
     d.Polarity_Data_Sources = 2;
     d.Enable_Polary = 7;
@@ -115,13 +116,8 @@ TEST(PolarityDialog, OnlyTheBulletin)
     EXPECT_FLOAT_EQ(d.P_Wave_Velocity_Value, 0.0f);
 }
 
-TEST(PolarityDialog, OnlyTheSupplementaryFileAndAnUnlistedAngle)
+TEST_F(PolarityDialog, OnlyTheSupplementaryFileAndAnUnlistedAngle)
 {
-    TempTree t;
-    const std::string root = t.result();
-    Harness h;
-    PolaryModalDialog d(nullptr, "p");
-    d.Result_Directory = root.c_str();
     d.Supplementary_Present = 1;
     d.Enable_Polary = 22;
     d.InitDialog();
@@ -135,59 +131,53 @@ TEST(PolarityDialog, OnlyTheSupplementaryFileAndAnUnlistedAngle)
     EXPECT_EQ(d.Enable_Polary, 1);
 }
 
-TEST(PolarityDialog, VelocityChecks)
+struct VelocityCase {
+    const char *typed;
+    bool closes;
+    std::string notice;
+    bool beep;
+    float velocity;
+};
+
+void PrintTo(const VelocityCase &c, std::ostream *os) { *os << "'" << c.typed << "'"; }
+
+class PolarityDialogVelocity : public PolarityDialog, public ::testing::WithParamInterface<VelocityCase> {};
+
+TEST_P(PolarityDialogVelocity, Checks)
 {
-    struct Case {
-        const char *typed;
-        bool closes;
-        std::string notice;
-        bool beep;
-        float velocity;
-    };
-    const std::vector<Case> cases = {
-        {"20", true, "", false, 20.0f},
-        {"0", true, "", false, 0.0f},
-        {"", true, "", false, 4.5f}, // empty: unchanged
-        {"20.5", false, "  Sorry. Minimum Polary Value is not range (0.0 - 20.0): '20.500000'\n  Try again.", false,
-         4.5f},
-        {"6,5", false, "  Sorry. P-Wave Velocity Value is not digital: '6,5'\n  Try again.", true, 4.5f},
-        {".", false, "  Sorry. P-Wave Velocity Value is not digital: '.'\n  Try again.", true, 4.5f},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.typed);
-        TempTree t;
-        const std::string root = t.result();
-        Harness h;
-        PolaryModalDialog d(nullptr, "p");
-        d.Result_Directory = root.c_str();
-        d.Bulletin_Present = 1;
-        d.P_Wave_Velocity_Value = 4.5f;
-        d.InitDialog();
-        h.onDialog([&](DialogDriver &dd) {
-            dd.type(360, c.typed);
-            dd.press(M_OK);
-            EXPECT_EQ(dd.isOpen(), !c.closes);
-            if (dd.isOpen())
-                dd.press(M_Cancel);
-        });
-        EXPECT_EQ(d.PolaryDialogAction("p"), c.closes);
-        if (c.notice.empty())
-            EXPECT_TRUE(h.notices().empty());
-        else
-            EXPECT_EQ(h.notices().at(0).second, c.notice);
-        EXPECT_EQ(h.beeps(), c.beep ? 1 : 0);
-        EXPECT_FLOAT_EQ(d.P_Wave_Velocity_Value, c.velocity);
-        EXPECT_EQ(fs::is_directory(root + "/KEL_VO"), c.closes);
-    }
+    const VelocityCase &c = GetParam();
+    d.Bulletin_Present = 1;
+    d.P_Wave_Velocity_Value = 4.5f;
+    d.InitDialog();
+    h.onDialog([&](DialogDriver &dd) {
+        dd.type(360, c.typed);
+        dd.press(M_OK);
+        EXPECT_EQ(dd.isOpen(), !c.closes);
+        if (dd.isOpen())
+            dd.press(M_Cancel);
+    });
+    EXPECT_EQ(d.PolaryDialogAction("p"), c.closes);
+    if (c.notice.empty())
+        EXPECT_TRUE(h.notices().empty());
+    else
+        EXPECT_EQ(h.notices().at(0).second, c.notice);
+    EXPECT_EQ(h.beeps(), c.beep ? 1 : 0);
+    EXPECT_FLOAT_EQ(d.P_Wave_Velocity_Value, c.velocity);
+    EXPECT_EQ(fs::is_directory(root + "/KEL_VO"), c.closes);
 }
 
-TEST(PolarityDialog, Ak135GivesZeroWhateverTheText)
+INSTANTIATE_TEST_SUITE_P(
+    Typed, PolarityDialogVelocity,
+    ::testing::Values(
+        VelocityCase{"20", true, "", false, 20.0f}, VelocityCase{"0", true, "", false, 0.0f},
+        VelocityCase{"", true, "", false, 4.5f}, // empty: unchanged
+        VelocityCase{"20.5", false,
+                     "  Sorry. Minimum Polary Value is not range (0.0 - 20.0): '20.500000'\n  Try again.", false, 4.5f},
+        VelocityCase{"6,5", false, "  Sorry. P-Wave Velocity Value is not digital: '6,5'\n  Try again.", true, 4.5f},
+        VelocityCase{".", false, "  Sorry. P-Wave Velocity Value is not digital: '.'\n  Try again.", true, 4.5f}));
+
+TEST_F(PolarityDialog, Ak135GivesZeroWhateverTheText)
 {
-    TempTree t;
-    const std::string root = t.result();
-    Harness h;
-    PolaryModalDialog d(nullptr, "p");
-    d.Result_Directory = root.c_str();
     d.Bulletin_Present = 1;
     d.P_Wave_Velocity_Value = 6.0f;
     d.InitDialog();
@@ -202,15 +192,10 @@ TEST(PolarityDialog, Ak135GivesZeroWhateverTheText)
     EXPECT_FLOAT_EQ(d.P_Wave_Velocity_Value, 0.0f);
 }
 
-TEST(PolarityDialog, TreeWalkStopsAtADirectoryThatCannotBeMade)
+TEST_F(PolarityDialog, TreeWalkStopsAtADirectoryThatCannotBeMade)
 {
-    TempTree t;
-    const std::string root = t.result();
     fs::create_directories(root + "/RESULTS");
     std::ofstream(root + "/RESULTS/MECHA.PS") << "a file in the way\n";
-    Harness h;
-    PolaryModalDialog d(nullptr, "p");
-    d.Result_Directory = root.c_str();
     testing::internal::CaptureStderr();
     EXPECT_EQ(d.CreateDirectoriesStructure(), 1);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -220,14 +205,9 @@ TEST(PolarityDialog, TreeWalkStopsAtADirectoryThatCannotBeMade)
     EXPECT_FALSE(fs::exists(root + "/RESULTS/DEPTH.PS"));
 }
 
-TEST(PolarityDialog, KelvoBuildAddsTheMinimumAmplitudeAndAngDc)
+TEST_F(PolarityDialog, KelvoBuildAddsTheMinimumAmplitudeAndAngDc)
 {
-    TempTree t;
-    const std::string root = t.result();
-    Harness h;
-    PolaryModalDialog d(nullptr, "p");
     d.VersionKelvo = 1;
-    d.Result_Directory = root.c_str();
     d.Bulletin_Present = 1;
     d.Definition_Polary_Variant = 1;
     d.Value_Polary_Minimum = 0.25f;

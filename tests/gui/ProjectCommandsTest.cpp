@@ -4,6 +4,8 @@
 // Open, and the file name rules of Save as.
 #include "WindowTestSupport.h"
 
+#include "ListEntries.h"
+
 #include <ravlin/RvlSave.h>
 #include <ravlin/record.h>
 
@@ -27,13 +29,7 @@ namespace {
 
 const std::string kReady = "Ready";
 
-std::vector<std::string> entries(const StringList &list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i)
-        out.emplace_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 std::vector<std::string> trimmed(std::vector<std::string> list)
 {

@@ -5,6 +5,8 @@
 // preparation with real POLAR files.
 #include "WindowTestSupport.h"
 
+#include "ListEntries.h"
+
 #include <ravlin/RvlSave.h>
 #include <shell/shell.h>
 
@@ -21,13 +23,7 @@ using windowtest::Workspace;
 
 namespace {
 
-std::vector<std::string> entries(const StringList &list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i)
-        out.emplace_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 void newProject(MainWindow &m)
 {

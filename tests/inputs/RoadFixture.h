@@ -1,11 +1,14 @@
-// A synthetic earthquake database and one run of the main road on it, for
-// the tests of bad and foreign inputs.
+// A synthetic earthquake database and runs of the main road on it, for the
+// tests of bad and foreign inputs and the end-to-end analyses.
 #pragma once
 
 #include "AnalysisRoad.h"
+#include "SyntheticEvent.h"
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace inputs {
 
@@ -19,8 +22,32 @@ struct RoadRun {
     road::BestSolution best;
 };
 
-// New project dir/quake.rvl on dir/synth, Compute and the amplitude results.
+// Stations PREFIX01, PREFIX02, ... at the distances and azimuths (degrees,
+// pairwise) from the event.
+std::vector<synthetic::Station> stationsAround(const synthetic::Event &event, const char *prefix,
+                                               const std::vector<double> &distances,
+                                               const std::vector<double> &azimuths);
+
+// The settings of the new project dir/quake.rvl on dir/synth: depthCount
+// depths from initialDepth in steps of depthStep (km), the rest as given.
+road::ProjectSettings projectSettings(const std::string &dir, float initialDepth, float depthStep, int depthCount);
+
+// New project with the settings, Compute and the amplitude results, into
+// state (the programs' messages on stderr kept out of the test's output).
+RoadRun runRoad(road::HeadlessState &state, const road::ProjectSettings &settings);
+
+// New project dir/quake.rvl on dir/synth (depths 20, 30, 40 km), Compute
+// and the amplitude results.
 RoadRun runRoad(const std::string &dir);
+
+// The first two numbers of every line of a text file that starts with two.
+std::vector<std::pair<float, float>> twoColumns(const std::string &path);
+
+// The largest difference of the unit moment tensors of two mechanisms
+// (strike, dip, slip in degrees); with upToSignAndMirror the smallest such
+// difference against the second, its negative, its mirror image (M12 and
+// M13 negated) and both, the mechanisms amplitude spectra cannot tell apart.
+double tensorDistance(double s1, double d1, double l1, double s2, double d2, double l2, bool upToSignAndMirror);
 
 // Every regular file below dir (relative path -> content), without the
 // database tables and waveform files.

@@ -1,5 +1,6 @@
 #include <ravlin/polarity/Bulletin.h>
 
+#include "FixtureBulletin.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -257,18 +258,7 @@ TEST(polarity_StatisticFMotion, FixtureBlock)
     readBulletin(reader, ravtest::dataPath("polarity/bulletin"));
     FILE *protocol = std::tmpfile();
     EXPECT_EQ(reader.StatisticFMotion(protocol), 0);
-    EXPECT_EQ(contents(protocol), "Station Records ( 1 ) with Distance greater  89.00 were removed\n"
-                                  "Station Records ( 1 ) with Distance less  20.00 were removed\n"
-                                  "Primary Phase Records:> 8 \n"
-                                  "Removed (Distance limits):>  2 Used:> 5\n"
-                                  "\n"
-                                  " Statistic of Primary Phase Records & First Motions:\n"
-                                  " NN   Phase Code           Num    Motion\n"
-                                  "   1 iPc  ..........     2 ........ +\n"
-                                  "   2 Pd   ..........     1 ........ -\n"
-                                  "   3 eP   ..........     1 ........  \n"
-                                  "   4 ePC  ..........     1 ........  \n"
-                                  "     total .............     5 .....  3 ... '+' - 2  '-' - 1\n");
+    EXPECT_EQ(contents(protocol), kFixtureStatistics);
     std::fclose(protocol);
 }
 

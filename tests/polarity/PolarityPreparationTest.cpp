@@ -1,5 +1,6 @@
 #include <ravlin/polarity/PolarityPreparation.h>
 
+#include "FixtureBulletin.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,6 @@ using ravtest::writeFile;
 namespace {
 
 const std::string kJob = "'../../POLAR/bulletin' -> '../../POLAR/polarity.ori'";
-
-// The fixture bulletin's statistics block.
-const std::string kStatistics = "Station Records ( 1 ) with Distance greater  89.00 were removed\n"
-                                "Station Records ( 1 ) with Distance less  20.00 were removed\n"
-                                "Primary Phase Records:> 8 \n"
-                                "Removed (Distance limits):>  2 Used:> 5\n"
-                                "\n"
-                                " Statistic of Primary Phase Records & First Motions:\n"
-                                " NN   Phase Code           Num    Motion\n"
-                                "   1 iPc  ..........     2 ........ +\n"
-                                "   2 Pd   ..........     1 ........ -\n"
-                                "   3 eP   ..........     1 ........  \n"
-                                "   4 ePC  ..........     1 ........  \n"
-                                "     total .............     5 .....  3 ... '+' - 2  '-' - 1\n";
 
 // Polarity lines of the fixture with the fake's take-off of half the
 // distance.
@@ -111,7 +98,7 @@ TEST_F(polarity_Preparation, BulletinSource)
     EXPECT_EQ(readFile(polar("bulletin.protocol")), "Info: Job " + kJob + " started.\n"
                                                     "Info: Epicentre was read.\n"
                                                     "Info: Stations Information was read.\n" +
-                                                        kStatistics + "Info: Job " + kJob + " finished.\n" +
+                                                        kFixtureStatistics + "Info: Job " + kJob + " finished.\n" +
                                                         "Info: Bulletin transformation was completed.\n");
     // Take-off angles are computed inside the table directory, at the
     // source depth of the context.

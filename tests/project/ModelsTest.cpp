@@ -1,5 +1,6 @@
 #include <ravlin/Models.h>
 
+#include "ListEntries.h"
 #include "RecordingState.h"
 #include "TestSupport.h"
 
@@ -17,13 +18,7 @@ using namespace ravtest;
 
 namespace {
 
-std::vector<std::string> entries(const StringList &list)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 const char *const MISNAMED =
     "Warning: MODELS directory contains file %s\n It does not correspond to the Model File "

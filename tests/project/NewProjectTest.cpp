@@ -4,6 +4,8 @@
 #include <ravlin/ProjectState.h>
 
 #include "RecordTableHelper.h"
+#include "QuakeProject.h"
+#include "ListEntries.h"
 #include "RecordingState.h"
 #include "TestSupport.h"
 
@@ -16,13 +18,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts entries(const StringList &l)
-{
-    Texts v;
-    for (int i = 0; i < l.count(); ++i)
-        v.emplace_back(l.entry(i));
-    return v;
-}
+using ravtest::entries;
 
 TEST(NewProject, StationsAreComparedByTheirWholeNames)
 {
@@ -66,18 +62,9 @@ TEST(NewProject, WorkingDirectoryOfTheProjectFile)
 TEST(NewProject, NewOnTheQuakeDatabase)
 {
     ravtest::TempDir dir;
-    ravtest::copyTree(ravtest::dataPath("models/MODELS"), dir.file("MODELS"));
-    const std::string css = ravtest::dataPath("css");
-    NewProjectNames names;
-    names.projectFile = dir.file("kiev.rvl");
-    names.wfdisc = css + "/quake.wfdisc";
-    names.root = css + "/root.site";
-    names.origin = css + "/cat.origin";
     RecordingState s;
     std::string message;
-    ravtest::StderrCapture quiet;
-    ASSERT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 0) << message;
-    quiet.stop();
+    ASSERT_EQ(NewOnTheQuakeDatabase(s, dir, message), 0) << message;
 
     EXPECT_EQ(std::string(s.Working_directory), dir.path());
     EXPECT_EQ(ravtest::currentDir(), dir.path());
@@ -93,6 +80,7 @@ TEST(NewProject, NewOnTheQuakeDatabase)
     ASSERT_TRUE(s.Project);
 
     // A database that cannot be loaded stops New at its step.
+    NewProjectNames names = QuakeProjectNames(dir);
     names.wfdisc = dir.file("none.wfdisc");
     ravtest::StderrCapture quiet2;
     EXPECT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 2);

@@ -6,6 +6,7 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/RvlSave.h>
 
+#include "ListEntries.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,7 @@ void setDistinctValues(RavlinProjectState &s)
     s.PT_axes = 1;
 }
 
-std::vector<std::string> entries(const StringList &l)
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < l.count(); ++i)
-        v.emplace_back(l.entry(i));
-    return v;
-}
+using ravtest::entries;
 
 TEST(ProjectCopies, StateThroughProjectFileBackToStateKeepsEveryParameter)
 {

@@ -2,6 +2,7 @@
 #include <ravlin/record.h>
 
 #include "RecordTableHelper.h"
+#include "ListEntries.h"
 #include "RecordingState.h"
 #include "TestSupport.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts entries(const StringList &list)
-{
-    Texts out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 void setList(StringList &list, const Texts &texts)
 {

@@ -6,6 +6,7 @@
 #include <ravlin/NewProject.h>
 #include <ravlin/ProjectState.h>
 
+#include "QuakeProject.h"
 #include "RecordingState.h"
 #include "TestSupport.h"
 
@@ -19,18 +20,9 @@ const int PROJECT_PERIOD_WIDTH = 48;
 TEST(SingleOrbitWidths, NewBuildsItsListsWithTheLinkedWidths)
 {
     ravtest::TempDir dir;
-    ravtest::copyTree(ravtest::dataPath("models/MODELS"), dir.file("MODELS"));
-    const std::string css = ravtest::dataPath("css");
-    NewProjectNames names;
-    names.projectFile = dir.file("kiev.rvl");
-    names.wfdisc = css + "/quake.wfdisc";
-    names.root = css + "/root.site";
-    names.origin = css + "/cat.origin";
     RecordingState s;
     std::string message;
-    ravtest::StderrCapture quiet;
-    ASSERT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 0) << message;
-    quiet.stop();
+    ASSERT_EQ(NewOnTheQuakeDatabase(s, dir, message), 0) << message;
 
     for (const StringList *l : {&s.Record_List, &s.RecordInList})
         EXPECT_EQ(l->width(), 50);

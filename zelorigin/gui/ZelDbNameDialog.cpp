@@ -10,10 +10,7 @@
 
 #include <vkit/vutil.h>
 
-#include <cstdio>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -161,17 +158,9 @@ void RvDbNameModalDialog::chooseProject()
         vNoticeDialog(this).Notice(("Path too long: " + path).c_str());
         return;
     }
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        char question[NameSize + 64];
-        std::snprintf(question, sizeof question, "File '%s' already exists. Do you want to replace it?",
-                      lastComponent(path).c_str());
-        if (vYNReplyDialog(this).AskYN(question) != 1)
-            return;
-    }
-    std::snprintf(ProjectFile, sizeof ProjectFile, "%s", path.c_str());
-    SetString(500, padded(lastComponent(path), 20).c_str());
-    RevealDialogRow(*this, 1002, 501, 110);
+    if (!MayReplaceProjectFile(*this, path, lastComponent(path)))
+        return;
+    SetProjectRow(*this, ProjectFile, sizeof ProjectFile, path);
     // The frame and the name field again, so that the dialog lays itself out anew.
     SetValue(10, 1, Hidden);
     SetValue(10, 0, Hidden);
@@ -229,10 +218,8 @@ void RvDbNameModalDialog::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
         chooseMainShock();
         return;
     case M_OK:
-        if (!ProjectFile[0] || !WfDiscDb[0] || !RootDb[0] || !OriginDb[0]) {
-            vNoticeDialog(this).Notice("Input File Db Names is not compleet.");
+        if (!DbNamesComplete(*this, ProjectFile, WfDiscDb, RootDb, OriginDb))
             return;
-        }
         if (MainShock < 0) {
             vNoticeDialog(this).Notice("Main Shock is not selected.");
             return;

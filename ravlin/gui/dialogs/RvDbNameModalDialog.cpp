@@ -4,11 +4,8 @@
 #include <ravlin/gui/icons.h>
 #include <ravlin/gui/vFileSelect.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -37,13 +34,6 @@ const CommandObject DefaultCmds[] = {
 
 // The project-file chooser's last result, kept for the run of the program.
 char chooserText[524] = "";
-
-std::string padded(std::string text, std::size_t width)
-{
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
-    return text;
-}
 
 } // namespace
 
@@ -78,18 +68,9 @@ void RvDbNameModalDialog::chooseProject()
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         path.erase(dot);
     path += ".rvl";
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        char question[NameSize + 64];
-        std::snprintf(question, sizeof question, "File '%s' already exists. Do you want to replace it?",
-                      path.c_str());
-        if (vYNReplyDialog(this).AskYN(question) != 1)
-            return;
-    }
-    std::snprintf(ProjectFile, sizeof ProjectFile, "%s", path.c_str());
-    const std::size_t s = path.rfind('/');
-    SetString(500, padded(s == std::string::npos ? path : path.substr(s + 1), 20).c_str());
-    RevealDialogRow(*this, 1002, 501, 110);
+    if (!MayReplaceProjectFile(*this, path, path))
+        return;
+    SetProjectRow(*this, ProjectFile, sizeof ProjectFile, path);
 }
 
 void RvDbNameModalDialog::chooseDatabase(ItemVal button)
@@ -119,10 +100,8 @@ void RvDbNameModalDialog::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
         chooseDatabase(id);
         return;
     case M_OK:
-        if (!ProjectFile[0] || !WfDiscDb[0] || !RootDb[0] || !OriginDb[0]) {
-            vNoticeDialog(this).Notice("Input File Db Names is not compleet.");
+        if (!DbNamesComplete(*this, ProjectFile, WfDiscDb, RootDb, OriginDb))
             return;
-        }
         CloseDialog(M_OK);
         return;
     default:

@@ -2,7 +2,10 @@
 
 #include <ravlin/gui/vFileSelect.h>
 
+#include <cstdio>
 #include <string>
+
+#include <sys/stat.h>
 
 void RevealDialogRow(vDialog &dialog, ItemVal label, ItemVal box, ItemVal button)
 {
@@ -35,4 +38,33 @@ bool ChooseDbFile(vModalDialog &dialog, const DbFileRow &row, int fieldSize, std
     if (row.nextLabel)
         RevealDialogRow(dialog, row.nextLabel, row.nextBox, row.nextButton);
     return true;
+}
+
+bool MayReplaceProjectFile(vModalDialog &dialog, const std::string &path, const std::string &shown)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return true;
+    const std::string question = "File '" + shown + "' already exists. Do you want to replace it?";
+    return vYNReplyDialog(&dialog).AskYN(question.c_str()) == 1;
+}
+
+void SetProjectRow(vDialog &dialog, char *field, std::size_t fieldSize, const std::string &path)
+{
+    std::snprintf(field, fieldSize, "%s", path.c_str());
+    const std::size_t slash = path.rfind('/');
+    std::string shown = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (shown.size() < 20)
+        shown.append(20 - shown.size(), ' ');
+    dialog.SetString(500, shown.c_str());
+    RevealDialogRow(dialog, 1002, 501, 110);
+}
+
+bool DbNamesComplete(vModalDialog &dialog, const char *projectFile, const char *wfdisc, const char *root,
+                     const char *origin)
+{
+    if (projectFile[0] && wfdisc[0] && root[0] && origin[0])
+        return true;
+    vNoticeDialog(&dialog).Notice("Input File Db Names is not compleet.");
+    return false;
 }

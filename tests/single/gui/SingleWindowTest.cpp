@@ -1,5 +1,6 @@
 // The main window of the single-orbit build: New through WindowCommand on
 // the single-orbit fixture, offscreen.
+#include "ListEntries.h"
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
@@ -24,13 +25,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts entries(const StringList &list)
-{
-    Texts out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 void scriptFileSelect(Harness &h, const std::string &name)
 {

@@ -1,6 +1,7 @@
 // The steps of New (without the window) on the single-orbit fixture: record
 // lists named "sta:chan", stations compared as whole names.
 #include "RecordTableHelper.h"
+#include "ListEntries.h"
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts entries(const StringList &list)
-{
-    Texts out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 NewProjectNames names(const std::string &dir)
 {

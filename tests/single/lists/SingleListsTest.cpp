@@ -2,6 +2,7 @@
 // 48-character period and discretization entries, the "Reley" notice,
 // look-ups by whole key.
 #include "RecordTableHelper.h"
+#include "ListEntries.h"
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts entries(const StringList &list)
-{
-    Texts out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using ravtest::entries;
 
 // The fixture's record table in a project state.
 void loadFixture(RavlinProjectState &state, const std::string &dir)

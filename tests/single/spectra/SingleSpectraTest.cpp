@@ -197,6 +197,21 @@ Model layered(const char *name)
     return m;
 }
 
+// The input files of the ten-frequency band 50 to 240 s of the tests, with
+// the models and the model-station pairs, written into directory.
+CalcFileInput bandInput(const CSet_Models &set, const std::vector<std::string> &modelStation,
+                        const std::string &directory)
+{
+    CalcFileInput in;
+    in.Kmax = 10;
+    in.Tmin = 50.0f;
+    in.Tmax = 240.0f;
+    in.Model_Station = modelStation;
+    in.Models = &set;
+    in.Directory = directory;
+    return in;
+}
+
 } // namespace
 
 TEST(SingleTorvix, StationBlockColumnsAndStructureNumbers)
@@ -214,14 +229,8 @@ TEST(SingleTorvix, StationBlockColumnsAndStructureNumbers)
     ASSERT_EQ(Build_Single_Lines(10, 50.0f, 240.0f, pairs, lines, message), 0) << message;
 
     ravtest::TempDir dir;
-    CalcFileInput in;
-    in.Kmax = 10;
-    in.Tmin = 50.0f;
-    in.Tmax = 240.0f;
+    CalcFileInput in = bandInput(set, {"A       KIV", "A       OBN", "B       PET"}, dir.path());
     in.Source_Model = "000";
-    in.Model_Station = {"A       KIV", "A       OBN", "B       PET"};
-    in.Models = &set;
-    in.Directory = dir.path();
     ASSERT_EQ(Prepare_Torvix(in, lines, static_cast<int>(lines.size()), message), 0) << message;
     const std::vector<std::string> file = fileLines(dir.file("torvix.inp"));
     const std::string all = ravtest::readFile(dir.file("torvix.inp"));
@@ -307,14 +316,8 @@ TEST(SinglePaldin, BandsWithTheFixedMargins)
     char message[DRIVER_MESSAGE_SIZE] = "";
     ASSERT_EQ(Build_Single_Lines(10, 50.0f, 240.0f, pairs, lines, message), 0) << message;
     ravtest::TempDir dir;
-    CalcFileInput in;
-    in.Kmax = 10;
-    in.Tmin = 50.0f;
-    in.Tmax = 240.0f;
-    in.Model_Station = {"A       KIV"};
-    in.Models = &set;
+    CalcFileInput in = bandInput(set, {"A       KIV"}, dir.path());
     in.Event_Depth = 30.0f;
-    in.Directory = dir.path();
     ASSERT_EQ(Prepare_Paldin(in, lines, static_cast<int>(lines.size()), message), 0) << message;
     const std::vector<std::string> file = fileLines(dir.file("paldin.inp"));
     ASSERT_GT(file.size(), 10u);

@@ -24,15 +24,8 @@ TEST(ReaderOnARealInversion, DataSetsFollowTheProtocol)
 {
     grispTestApp();
     ravtest::TempDir dir;
-    QStringList gen{"--out", "db", "--event", "12,140,20", "--mechanism", "120,90,0,3e19"};
-    for (const char *s : {"ST01,46.289,148.287", "ST02,33.783,-172.910", "ST03,-3.002,-159.457",
-                          "ST04,-46.066,-167.012", "ST05,-72.832,103.989", "ST06,-11.617,107.483",
-                          "ST07,14.975,83.377", "ST08,55.491,67.940"})
-        gen << "--station" << s;
-    ASSERT_EQ(runProgram(SYNTHETIC_EVENT_PROGRAM, gen).code, 0);
-    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "linux");
-    const ProgramRun batch = runProgram(
-        RAVLIN_BATCH_PROGRAM, {"--project", "db/quake.rvl", "--database", "db/synth", "--depths", "10,5,4"}, 300000);
+    const ProgramRun batch =
+        runRealInversion(SYNTHETIC_EVENT_PROGRAM, RAVLIN_BATCH_PROGRAM, "12,140,20", "120,90,0,3e19", "10,5,4");
     ASSERT_EQ(batch.code, 0) << batch.out.toStdString();
     const std::string kelvo = dir.file("db/quake.RVL/KEL_VO");
 

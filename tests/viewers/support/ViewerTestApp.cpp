@@ -1,5 +1,7 @@
 #include "ViewerTestApp.h"
 
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QProcess>
@@ -40,4 +42,19 @@ ProgramRun runProgram(const QString &program, const QStringList &args, int timeo
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.out = p.readAllStandardOutput();
     return r;
+}
+
+ProgramRun runRealInversion(const QString &generator, const QString &batch, const QString &event,
+                            const QString &mechanism, const QString &depths)
+{
+    QStringList gen{"--out", "db", "--event", event, "--mechanism", mechanism};
+    for (const char *s : {"ST01,46.289,148.287", "ST02,33.783,-172.910", "ST03,-3.002,-159.457",
+                          "ST04,-46.066,-167.012", "ST05,-72.832,103.989", "ST06,-11.617,107.483",
+                          "ST07,14.975,83.377", "ST08,55.491,67.940"})
+        gen << "--station" << s;
+    const ProgramRun generated = runProgram(generator, gen);
+    if (generated.code != 0)
+        return generated;
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "linux");
+    return runProgram(batch, {"--project", "db/quake.rvl", "--database", "db/synth", "--depths", depths}, 300000);
 }

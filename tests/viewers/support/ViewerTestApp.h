@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -21,3 +22,13 @@ struct ProgramRun {
     QByteArray out;
 };
 ProgramRun runProgram(const QString &program, const QStringList &args, int timeoutMs = 60000);
+
+// A real inversion in the current directory: the generator (synthetic-event)
+// writes the database db/ of an earthquake at event ("lat,lon,depth") with
+// mechanism ("strike,dip,slip,moment") recorded at eight stations 35 to 88
+// degrees around 12 N, 140 E; the batch program (ravlin-batch) analyses
+// db/quake.rvl over the trial depths ("first,step,count") and leaves
+// db/quake.RVL/KEL_VO.  The run of the step that failed, or of the batch
+// program.
+ProgramRun runRealInversion(const QString &generator, const QString &batch, const QString &event,
+                            const QString &mechanism, const QString &depths);
