@@ -352,6 +352,19 @@ void ControlTable::readItems(Control &c, const void *items)
     }
 }
 
+// The height of one row of the list, the same whether it holds rows or not
+// (an empty list measures a row of a probe list with its font and style).
+static int listRowHeight(QListWidget *l)
+{
+    if (l->count() > 0)
+        return l->sizeHintForRow(0);
+    QListWidget probe;
+    probe.setStyle(l->style());
+    probe.setFont(l->font());
+    probe.addItem(QStringLiteral("X"));
+    return probe.sizeHintForRow(0);
+}
+
 QSize ControlTable::naturalSize(Control &c) const
 {
     QWidget *w = c.widget;
@@ -394,7 +407,7 @@ QSize ControlTable::naturalSize(Control &c) const
         int widest = 10 * cw;
         for (int r = 0; r < l->count(); ++r)
             widest = std::max(widest, fm.horizontalAdvance(l->item(r)->text()));
-        const int rowHeight = l->count() > 0 ? std::max(l->sizeHintForRow(0), fm.height()) : fm.height() + 2;
+        const int rowHeight = std::max(listRowHeight(l), fm.height());
         const int frame = 2 * l->frameWidth();
         const int bar = l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l);
         return QSize(widest + frame + bar + 12, rows * rowHeight + frame + 2);
@@ -451,9 +464,14 @@ void ControlTable::layout()
     const bool bar = mode_ == Mode::Bar;
     const int gap = bar ? kBarGap : kGap;
     const int margin = bar ? kBarMargin : kDialogMargin;
-    for (Control &c : controls_)
-        if (c.type != C_Frame)
-            c.natural = naturalSize(c);
+    for (Control &c : controls_) {
+        if (c.type == C_Frame)
+            continue;
+        const QSize size = naturalSize(c);
+        // A list keeps the width its longest rows gave it: emptying it does
+        // not narrow the dialog and move the buttons under the pointer.
+        c.natural = c.type == C_List ? QSize(std::max(size.width(), c.natural.width()), size.height()) : size;
+    }
 
     std::vector<QRect> r(n);
     auto frameFit = [&](int f, const std::vector<bool> &placed) {

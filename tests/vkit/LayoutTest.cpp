@@ -199,3 +199,32 @@ TEST(VkitLayout, ComboBoxShowsItsWidestRowWhole)
     for (int i = 0; rows[i]; ++i)
         EXPECT_GE(field.width(), fm.horizontalAdvance(QString::fromLatin1(rows[i]))) << rows[i];
 }
+
+// Emptying a list neither narrows nor shortens it: the button right of it
+// stays where the pointer found it, and a list without rows is as tall as
+// one with rows.
+TEST(VkitLayout, EmptiedListKeepsItsPlaceAndSize)
+{
+    Harness h;
+    static const char *texts[] = {"ST01:1:LHT    2010 001 00:00:00", "ST01:1:LHZ    2010 001 00:00:00", nullptr};
+    const char *rows[] = {texts[0], texts[1], nullptr};
+    CommandObject table[] = {
+        {C_Label, 1000, 0, "Records", nullptr, CA_MainMsg, isSens, 0, 0, 0, 0, nullptr},
+        {C_List, 60, 0, "", rows, 0, isSens, 0, 0, 1000, 6, nullptr},
+        {C_Button, 110, 110, "Add All", nullptr, 0, isSens, 0, 60, 1000, 0, nullptr},
+        {C_Label, 120, 0, "Below", nullptr, 0, isSens, 0, 0, 60, 0, nullptr},
+        endOfList(),
+    };
+    RecordingDialog d(nullptr, "Lists");
+    d.AddDialogCmds(table);
+    const QRect list = h.geometry(d, 60), button = h.geometry(d, 110), below = h.geometry(d, 120);
+    rows[0] = nullptr;
+    d.SetValue(60, 0, ChangeList);
+    EXPECT_EQ(h.geometry(d, 60), list);
+    EXPECT_EQ(h.geometry(d, 110), button);
+    EXPECT_EQ(h.geometry(d, 120), below);
+    rows[0] = texts[0];
+    d.SetValue(60, 0, ChangeList);
+    EXPECT_EQ(h.geometry(d, 60), list);
+    EXPECT_EQ(h.overlaps(d), noOverlaps());
+}
