@@ -5,7 +5,10 @@
 #include <qwt_plot.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text_label.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -72,4 +75,27 @@ void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const Pr
         s.grid->setMinorPen(s.minor);
     }
     plot.setAutoReplot(autoReplot);
+}
+
+QSize titleFittingMinimum(const QwtPlot &plot, bool titleOverCanvas)
+{
+    QSize hint = plot.QwtPlot::minimumSizeHint();
+    const QwtTextLabel *label = plot.titleLabel();
+    if (!label || label->text().isEmpty())
+        return hint;
+    const QMargins m = plot.contentsMargins();
+    int width = label->sizeHint().width() + m.left() + m.right() + 2 * plot.frameWidth();
+    if (titleOverCanvas)
+        for (int axis : {int(QwtPlot::yLeft), int(QwtPlot::yRight)})
+            if (plot.axisEnabled(axis))
+                width += plot.axisWidget(axis)->sizeHint().width();
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
+QSize plotSizeHint(const QwtPlot &plot)
+{
+    const QSize own = plot.minimumSizeHint();
+    const QSize tickRoom = plot.QwtPlot::sizeHint() - own;
+    return (plot.QwtPlot::minimumSizeHint() + tickRoom).expandedTo(own);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSize>
 
 #include <functional>
 
@@ -29,3 +30,14 @@ PrintOptions printOptionsFor(const QPrinter &printer);
 using CanvasDecoration = std::function<void(QPainter *, const QwtScaleMap *)>;
 void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options,
                 const CanvasDecoration &afterCanvas = CanvasDecoration());
+
+// The smallest size of a plot that shows its whole title: Qwt's own
+// minimum, widened to the title and, when `titleOverCanvas` (the title
+// stands over the canvas alone), to the vertical axes beside it as well.
+QSize titleFittingMinimum(const QwtPlot &plot, bool titleOverCanvas);
+
+// The size hint of a plot whose minimumSizeHint() is its own: Qwt's room
+// for the ticks on top of Qwt's minimum, and at least the plot's minimum
+// (the plot's size policy makes the hint its smallest size, so the room
+// goes on top of Qwt's own minimum, not on top of the title's width).
+QSize plotSizeHint(const QwtPlot &plot);

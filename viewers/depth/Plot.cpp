@@ -8,7 +8,6 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_text.h>
-#include <qwt_text_label.h>
 
 #include <algorithm>
 
@@ -76,22 +75,12 @@ void Plot::ChangeFont(const QFont &font)
 
 QSize Plot::sizeHint() const
 {
-    // QwtPlot::sizeHint() is minimumSizeHint() plus room for the ticks;
-    // the plot's size policy makes the hint its smallest size, so the room
-    // goes on top of Qwt's own minimum, not on top of the title's width.
-    const QSize tickRoom = QwtPlot::sizeHint() - minimumSizeHint();
-    return (QwtPlot::minimumSizeHint() + tickRoom).expandedTo(minimumSizeHint());
+    return plotSizeHint(*this);
 }
 
 QSize Plot::minimumSizeHint() const
 {
-    QSize hint = QwtPlot::minimumSizeHint();
-    const QwtTextLabel *label = titleLabel();
-    if (label && !label->text().isEmpty()) {
-        const QMargins m = contentsMargins();
-        hint.setWidth(std::max(hint.width(), label->sizeHint().width() + m.left() + m.right() + 2 * frameWidth()));
-    }
-    return hint;
+    return titleFittingMinimum(*this, false);
 }
 
 void Plot::print(QPainter *painter, const QRect &target, const PrintOptions &options)

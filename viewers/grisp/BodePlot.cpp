@@ -13,7 +13,6 @@
 #include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
-#include <qwt_text_label.h>
 
 #include <QFontMetrics>
 #include <QResizeEvent>
@@ -150,26 +149,12 @@ int periodStepsThatFit(const QwtScaleEngine &engine, const QwtScaleDraw &draw, c
 
 QSize BodePlot::sizeHint() const
 {
-    // QwtPlot::sizeHint() is minimumSizeHint() plus room for the ticks;
-    // the plot's size policy makes the hint its smallest size, so the room
-    // goes on top of Qwt's own minimum, not on top of the title's width.
-    const QSize tickRoom = QwtPlot::sizeHint() - minimumSizeHint();
-    return (QwtPlot::minimumSizeHint() + tickRoom).expandedTo(minimumSizeHint());
+    return plotSizeHint(*this);
 }
 
 QSize BodePlot::minimumSizeHint() const
 {
-    QSize hint = QwtPlot::minimumSizeHint();
-    const QwtTextLabel *label = titleLabel();
-    if (!label || label->text().isEmpty())
-        return hint;
-    const QMargins m = contentsMargins();
-    int width = label->sizeHint().width() + m.left() + m.right() + 2 * frameWidth();
-    for (int axis : {int(QwtPlot::yLeft), int(QwtPlot::yRight)})
-        if (axisEnabled(axis))
-            width += axisWidget(axis)->sizeHint().width();
-    hint.setWidth(std::max(hint.width(), width));
-    return hint;
+    return titleFittingMinimum(*this, true);
 }
 
 void BodePlot::resizeEvent(QResizeEvent *event)
