@@ -13,6 +13,7 @@
 #include "AnalysisRoad.h"
 
 #include "ListEntries.h"
+#include "SpectralScript.h"
 #include "SyntheticEvent.h"
 #include "WindowTestSupport.h"
 #include "X11Session.h"
@@ -147,13 +148,7 @@ TEST(WindowEndToEnd, SyntheticThrustThroughTheWindow)
 
         // Spectral: 40 to 150 s for every record, then the common grid.
         m.h->onDialog([](DialogDriver &d) {
-            d.type(4002, "40");
-            d.type(4004, "150");
-            d.press(3002);
-            d.type(4012, "40");
-            d.type(4014, "150");
-            d.type(4020, "13");
-            d.press(3001);
+            ravtest::fillSpectralRange(d);
             EXPECT_TRUE(d.screenshot(shot("spectral")));
             d.press(M_OK);
         });

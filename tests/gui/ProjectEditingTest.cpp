@@ -6,6 +6,7 @@
 #include "WindowTestSupport.h"
 
 #include "ListEntries.h"
+#include "SpectralScript.h"
 
 #include <ravlin/RvlSave.h>
 #include <shell/shell.h>
@@ -78,13 +79,7 @@ void modelsOk(DialogDriver &d)
 
 void spectralOk(DialogDriver &d)
 {
-    d.type(4002, "40");
-    d.type(4004, "150");
-    d.press(3002);
-    d.type(4012, "40");
-    d.type(4014, "150");
-    d.type(4020, "13");
-    d.press(3001);
+    ravtest::fillSpectralRange(d);
     d.press(M_OK);
 }
 

@@ -9,6 +9,7 @@
 // PostScript files that ghostscript reads.  Screenshots of the window, of
 // each dialog met and (on X) of the viewers' windows go to
 // screenshots/single_e2e_*.png, on X to screenshots/xcb/single_*.png.
+#include "SpectralScript.h"
 #include "TestSupport.h"
 #include "X11Session.h"
 
@@ -137,13 +138,7 @@ void prepareProject(Harness &h_, RavlinCmdWindow *win, bool screenshots = false)
     ASSERT_TRUE(h->isSensitive(*win, RAVLIN_RANGE_ID));
 
     h->onDialog([take](DialogDriver &d) {
-        d.type(4002, "40");
-        d.type(4004, "150");
-        d.press(3002);
-        d.type(4012, "40");
-        d.type(4014, "150");
-        d.type(4020, "13");
-        d.press(3001);
+        ravtest::fillSpectralRange(d);
         take(d, "spectral");
         d.press(M_OK);
     });
