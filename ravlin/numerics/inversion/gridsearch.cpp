@@ -91,6 +91,22 @@ inline float phaseError(float yph, float ph)
     return e * e;
 }
 
+// One residual of a mechanism at a node: the node keeps its smallest
+// residual with that mechanism's moment, the dip angle and the depth their
+// smallest residuals.
+inline void keepSmallest(float residual, float moment, float &nodeResidual, float &nodeMoment, float &angleResidual,
+                         float &depthResidual)
+{
+    if (residual < nodeResidual) {
+        nodeResidual = residual;
+        nodeMoment = moment;
+    }
+    if (residual < angleResidual)
+        angleResidual = residual;
+    if (residual < depthResidual)
+        depthResidual = residual;
+}
+
 void progress(SearchResults &res)
 {
     res.nvar += 1;
@@ -313,28 +329,16 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                     fit[i - 1] = NodeFit{true, m0, ramp};
                     const float moment = m0 * 1e20f;
 
-                    if (ramp < unit.epsamp[i - 1][node]) {
-                        unit.epsamp[i - 1][node] = ramp;
-                        unit.am0[i - 1][node] = moment;
-                    }
-                    if (ramp < unit.epsamang[a - 1])
-                        unit.epsamang[a - 1] = ramp;
-                    if (ramp < unit.epsamdpt)
-                        unit.epsamdpt = ramp;
+                    keepSmallest(ramp, moment, unit.epsamp[i - 1][node], unit.am0[i - 1][node], unit.epsamang[a - 1],
+                                 unit.epsamdpt);
 
                     if (eqs.nph != 0) {
                         for (int k = 0; k < 2; ++k) {
                             const int v = 2 * i - 1 + k;
                             const float rpha = std::sqrt(phaseSum[k] / eqs.nph) / kPi;
                             const float eph = 1.0f - (1.0f - rpha) * (1.0f - ramp);
-                            if (eph < unit.epsph[v - 1][node]) {
-                                unit.epsph[v - 1][node] = eph;
-                                unit.am0_ph[v - 1][node] = moment;
-                            }
-                            if (eph < unit.epsphang[a - 1])
-                                unit.epsphang[a - 1] = eph;
-                            if (eph < unit.epsphdpt)
-                                unit.epsphdpt = eph;
+                            keepSmallest(eph, moment, unit.epsph[v - 1][node], unit.am0_ph[v - 1][node],
+                                         unit.epsphang[a - 1], unit.epsphdpt);
                         }
                     }
                 }
@@ -369,14 +373,8 @@ void searchUnit(Unit &unit, const SearchGrid &grid, const GridTrig &trig, const 
                         }
                         const float rpol = used > 0 ? float(wrong) / float(used) : 0.0f;
                         const float ep = 1.0f - (1.0f - rpol) * (1.0f - f.ramp);
-                        if (ep < unit.epsp[v - 1][node]) {
-                            unit.epsp[v - 1][node] = ep;
-                            unit.am0_p[v - 1][node] = f.m0 * 1e20f;
-                        }
-                        if (ep < unit.epspang[a - 1])
-                            unit.epspang[a - 1] = ep;
-                        if (ep < unit.epspdpt)
-                            unit.epspdpt = ep;
+                        keepSmallest(ep, f.m0 * 1e20f, unit.epsp[v - 1][node], unit.am0_p[v - 1][node],
+                                     unit.epspang[a - 1], unit.epspdpt);
                     }
                 }
             }
