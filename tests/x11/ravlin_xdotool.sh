@@ -1,10 +1,10 @@
 #!/bin/sh
 # The Ravlin program on a real X server, driven only by X input events
-# (xdotool through XTEST): File > Open... of a project that ravlin-batch
-# prepared on a synthetic earthquake, Build > Moment tensor (Yes, save),
-# View > Results (OK).  The real grisp and depth start from the results
-# command and must write PostScript files that ghostscript reads; the plot
-# scripts are recording stubs.  The computation must equal ravlin-batch's on
+# (xdotool through XTEST), in a comma-decimal locale: File > Open... of a
+# project that ravlin-batch prepared on a synthetic earthquake, Build >
+# Moment tensor (Yes, save), View > Results (OK).  The real grisp and
+# depth start from the results command and must write PostScript files
+# that ghostscript reads; the plot scripts are recording stubs.  The computation must equal ravlin-batch's on
 # the same database, File > Exit must end the program with status 0, and the
 # project must open again in a new Ravlin with View > Results enabled.
 # Screenshots go to SCREENSHOTS/xcb/xdotool_*.png.
@@ -119,7 +119,7 @@ cd "$work" || exit 1
     --station ST04,-46.1,-167.0 --station ST05,-72.8,104.0 --station ST06,-11.6,107.5 \
     --station ST07,15.0,83.4 --station ST08,55.5,67.9 >/dev/null || fail "synthetic-event"
 cd quake || exit 1
-"$BATCH" --project quake.rvl --database synth --depths 10,5,8 >"$work/batch.out" 2>&1 || fail "ravlin-batch"
+LC_ALL=C "$BATCH" --project quake.rvl --database synth --depths 10,5,8 >"$work/batch.out" 2>&1 || fail "ravlin-batch"
 grep -q 'Best solution: depth 30 km, moment 1e+20 N m, strike 30, dip 45, slip 90' "$work/batch.out" ||
     fail "ravlin-batch does not find the generated thrust: $(grep 'Best solution' "$work/batch.out")"
 # ravlin-batch's results are the reference; Ravlin computes its own on the
@@ -143,9 +143,14 @@ for v in grisp depth; do
 done
 PATH="$work/bin:$PATH"
 
+# Ravlin runs in a German-speaking session, whose numbers have decimal
+# commas: the files it writes must still equal ravlin-batch's, written
+# under "C".
+locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || fail "the locale de_DE.UTF-8 is not installed (package locales-all)"
+
 # start_ravlin: Ravlin in the current directory; sets pid and main.
 start_ravlin() {
-    "$RAVLIN" >/dev/null 2>>"$work/ravlin.err" &
+    LC_ALL=de_DE.UTF-8 "$RAVLIN" >/dev/null 2>>"$work/ravlin.err" &
     pid=$!
     wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
     main=$(window 'Vadozu Rirozi V Avo')
