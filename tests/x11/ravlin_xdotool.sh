@@ -4,9 +4,10 @@
 # project that ravlin-batch prepared on a synthetic earthquake, Build >
 # Moment tensor (Yes, save), View > Results (OK).  The real grisp and
 # depth start from the results command and must write PostScript files
-# that ghostscript reads; the plot scripts are recording stubs.  The computation must equal ravlin-batch's on
-# the same database, File > Exit must end the program with status 0, and the
-# project must open again in a new Ravlin with View > Results enabled.
+# that ghostscript reads; the plot scripts are recording stubs.  The
+# computation must equal ravlin-batch's on the same database, File > Exit
+# must end the program with status 0, and the project must open again in a
+# new Ravlin with View > Results enabled.
 # Screenshots go to SCREENSHOTS/xcb/xdotool_*.png.
 #
 # Arguments: Ravlin synthetic-event ravlin-batch grisp depth window_shot
