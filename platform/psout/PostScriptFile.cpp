@@ -27,11 +27,16 @@ bool PostScriptFile::begin()
 {
     if (active_)
         return true;
-    out_.setFileName(target_);
-    if (!out_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The temporary file lies beside the target, so that the final rename
+    // stays within one file system; it refuses a target that exists but
+    // cannot be written.
+    out_ = std::make_unique<QSaveFile>(target_);
+    if (!out_->open(QIODevice::WriteOnly)) {
+        out_.reset();
         return false;
+    }
     if (!pdf_.open()) {
-        out_.close();
+        out_.reset();
         return false;
     }
     // QPrinter opens the file again by name; the handle only keeps the name
@@ -45,8 +50,8 @@ bool PostScriptFile::begin()
 
 bool PostScriptFile::fail(const QString &why)
 {
-    out_.resize(0);
-    out_.close();
+    // Without a commit the temporary file is removed and the target stays.
+    out_.reset();
     std::fprintf(stderr, "%s: %s\n", QFile::encodeName(target_).constData(), why.toLocal8Bit().constData());
     std::fflush(stderr);
     return false;
@@ -84,11 +89,11 @@ bool PostScriptFile::finish()
     }
     if (ps.isEmpty())
         return fail(QStringLiteral("PostScript not written: %1 gave no output").arg(QString::fromLatin1(converter())));
-    if (out_.write(ps) != ps.size() || !out_.flush())
-        return fail(QStringLiteral("PostScript not written: %1").arg(out_.errorString()));
-    out_.close();
-    if (out_.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("PostScript not written: %1").arg(out_.errorString()));
+    if (out_->write(ps) != ps.size())
+        return fail(QStringLiteral("PostScript not written: %1").arg(out_->errorString()));
+    if (!out_->commit())
+        return fail(QStringLiteral("PostScript not written: %1").arg(out_->errorString()));
+    out_.reset();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -217,9 +218,18 @@ TEST_F(PostScriptFileTest, UnopenableTargetGivesNoFileAndNoMessage)
     EXPECT_FALSE(ravtest::fileExists(target));
 }
 
-// Without a working converter the target is left empty (an old file is not
-// kept under the new name) and one line on stderr says why.
-TEST_F(PostScriptFileTest, MissingOrFailingConverterLeavesEmptyTargetAndOneLine)
+// The names in a directory, sorted ("." and ".." left out).
+QStringList entries(const std::string &dir)
+{
+    return QDir(QString::fromStdString(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                        QDir::Name);
+}
+
+// Without a working converter nothing replaces the target: an earlier file
+// keeps its bytes, where there was none there is still none, no temporary
+// file is left beside it or in the temporary directory, and one line on
+// stderr says why.
+TEST_F(PostScriptFileTest, MissingOrFailingConverterKeepsTheEarlierFile)
 {
     ravtest::makeDirs(dir.file("bin-failing"));
     ravtest::makeDirs(dir.file("bin-empty"));
@@ -230,6 +240,16 @@ TEST_F(PostScriptFileTest, MissingOrFailingConverterLeavesEmptyTargetAndOneLine)
     ravtest::makeDirs(silentDir);
     ravtest::writeFile(silentDir + "/pdftops", "#!/bin/sh\nexit 0\n");
     chmod((silentDir + "/pdftops").c_str(), 0755);
+    // A converter that writes half a file and then fails.
+    const std::string partialDir = dir.file("bin-partial");
+    ravtest::makeDirs(partialDir);
+    ravtest::writeFile(partialDir + "/pdftops", "#!/bin/sh\necho '%!PS-Adobe-3.0'\necho 'I/O Error' >&2\nexit 1\n");
+    chmod((partialDir + "/pdftops").c_str(), 0755);
+
+    // An earlier plot: PostScript of some size with bytes of every value.
+    std::string earlier = "%!PS-Adobe-3.0\n";
+    for (int i = 0; earlier.size() < 37000; ++i)
+        earlier += static_cast<char>(i % 256);
 
     // PATH holds only directories without a real pdftops; /bin keeps sh.
     struct Case {
@@ -239,28 +259,60 @@ TEST_F(PostScriptFileTest, MissingOrFailingConverterLeavesEmptyTargetAndOneLine)
         {dir.file("bin-empty"), "cannot start pdftops"},
         {dir.file("bin-failing") + ":/bin", "pdftops failed: Syntax Error: broken"},
         {silentDir + ":/bin", "pdftops gave no output"},
+        {partialDir + ":/bin", "pdftops failed: I/O Error"},
     };
     int n = 0;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::string target = dir.file("conv" + std::to_string(n++) + ".ps");
-        ravtest::writeFile(target, "old contents\n");
-        psout::PostScriptFile ps(QString::fromStdString(target));
-        ASSERT_TRUE(ps.begin());
-        paintPages(ps.printer(), 1, "x");
-        std::string msg;
-        {
-            ravtest::ScopedEnv path("PATH", c.path);
-            ravtest::StderrCapture err;
-            EXPECT_FALSE(ps.finish());
-            msg = err.stop();
+        for (bool hadFile : {true, false}) {
+            SCOPED_TRACE(c.path + (hadFile ? ", earlier file" : ", no earlier file"));
+            const std::string out = dir.file("out" + std::to_string(n++));
+            const std::string tmp = out + "/tmp";
+            ravtest::makeDirs(tmp);
+            const std::string target = out + "/am_depth.ps";
+            if (hadFile)
+                ravtest::writeFile(target, earlier);
+            std::string msg;
+            {
+                ravtest::ScopedEnv tmpdir("TMPDIR", tmp);
+                psout::PostScriptFile ps(QString::fromStdString(target));
+                ASSERT_TRUE(ps.begin());
+                paintPages(ps.printer(), 1, "x");
+                ravtest::ScopedEnv path("PATH", c.path);
+                ravtest::StderrCapture err;
+                EXPECT_FALSE(ps.finish());
+                msg = err.stop();
+            }
+            if (hadFile) {
+                EXPECT_EQ(entries(out), QStringList({"am_depth.ps", "tmp"}));
+                EXPECT_TRUE(ravtest::readFile(target) == earlier) << "the earlier file was changed";
+            } else {
+                EXPECT_EQ(entries(out), QStringList({"tmp"}));
+            }
+            EXPECT_TRUE(entries(tmp).isEmpty()) << entries(tmp).join(' ').toStdString();
+            EXPECT_EQ(std::count(msg.begin(), msg.end(), '\n'), 1) << msg;
+            EXPECT_NE(msg.find(target), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
         }
-        EXPECT_TRUE(ravtest::fileExists(target));
-        EXPECT_EQ(ravtest::readFile(target), "");
-        EXPECT_EQ(std::count(msg.begin(), msg.end(), '\n'), 1) << msg;
-        EXPECT_NE(msg.find(target), std::string::npos) << msg;
-        EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
     }
+}
+
+// A successful conversion leaves the target alone beside it, with the
+// permissions an earlier file had.
+TEST_F(PostScriptFileTest, ReplacedTargetLeavesNothingBeside)
+{
+    ravtest::makeDirs(dir.file("out"));
+    const std::string target = dir.file("out/chart.ps");
+    ravtest::writeFile(target, "old\n");
+    chmod(target.c_str(), 0640);
+    psout::PostScriptFile ps(QString::fromStdString(target), 72);
+    ASSERT_TRUE(ps.begin());
+    paintPages(ps.printer(), 1, "new");
+    ASSERT_TRUE(ps.finish());
+    EXPECT_EQ(entries(dir.file("out")), QStringList({"chart.ps"}));
+    EXPECT_EQ(ravtest::readFile(target).rfind("%!PS-Adobe", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 // A file begun and never finished explicitly is still converted.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -59,6 +60,63 @@ TEST(DepthProcess, WritesItsPostScriptFileAndStaysOpen)
     EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_NE(text.find("\n%%Pages: 1\n"), std::string::npos);
     EXPECT_NE(text.find("%%EOF"), std::string::npos);
+}
+
+// Without a working pdftops the window still opens, the PostScript file of
+// an earlier run keeps its bytes, nothing else appears beside it, and one
+// line on stderr says why.
+TEST(DepthProcess, FailedPostScriptKeepsTheEarlierFile)
+{
+    depthTestApp();
+    ravtest::TempDir dir;
+    ravtest::makeDirs(dir.file("home"));
+    ravtest::makeDirs(dir.file("KEL_VO"));
+    ravtest::makeDirs(dir.file("RESULTS/DEPTH.PS"));
+    ravtest::makeDirs(dir.file("no-pdftops"));
+    ravtest::writeFile(dir.file("KEL_VO/epsamdpt"), ravtest::readFile(ravtest::dataPath("viewers/depth/epsamdpt")));
+    const std::string ps = dir.file("RESULTS/DEPTH.PS/am_depth.ps");
+    std::string earlier = "%!PS-Adobe-3.0\n%%Title: am_depth.ps of the run before\n";
+    while (earlier.size() < 37000)
+        earlier += "0 0 moveto 100 100 lineto stroke\n";
+    ravtest::writeFile(ps, earlier);
+
+    QProcess depth;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(dir.file("home")));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("home/.config")));
+    env.insert("PATH", QString::fromStdString(dir.file("no-pdftops")));
+    depth.setProcessEnvironment(env);
+    depth.setWorkingDirectory(QString::fromStdString(dir.file("KEL_VO")));
+    depth.start(DEPTH_PROGRAM, {"epsamdpt", "../RESULTS/DEPTH.PS/am_depth.ps"});
+    ASSERT_TRUE(depth.waitForStarted());
+
+    // Wait (bounded) for the line on stderr.
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray err;
+    while (clock.elapsed() < 60000 && depth.state() == QProcess::Running && !err.contains("PostScript not written")) {
+        depth.waitForReadyRead(100);
+        err += depth.readAllStandardError();
+    }
+    QThread::msleep(200);
+    err += depth.readAllStandardError();
+    const bool running = depth.state() == QProcess::Running;
+    if (running) {
+        ::kill(static_cast<pid_t>(depth.processId()), SIGTERM);
+        if (!depth.waitForFinished(10000)) {
+            depth.kill();
+            depth.waitForFinished();
+        }
+    }
+    EXPECT_TRUE(running) << "the window stays open";
+    EXPECT_TRUE(ravtest::readFile(ps) == earlier) << "the earlier file was changed";
+    EXPECT_EQ(QDir(QString::fromStdString(dir.file("RESULTS/DEPTH.PS"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"am_depth.ps"}));
+    const QStringList lines = QString::fromLocal8Bit(err).split('\n').filter("PostScript not written");
+    ASSERT_EQ(lines.size(), 1) << err.toStdString();
+    EXPECT_TRUE(lines[0].contains("am_depth.ps")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("pdftops")) << lines[0].toStdString();
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // in two steps: the caller paints with an ordinary QPainter onto printer(),
 // a QPrinter in PDF format writing into a temporary file, and finish() turns
 // that PDF into DSC-conforming PostScript with poppler's "pdftops", started
-// directly with an argument list (no shell), and copies its output into the
-// target file.
+// directly with an argument list (no shell), and writes its output into a
+// temporary file beside the target, which then replaces the target.
 //
 //     psout::PostScriptFile ps(fileName);        // screen resolution
 //     if (!ps.begin())
@@ -15,15 +15,18 @@
 //     ps.finish();
 //
 // Failure behaviour:
-// - begin() opens the target first, creating or truncating it.  When that
-//   fails it returns false silently and nothing is painted or written.
-// - When the converter is missing, fails or times out, or the target cannot
-//   be written, finish() leaves the target empty, writes one line to stderr
-//   and returns false.
+// - begin() makes the temporary file beside the target; an existing target
+//   is not touched yet.  When the target's directory does not exist or the
+//   target cannot be written, begin() returns false silently and nothing is
+//   painted or written.
+// - Only a complete conversion replaces the target.  When the converter is
+//   missing, fails or times out, or the file cannot be written, finish()
+//   removes the temporary file, leaves an earlier target as it was (or no
+//   target at all), writes one line to stderr and returns false.
 #pragma once
 
-#include <QFile>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -43,9 +46,9 @@ public:
     PostScriptFile(const PostScriptFile &) = delete;
     PostScriptFile &operator=(const PostScriptFile &) = delete;
 
-    // Opens (creates or truncates) the target and sets the printer up to
-    // write a temporary PDF.  Returns false when the target cannot be opened
-    // or no temporary file can be made.
+    // Makes the temporary file beside the target and sets the printer up to
+    // write a temporary PDF.  Returns false when the target cannot be
+    // written or no temporary file can be made.
     bool begin();
     // True between a successful begin() and finish().
     bool isActive() const { return active_; }
@@ -55,8 +58,8 @@ public:
     // it must be ended before finish().
     QPrinter &printer() { return *printer_; }
 
-    // Converts the painted PDF and writes the PostScript into the target.
-    // Returns true when the target holds the converted file.
+    // Converts the painted PDF and puts the PostScript in place of the
+    // target.  Returns true when the target holds the converted file.
     bool finish();
 
     const QString &target() const { return target_; }
@@ -71,7 +74,7 @@ private:
 
     QString target_;
     std::unique_ptr<QPrinter> printer_;
-    QFile out_;
+    std::unique_ptr<QSaveFile> out_; // the PostScript, renamed to the target on success
     QTemporaryFile pdf_;
     bool active_ = false;
 };
