@@ -125,7 +125,7 @@ TEST(ZelChartPrint, ThirteenRowsGiveTwoPostScriptPages)
         d.press(M_OK);
     });
     const ChartData data = DiagonalChart(13);
-    ASSERT_EQ(PrintChartWithSetup(data, ChartMargins(1080)), 2);
+    ASSERT_EQ(PrintChartWithSetup(data), 2);
     const std::string ps = Slurp(file);
     EXPECT_EQ(Count(ps, "\n%%Page:"), 2);
     EXPECT_NE(ps.find("%%Pages: 2"), std::string::npos);
@@ -140,7 +140,7 @@ TEST(ZelChartPrint, CancelledSetupWritesNothing)
         d.type(10, tmp.file("EventsStaVel.ps"));
         d.press(M_Cancel);
     });
-    EXPECT_EQ(PrintChartWithSetup(DiagonalChart(13), ChartMargins(1080)), 0);
+    EXPECT_EQ(PrintChartWithSetup(DiagonalChart(13)), 0);
     EXPECT_FALSE(ravtest::fileExists(tmp.file("EventsStaVel.ps")));
 }
 

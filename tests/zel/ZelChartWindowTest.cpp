@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -306,5 +307,85 @@ TEST(ZelChartWindow, KeepsItsOwnCopiesOfLinesAndOrigins)
     h.press(*win, CHART_NEXT_ID); // draws again from the kept values
     EXPECT_EQ(win->pane()->data().title, title);
     EXPECT_EQ(win->pane()->data().rows.size(), 2u);
+    app.Exit();
+}
+
+// The paper does not depend on the screen the window opened on.  Run alone
+// this prints Letter and A4 from the window and renders the pages; the script
+// chart_print_screens.sh runs it on X screens of several heights, with
+// ZEL_CHART_PRINT_DIR naming where the pages go, and compares the renderings.
+TEST(ZelChartWindow, PrintsTheSamePaperOnEveryScreen)
+{
+    Harness h;
+    vApp app("chart", 1, 0, 0);
+    ravtest::TempDir tmp;
+    const char *given = std::getenv("ZEL_CHART_PRINT_DIR");
+    const std::string dir = given && *given ? given : tmp.path();
+    Origins o(2);
+    Lines lines(13);
+    auto *win = new myCmdWindow("Expected Velocities", 600, 600, &o.set, lines.get(), 0, 1, 0);
+    app.NewAppWin(win, "Expected Velocities", 600, 600);
+    // The window's own chart follows this screen.
+    const int screenHeight = QGuiApplication::primaryScreen()->size().height();
+    ravtest::writeFile(dir + "/screen-height", std::to_string(screenHeight) + "\n");
+    EXPECT_EQ(win->pane()->margins().side,
+              std::min(static_cast<int>(0.85 * screenHeight), zel::chart::kBackBufferSide));
+    const struct {
+        const char *name;
+        int choice;
+    } papers[] = {{"letter", 0}, {"a4", 1}};
+    for (const auto &paper : papers) {
+        const std::string file = dir + "/" + paper.name + ".ps";
+        h.onDialog([&](DialogDriver &d) {
+            d.type(10, file);
+            d.choose(20, paper.choice);
+            d.press(M_OK);
+        });
+        h.press(*win, CHART_PRINT_ID);
+        const std::string render = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r72 -sOutputFile='" + dir + "/" +
+                                   paper.name + "-%d.png' '" + file + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(render.c_str()), 0) << "ghostscript could not render " << file;
+        EXPECT_TRUE(ravtest::fileExists(dir + "/" + paper.name + "-2.png"));
+    }
+    app.Exit();
+}
+
+// A print that cannot be converted leaves the file of an earlier print as
+// it was, with one line on stderr; the next print with pdftops replaces it.
+TEST(ZelChartWindow, FailedPrintKeepsTheEarlierFile)
+{
+    Harness h;
+    vApp app("chart", 1, 0, 0);
+    ravtest::TempDir tmp;
+    Origins o(2);
+    Lines lines(2);
+    auto *win = new myCmdWindow("Expected Velocities", 600, 600, &o.set, lines.get(), 0, 1, 0);
+    app.NewAppWin(win, "Expected Velocities", 600, 600);
+    ravtest::makeDirs(tmp.file("out"));
+    ravtest::makeDirs(tmp.file("no-pdftops"));
+    const std::string file = tmp.file("out/EventsStaVel.ps");
+    const std::string earlier = "%!PS-Adobe-3.0\n%%Title: the chart printed before\n%%EOF\n";
+    ravtest::writeFile(file, earlier);
+    auto print = [&] {
+        h.onDialog([&](DialogDriver &d) {
+            d.type(10, file);
+            d.press(M_OK);
+        });
+        h.press(*win, CHART_PRINT_ID);
+    };
+    std::string err;
+    {
+        ravtest::ScopedEnv path("PATH", tmp.file("no-pdftops"));
+        ravtest::StderrCapture capture;
+        print();
+        err = capture.stop();
+    }
+    EXPECT_EQ(ravtest::readFile(file), earlier);
+    EXPECT_EQ(Count(err, "\n"), 1) << err;
+    EXPECT_NE(err.find(file + ": PostScript not written: cannot start pdftops"), std::string::npos) << err;
+    EXPECT_EQ(QDir(QString::fromStdString(tmp.file("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"EventsStaVel.ps"}));
+    print();
+    EXPECT_EQ(Count(ravtest::readFile(file), "\n%%Page:"), 1);
     app.Exit();
 }

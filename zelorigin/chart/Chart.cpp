@@ -62,18 +62,36 @@ std::string Format(const char *fmt, ...)
 
 } // namespace
 
-Margins ChartMargins(int physicalHeight)
+namespace {
+
+Margins MarginsOfSide(int side)
 {
     Margins m;
-    int side = physicalHeight > 0 ? Trunc(0.85 * physicalHeight) : 0;
-    if (side > kBackBufferSide)
-        side = kBackBufferSide;
     m.side = side;
     m.left = Trunc(0.07 * side);
     m.top = Trunc(0.18 * side);
     m.gap = Trunc(0.016 * side);
     m.offset = Trunc(0.033 * side);
     return m;
+}
+
+} // namespace
+
+Margins ChartMargins(int physicalHeight)
+{
+    int side = physicalHeight > 0 ? Trunc(0.85 * physicalHeight) : 0;
+    if (side > kBackBufferSide)
+        side = kBackBufferSide;
+    return MarginsOfSide(side);
+}
+
+PrintFrame PrintPageFrame(int pageWidth, int pageHeight)
+{
+    PrintFrame f;
+    const int shorter = pageWidth < pageHeight ? pageWidth : pageHeight;
+    f.margins = MarginsOfSide(shorter > 0 ? shorter : 0);
+    f.rect = {f.margins.left, f.margins.top, pageWidth - 2 * f.margins.left, pageHeight - 2 * f.margins.top};
+    return f;
 }
 
 int PageCount(int rows) { return rows <= 0 ? 0 : (rows + kRowsPerPage - 1) / kRowsPerPage; }

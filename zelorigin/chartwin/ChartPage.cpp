@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zel {
 namespace chart {
@@ -82,18 +83,46 @@ void DrawAxisLabels(vDC &dc, const Rect &a)
     }
 }
 
-void DrawCurve(vDC &dc, const ChartRow &row, const Rect &box, const Rect &a)
+// The largest font size (pixels), at most `size`, at which every text is
+// no wider than `width` and, when `lines` > 0, that many lines are no
+// higher than `height`.  1 when none fits.
+int FittingSize(vDC &dc, int size, const std::vector<std::string> &texts, int width, int lines, int height)
+{
+    for (; size > 1; --size) {
+        dc.SetFont(vFont::Pixels(vfSansSerif, size, vNormal, vNormal));
+        bool fits = true;
+        for (const std::string &t : texts)
+            fits = fits && dc.TextWidth(t.c_str()) <= width;
+        if (lines > 0) {
+            int ascent = 0, descent = 0;
+            fits = fits && lines * dc.TextHeight(ascent, descent) <= height;
+        }
+        if (fits)
+            break;
+    }
+    return size > 1 ? size : 1;
+}
+
+void DrawCurve(vDC &dc, const ChartRow &row, const Rect &box, const Rect &a, Medium medium)
 {
     const Curve c = ComputeCurve(row.d0, row.d, row.t0, row.t1);
     const int cx = a.x + a.width / 2, cy = a.y + a.height / 2;
     if (c.kind == Curve::Above10 || c.kind == Curve::Below2) {
+        const bool above = c.kind == Curve::Above10;
+        const char *legend = above ? "> 10 km/sec" : "< 2 km/sec";
+        int x = cx - static_cast<int>((above ? 0.25 : 0.22) * box.width);
+        int y = above ? cy - static_cast<int>(box.height / 4.0) : cy + static_cast<int>(box.height / 4.0);
+        if (medium == Medium::Paper) {
+            // On paper the plot's top margin is just high enough for the
+            // caption: the legend stays inside the plot, clear of it.
+            int ascent = 0, descent = 0;
+            dc.TextHeight(ascent, descent);
+            y = std::max(y, a.y + 1 + ascent);
+            y = std::min(y, a.y + a.height - 1 - descent);
+            x = std::min(std::max(x, a.x + 1), a.x + a.width - 1 - dc.TextWidth(legend));
+        }
         dc.SetBackground(kPlotFill);
-        if (c.kind == Curve::Above10)
-            dc.DrawText(cx - static_cast<int>(box.width / 4.0), cy - static_cast<int>(box.height / 4.0),
-                        "> 10 km/sec");
-        else
-            dc.DrawText(cx - static_cast<int>(0.22 * box.width), cy + static_cast<int>(box.height / 4.0),
-                        "< 2 km/sec");
+        dc.DrawText(x, y, legend);
         dc.SetBackground(kBackground);
         return;
     }
@@ -107,7 +136,7 @@ void DrawCurve(vDC &dc, const ChartRow &row, const Rect &box, const Rect &a)
 
 } // namespace
 
-void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int gap, int offset)
+void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int gap, int offset, Medium medium)
 {
     dc.Clear();
     const vPen savedPen = dc.GetPen();
@@ -123,9 +152,27 @@ void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int 
     for (int i = 0; i < n; ++i)
         dc.DrawRectangle(p.box[i].x, p.box[i].y, p.box[i].width, p.box[i].height);
 
-    // The layout gives the font sizes in device pixels.
-    const vFont captionFont = vFont::Pixels(vfSansSerif, p.captionFont, vNormal, vNormal);
-    const vFont rowFont = vFont::Pixels(vfSansSerif, p.rowFont, vNormal, vNormal);
+    // The layout gives the font sizes in device pixels.  On paper a point
+    // is large against the page, so the sizes are kept as far as the texts
+    // fit: the title and explanation lines the drawing rectangle's width,
+    // every row caption its box's top margin (without closing up its lines)
+    // and width.  The sizes hold for every page of the chart.
+    int captionSize = p.captionFont, rowSize = p.rowFont;
+    if (medium == Medium::Paper) {
+        std::vector<std::string> texts = ExplanationLines(data.eventRow, std::max(data.pages - 1, 0), data.pages);
+        texts.push_back(data.title);
+        captionSize = FittingSize(dc, captionSize, texts, r.width, 0, 0);
+        texts.clear();
+        size_t lines = 0;
+        for (const ChartRow &row : data.rows) {
+            texts.insert(texts.end(), row.caption.begin(), row.caption.end());
+            lines = std::max(lines, row.caption.size());
+        }
+        rowSize = FittingSize(dc, rowSize, texts, p.box[0].width - 2, static_cast<int>(lines),
+                              p.plot[0].y - p.box[0].y - 1);
+    }
+    const vFont captionFont = vFont::Pixels(vfSansSerif, captionSize, vNormal, vNormal);
+    const vFont rowFont = vFont::Pixels(vfSansSerif, rowSize, vNormal, vNormal);
 
     for (int i = 0; i < n; ++i) {
         dc.SetBrush(vBrush(kPlotFill));
@@ -166,7 +213,7 @@ void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int 
         for (size_t k = 0; k < baselines.size(); ++k)
             Centred(dc, box, baselines[k], row.caption[k]);
         DrawAxisLabels(dc, a);
-        DrawCurve(dc, row, box, a);
+        DrawCurve(dc, row, box, a, medium);
     }
 
     // The labels below the plots are drawn on their background, which
@@ -180,30 +227,36 @@ void DrawChartPage(vDC &dc, const ChartData &data, int page, const Rect &r, int 
     dc.SetBrush(savedBrush);
 }
 
-int PrintChart(const ChartData &data, vPrinter &printer, const Margins &m)
+int PrintChartPages(vDC &ps, const ChartData &data)
+{
+    const PrintFrame f = PrintPageFrame(ps.GetPhysWidth(), ps.GetPhysHeight());
+    const int pages = data.pages > 0 ? data.pages : 1; // an empty chart prints its empty page
+    for (int page = 0; page < pages; ++page) {
+        ps.BeginPage();
+        DrawChartPage(ps, data, page, f.rect, f.margins.gap, f.margins.offset, Medium::Paper);
+        if (page + 1 < pages)
+            ps.EndPage();
+    }
+    return pages;
+}
+
+int PrintChart(const ChartData &data, vPrinter &printer)
 {
     vPostScriptDC ps;
     ps.SetPrinter(printer);
     if (ps.BeginPrinting() != 1)
         return 0;
-    const Rect r{m.left, m.top, ps.GetPhysWidth() - 2 * m.left, ps.GetPhysHeight() - 2 * m.top};
-    const int pages = data.pages > 0 ? data.pages : 1; // an empty chart prints its empty page
-    for (int page = 0; page < pages; ++page) {
-        ps.BeginPage();
-        DrawChartPage(ps, data, page, r, m.gap, m.offset);
-        if (page + 1 < pages)
-            ps.EndPage();
-    }
+    const int pages = PrintChartPages(ps, data);
     ps.EndPrinting();
     return pages;
 }
 
-int PrintChartWithSetup(const ChartData &data, const Margins &m, vBaseWindow *parent)
+int PrintChartWithSetup(const ChartData &data, vBaseWindow *parent)
 {
     vPrinter printer;
     if (printer.Setup("EventsStaVel.ps", parent) != 1)
         return 0;
-    return PrintChart(data, printer, m);
+    return PrintChart(data, printer);
 }
 
 } // namespace chart

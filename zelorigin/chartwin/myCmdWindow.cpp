@@ -111,9 +111,9 @@ void CDrawIntervalsPane::ShowPage()
 
 int CDrawIntervalsPane::Print()
 {
-    // Every page is drawn from the kept values into its own rectangle; the
-    // current page and the screen rectangle stay as they are.
-    return zel::chart::PrintChartWithSetup(data_, margins_, paneWindow());
+    // Every page is drawn from the kept values into the paper's own frame;
+    // the current page and the screen rectangle stay as they are.
+    return zel::chart::PrintChartWithSetup(data_, paneWindow());
 }
 
 // ---- myCmdWindow -------------------------------------------------------------

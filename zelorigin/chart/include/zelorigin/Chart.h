@@ -37,12 +37,24 @@ struct Rect {
 // Chart side and margins, all in pixels (products truncated toward zero).
 struct Margins {
     int side = 0;   // S = trunc(0.85 x physical height), at most the back buffer
-    int left = 0;   // 0.07 S (printing)
-    int top = 0;    // 0.18 S (printing)
+    int left = 0;   // 0.07 S (page margins, see PrintPageFrame)
+    int top = 0;    // 0.18 S
     int gap = 0;    // 0.016 S (box layout)
     int offset = 0; // 0.033 S (box layout)
 };
 Margins ChartMargins(int physicalHeight);
+
+// The printed page, laid out from the page alone (points), so that the
+// paper looks the same whatever screen the chart was opened on: the
+// margins are those of a chart side equal to the page's shorter side, and
+// the drawing rectangle is (left, top, page width - 2 left, page height -
+// 2 top).  Letter (612 x 792) gives (42, 110, 528, 572) with gap 9 and
+// offset 20.
+struct PrintFrame {
+    Margins margins;
+    Rect rect;
+};
+PrintFrame PrintPageFrame(int pageWidth, int pageHeight);
 
 // Pages for a row count: rows / 12 rounded up, 0 for no rows.
 int PageCount(int rows);
