@@ -18,24 +18,54 @@
 
 namespace {
 
-TEST(DepthProcess, WritesItsPostScriptFileAndStaysOpen)
+// A KEL_VO directory with the curve file, a RESULTS/DEPTH.PS directory and
+// a home directory inside dir.
+void makeProject(const ravtest::TempDir &dir)
 {
-    depthTestApp();
-    ravtest::TempDir dir;
     ravtest::makeDirs(dir.file("home"));
     ravtest::makeDirs(dir.file("KEL_VO"));
     ravtest::makeDirs(dir.file("RESULTS/DEPTH.PS"));
     ravtest::writeFile(dir.file("KEL_VO/epsamdpt"), ravtest::readFile(ravtest::dataPath("viewers/depth/epsamdpt")));
-    const std::string ps = dir.file("RESULTS/DEPTH.PS/am_depth.ps");
+}
 
-    QProcess depth;
+// Starts depth from KEL_VO as the main program does; `path`, when given,
+// becomes its PATH.
+void startDepth(QProcess &depth, const ravtest::TempDir &dir, const std::string &path = std::string())
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", QString::fromStdString(dir.file("home")));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("home/.config")));
+    if (!path.empty())
+        env.insert("PATH", QString::fromStdString(path));
     depth.setProcessEnvironment(env);
     depth.setWorkingDirectory(QString::fromStdString(dir.file("KEL_VO")));
     depth.start(DEPTH_PROGRAM, {"epsamdpt", "../RESULTS/DEPTH.PS/am_depth.ps"});
+}
+
+// Ends depth by its process id; true when it was still running.
+bool stopDepth(QProcess &depth)
+{
+    const bool running = depth.state() == QProcess::Running;
+    if (running) {
+        ::kill(static_cast<pid_t>(depth.processId()), SIGTERM);
+        if (!depth.waitForFinished(10000)) {
+            depth.kill();
+            depth.waitForFinished();
+        }
+    }
+    return running;
+}
+
+TEST(DepthProcess, WritesItsPostScriptFileAndStaysOpen)
+{
+    depthTestApp();
+    ravtest::TempDir dir;
+    makeProject(dir);
+    const std::string ps = dir.file("RESULTS/DEPTH.PS/am_depth.ps");
+
+    QProcess depth;
+    startDepth(depth, dir);
     ASSERT_TRUE(depth.waitForStarted());
 
     // Wait (bounded) for the complete file.
@@ -48,15 +78,7 @@ TEST(DepthProcess, WritesItsPostScriptFileAndStaysOpen)
             break;
         QThread::msleep(100);
     }
-    const bool running = depth.state() == QProcess::Running;
-    if (running) {
-        ::kill(static_cast<pid_t>(depth.processId()), SIGTERM);
-        if (!depth.waitForFinished(10000)) {
-            depth.kill();
-            depth.waitForFinished();
-        }
-    }
-    EXPECT_TRUE(running) << "the window stays open after writing the file";
+    EXPECT_TRUE(stopDepth(depth)) << "the window stays open after writing the file";
     EXPECT_EQ(text.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_NE(text.find("\n%%Pages: 1\n"), std::string::npos);
     EXPECT_NE(text.find("%%EOF"), std::string::npos);
@@ -69,11 +91,8 @@ TEST(DepthProcess, FailedPostScriptKeepsTheEarlierFile)
 {
     depthTestApp();
     ravtest::TempDir dir;
-    ravtest::makeDirs(dir.file("home"));
-    ravtest::makeDirs(dir.file("KEL_VO"));
-    ravtest::makeDirs(dir.file("RESULTS/DEPTH.PS"));
+    makeProject(dir);
     ravtest::makeDirs(dir.file("no-pdftops"));
-    ravtest::writeFile(dir.file("KEL_VO/epsamdpt"), ravtest::readFile(ravtest::dataPath("viewers/depth/epsamdpt")));
     const std::string ps = dir.file("RESULTS/DEPTH.PS/am_depth.ps");
     std::string earlier = "%!PS-Adobe-3.0\n%%Title: am_depth.ps of the run before\n";
     while (earlier.size() < 37000)
@@ -81,14 +100,7 @@ TEST(DepthProcess, FailedPostScriptKeepsTheEarlierFile)
     ravtest::writeFile(ps, earlier);
 
     QProcess depth;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(dir.file("home")));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("home/.config")));
-    env.insert("PATH", QString::fromStdString(dir.file("no-pdftops")));
-    depth.setProcessEnvironment(env);
-    depth.setWorkingDirectory(QString::fromStdString(dir.file("KEL_VO")));
-    depth.start(DEPTH_PROGRAM, {"epsamdpt", "../RESULTS/DEPTH.PS/am_depth.ps"});
+    startDepth(depth, dir, dir.file("no-pdftops"));
     ASSERT_TRUE(depth.waitForStarted());
 
     // Wait (bounded) for the line on stderr.
@@ -101,15 +113,7 @@ TEST(DepthProcess, FailedPostScriptKeepsTheEarlierFile)
     }
     QThread::msleep(200);
     err += depth.readAllStandardError();
-    const bool running = depth.state() == QProcess::Running;
-    if (running) {
-        ::kill(static_cast<pid_t>(depth.processId()), SIGTERM);
-        if (!depth.waitForFinished(10000)) {
-            depth.kill();
-            depth.waitForFinished();
-        }
-    }
-    EXPECT_TRUE(running) << "the window stays open";
+    EXPECT_TRUE(stopDepth(depth)) << "the window stays open";
     EXPECT_TRUE(ravtest::readFile(ps) == earlier) << "the earlier file was changed";
     EXPECT_EQ(QDir(QString::fromStdString(dir.file("RESULTS/DEPTH.PS"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"am_depth.ps"}));
