@@ -283,6 +283,7 @@ TEST(ProjectEditing, GridCountBelowOneIsRefused)
             d.press(M_OK);
             EXPECT_TRUE(d.isOpen());
             EXPECT_EQ(d.text(c.id), "???");
+            EXPECT_TRUE(d.screenshot(std::string(RAVLIN_SCREENSHOT_DIR) + "/grid_count_" + std::to_string(c.id) + ".png"));
             d.press(M_Cancel);
         });
         m.win->WindowCommand(RAVLIN_PARAMETER_SPACE_ID, 1, C_ToggleIconButton);

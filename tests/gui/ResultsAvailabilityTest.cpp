@@ -122,6 +122,8 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
             build(m);
             EXPECT_TRUE(shown(m, c.notice));
             EXPECT_FALSE(resultsOffered(m));
+            EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/failed_build_" +
+                                                    std::to_string(&c - cases) + ".png"));
         }
         EXPECT_EQ(markLine(project), "0 Enable_Kelvo");
         if (c.resultsKept) {
