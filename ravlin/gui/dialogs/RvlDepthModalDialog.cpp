@@ -214,7 +214,8 @@ bool RvlDepthModalDialog::acceptOk()
         return false;
 
     // A count below 1 leaves the grid without a node: the inversion would
-    // run and find no solution.  The angle count has no text in this build.
+    // run and find no solution.  The angle count is held to it only where
+    // the dialog shows its text.
     const bool angles = VersionKelvo != 0;
     const struct {
         int count, least, most;

@@ -47,7 +47,8 @@ bool Same_Sampling_Interval(const SeiRecord &rec, float dt, const std::string &r
 {
     if (std::fabs(rec.dt - dt) <= 0.001f * dt)
         return true;
-    std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
+    std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                  "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
                   static_cast<double>(rec.dt), record.c_str(), static_cast<double>(dt));
     return false;
 }
