@@ -35,10 +35,15 @@ protected:
         state.Value_Polary_Minimum = 0.2f;
     }
 
-    void expectFinished()
+    // Back in the working directory, Compute released and "Ready"; Results
+    // made available only after a run that went through.
+    void expectFinished(bool succeeded)
     {
         EXPECT_EQ(ravtest::currentDir(), dir.path());
-        EXPECT_EQ(state.controls, (std::vector<std::vector<int>>{{106, 2, 0}, {145, 1, 1}, {145, 2, 0}}));
+        if (succeeded)
+            EXPECT_EQ(state.controls, (std::vector<std::vector<int>>{{106, 2, 0}, {145, 1, 1}, {145, 2, 0}}));
+        else
+            EXPECT_EQ(state.controls, (std::vector<std::vector<int>>{{106, 2, 0}}));
         EXPECT_EQ(state.texts, (std::vector<std::pair<int, std::string>>{{115, "Ready"}}));
     }
 
@@ -81,7 +86,7 @@ TEST_F(KelvoCalcTest, NoticesByErrorCode)
         EXPECT_EQ(KelvoCalc(state), c.err);
         ASSERT_EQ(state.notices.size(), 1u);
         EXPECT_EQ(state.notices[0], c.notice);
-        expectFinished();
+        expectFinished(false);
         std::remove((kelvo + "/list.err").c_str());
     }
 }
@@ -90,7 +95,7 @@ TEST_F(KelvoCalcTest, SuccessRunsInKelVoWithTheProjectValues)
 {
     EXPECT_EQ(KelvoCalc(state), 0);
     EXPECT_TRUE(state.notices.empty());
-    expectFinished();
+    expectFinished(true);
     ASSERT_EQ(fakes::kelvoCalls.size(), 1u);
     const fakes::KelvoCall &c = fakes::kelvoCalls[0];
     EXPECT_EQ(c.cwd, kelvo);

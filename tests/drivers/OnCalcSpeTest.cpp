@@ -210,7 +210,8 @@ TEST_F(OnCalcSpeTest, FixtureRunBuildsTreeFilesAndProtocol)
 
 // Every failure stops the run with its code and exact text, keeps the
 // protocol blocks written up to then and returns to the caller.  A record
-// that cannot be read stops the run before the result tree is touched.
+// that cannot be read or has another sampling interval, and a grid the
+// inversion cannot search, stop the run before the result tree is touched.
 TEST(OnCalcSpeFailures, CodesAndTexts)
 {
     struct Case {
@@ -238,7 +239,11 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
          "waveform file: No such file or directory",
          -1},
         {"sampling interval off by 0.2 %", [](DriverProject &p) { p.state.Delta_t_in_records = 1.002f; }, 5,
-         "Error: Sampling interval 1 s of record 'KIEV:1:LHT' differs from the project's 1.002 s", 0},
+         "Error: Sampling interval 1 s of record 'KIEV:1:LHT' differs from the project's 1.002 s", -1},
+        {"no depth in the grid", [](DriverProject &p) { p.state.Amount_of_Depth_Step = 0; }, 19,
+         "Error: The parameter grid has 0 source depths; the inversion takes 1 to 100", -1},
+        {"more dips than the inversion takes", [](DriverProject &p) { p.state.Amount_of_Dip_Step = 7; }, 19,
+         "Error: The parameter grid has 7 dips; the inversion takes 1 to 6", -1},
         {"more samples than the FFT length", [](DriverProject &p) { p.state.N2N_FFT = 1024; }, 5,
          "Error: Record KIEV:1:LHN (station KIEV, orbit 1, channel LHN, file 'wf/KIEV.1.x.LHN'): nsamp 2048 is "
          "more than the FFT length 1024",

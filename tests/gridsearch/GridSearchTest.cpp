@@ -381,7 +381,9 @@ struct ProgressRun {
 // What the "clear" of the test writes: a terminal's home and erase.
 const char kClearBytes[] = "\033[H\033[2J";
 
-ProgressRun runProgress(const SearchGrid &g, int depths)
+// The search of the grid over the given number of depths, its standard
+// output a file or, with terminal set, a terminal.
+ProgressRun runProgress(const SearchGrid &g, int depths, bool terminal)
 {
     ravtest::TempDir dir;
     ravtest::ScopedEnv log("STUB_LOG", dir.file("stub.log"));
@@ -396,7 +398,7 @@ ProgressRun runProgress(const SearchGrid &g, int depths)
     SearchSettings settings;
     inversion::beginSearch(*res, g, settings);
     auto eqs = makeSystem(basePairs());
-    StdoutCapture cap;
+    StdoutCapture cap(terminal);
     for (int d = 1; d <= depths; ++d)
         inversion::searchDepth(*res, *eqs, d, g, settings);
     ProgressRun run;
@@ -414,17 +416,21 @@ ProgressRun runProgress(const SearchGrid &g, int depths)
 
 TEST(GridSearch, ProgressEveryHundredNodes)
 {
-    const ProgressRun run = runProgress(fullGrid(), 1);
-    std::string expected;
-    for (int k = 1; k <= 801; k += 100) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%7d     variant of    %7d\n", k, 864);
-        expected += std::string(kClearBytes) + line;
+    // "clear" runs once; what it wrote comes before every line on a
+    // terminal, and never into a file.
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "file");
+        const ProgressRun run = runProgress(fullGrid(), 1, terminal);
+        std::string expected;
+        for (int k = 1; k <= 801; k += 100) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%7d     variant of    %7d\n", k, 864);
+            expected += (terminal ? kClearBytes : "") + std::string(line);
+        }
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.clears, 1);
+        EXPECT_EQ(run.nvar, 864);
     }
-    // "clear" runs once; what it wrote comes before every line.
-    EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(run.clears, 1);
-    EXPECT_EQ(run.nvar, 864);
 }
 
 // An isotropic angle (cos alpha below 1e-6) is searched at the first depth
@@ -435,7 +441,7 @@ TEST(GridSearch, IsotropicAngleIsSearchedOnce)
     g.ndip = 2;                        // 288 nodes per depth
     g.ang_dc_0 = float(kPi2 / 4);      // 90 degrees
     g.nz = 2;
-    const ProgressRun run = runProgress(g, 2);
+    const ProgressRun run = runProgress(g, 2, true);
     // Depth 1: dip 1 evaluated (nodes 1..144: lines at 1 and 101), dip 2
     // jumps by 144 (kvar 201 -> 401); depth 2 jumps by 288 (kvar -> 701).
     EXPECT_EQ(run.out, std::string(kClearBytes) + "      1     variant of        576\n" + kClearBytes +

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace searchtest {
@@ -95,11 +97,23 @@ void ray(double takeoff, double azimuth, float r[3])
     r[2] = float(std::sin(i) * std::sin(a));
 }
 
-StdoutCapture::StdoutCapture()
+StdoutCapture::StdoutCapture(bool terminal)
 {
-    char name[] = "/tmp/stdoutXXXXXX";
-    const int fd = mkstemp(name);
-    tmp_ = name;
+    int fd = -1;
+    if (terminal) {
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0)
+            std::abort();
+        termios raw;
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        fd = slave;
+    } else {
+        char name[] = "/tmp/stdoutXXXXXX";
+        fd = mkstemp(name);
+        tmp_ = name;
+    }
     f2cio::flush();
     std::fflush(stdout);
     saved_ = dup(1);
@@ -118,6 +132,18 @@ std::string StdoutCapture::stop()
     dup2(saved_, 1);
     close(saved_);
     saved_ = -1;
+    if (master_ >= 0) {
+        // With the terminal's last other end closed, the master hands out
+        // what is buffered and then fails.
+        std::string out;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(master_, buf, sizeof buf)) > 0)
+            out.append(buf, static_cast<size_t>(n));
+        close(master_);
+        master_ = -1;
+        return out;
+    }
     std::ifstream in(tmp_);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -44,15 +44,18 @@ void ray(double takeoff, double azimuth, float r[3]);
 // Node number (1-based) of dip, strike and slip indices.
 inline int node(int dip, int strike, int slip) { return slip + 12 * (strike - 1) + 144 * (dip - 1); }
 
-// Captures what the process writes to standard output (file descriptor 1).
+// Captures what the process writes to standard output (file descriptor 1):
+// into a file, or with terminal set into a pseudo-terminal in raw mode (so
+// that the bytes arrive as written).
 class StdoutCapture {
 public:
-    StdoutCapture();
+    explicit StdoutCapture(bool terminal = false);
     ~StdoutCapture();
     std::string stop();
 
 private:
     int saved_ = -1;
+    int master_ = -1;
     std::string tmp_;
 };
 

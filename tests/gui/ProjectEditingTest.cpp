@@ -260,6 +260,42 @@ TEST(ProjectEditing, GridWithoutPTAxisStoresTheDefaults)
     EXPECT_FLOAT_EQ(m.win->PT_minimum_Tension_Compression, 1.0f);
 }
 
+// A grid without a depth or a dip is refused at OK like one with too many:
+// beep, notice, "???" in the count; after Cancel the window keeps its grid
+// and offers no Build it did not offer before.
+TEST(ProjectEditing, GridCountBelowOneIsRefused)
+{
+    const struct {
+        ItemVal id;
+        const char *notice;
+    } cases[] = {{4003, "N Point of Depth < 1"}, {5003, "N Point of Dip < 1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.notice);
+        Workspace ws;
+        MainWindow m;
+        newProject(m);
+        const int depths = m.win->Amount_of_Depth_Step, dips = m.win->Amount_of_Dip_Step;
+        const bool build = m.h->isSensitive(*m.win, RAVLIN_MOMENT_TENSOR_ID);
+        const size_t notices = m.h->notices().size();
+        const int beeps = m.h->beeps();
+        m.h->onDialog([&](DialogDriver &d) {
+            d.type(c.id, "0");
+            d.press(M_OK);
+            EXPECT_TRUE(d.isOpen());
+            EXPECT_EQ(d.text(c.id), "???");
+            EXPECT_TRUE(d.screenshot(std::string(RAVLIN_SCREENSHOT_DIR) + "/grid_count_" + std::to_string(c.id) + ".png"));
+            d.press(M_Cancel);
+        });
+        m.win->WindowCommand(RAVLIN_PARAMETER_SPACE_ID, 1, C_ToggleIconButton);
+        ASSERT_EQ(m.h->notices().size(), notices + 1);
+        EXPECT_EQ(m.h->notices().back().second, c.notice);
+        EXPECT_EQ(m.h->beeps(), beeps + 1);
+        EXPECT_EQ(m.win->Amount_of_Depth_Step, depths);
+        EXPECT_EQ(m.win->Amount_of_Dip_Step, dips);
+        EXPECT_EQ(m.h->isSensitive(*m.win, RAVLIN_MOMENT_TENSOR_ID), build);
+    }
+}
+
 // Polarities without POLAR files: the notice only.  Answered no: nothing
 // saved, no dialog.
 TEST(ProjectEditing, PolaritiesWithoutFilesOrWithoutSaving)

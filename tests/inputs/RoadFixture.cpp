@@ -42,6 +42,24 @@ void walk(const std::string &root, const std::string &rel, std::map<std::string,
 
 } // namespace
 
+void setWfdiscField(const std::string &dir, const std::string &sta, const std::string &chan, int column, int width,
+                    const std::string &value)
+{
+    const std::string path = dir + "/synth.wfdisc";
+    std::vector<std::string> lines = ravtest::readLines(path);
+    std::string text;
+    for (std::string &l : lines) {
+        if (l.compare(0, sta.size() + 1, sta + " ") == 0 && l.compare(7, chan.size(), chan) == 0) {
+            std::string v = value;
+            if (static_cast<int>(v.size()) < width)
+                v = std::string(static_cast<size_t>(width) - v.size(), ' ') + v;
+            l.replace(static_cast<size_t>(column - 1), static_cast<size_t>(width), v);
+        }
+        text += l + "\n";
+    }
+    ravtest::writeFile(path, text);
+}
+
 std::vector<synthetic::Station> stationsAround(const synthetic::Event &event, const char *prefix,
                                                const std::vector<double> &distances,
                                                const std::vector<double> &azimuths)

@@ -15,6 +15,12 @@ namespace inputs {
 // Writes the synthetic database (synth.*, wf/, response/, MODELS/) into dir.
 void generateEvent(const std::string &dir);
 
+// Sets a field of the wfdisc row of sta and chan in dir/synth.wfdisc,
+// right-aligned in its columns (1-based first column and width of the CSS
+// 3.0 layout).
+void setWfdiscField(const std::string &dir, const std::string &sta, const std::string &chan, int column, int width,
+                    const std::string &value);
+
 // What a run of the road leaves.
 struct RoadRun {
     int code = -1;

@@ -5,6 +5,11 @@
 
 #include "TestSupport.h"
 
+#include <ravlin/Drivers.h>
+#include <ravlin/NumericRoutines.h>
+
+#include <f2cio/f2cio.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,29 +20,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A field of the wfdisc row of sta and chan, right-aligned in its columns
-// (1-based first column and width of the CSS 3.0 layout).
-void setField(const std::string &dir, const std::string &sta, const std::string &chan, int column, int width,
-              const std::string &value)
-{
-    const std::string path = dir + "/synth.wfdisc";
-    std::vector<std::string> lines = ravtest::readLines(path);
-    std::string text;
-    for (std::string &l : lines) {
-        if (l.compare(0, sta.size() + 1, sta + " ") == 0 && l.compare(7, chan.size(), chan) == 0) {
-            std::string v = value;
-            if (static_cast<int>(v.size()) < width)
-                v = std::string(static_cast<size_t>(width) - v.size(), ' ') + v;
-            l.replace(static_cast<size_t>(column - 1), static_cast<size_t>(width), v);
-        }
-        text += l + "\n";
-    }
-    ravtest::writeFile(path, text);
-}
+using inputs::setWfdiscField;
 
 const int kNsamp = 80, kNsampWidth = 8, kDatatype = 144, kFoff = 247, kFoffWidth = 10;
 
@@ -70,7 +58,7 @@ void recode(const std::string &dir, const std::string &datatype, float &largest)
                         static_cast<char>((word >> (big ? 8 * (3 - b) : 8 * b)) & 0xff);
             }
             ravtest::writeFile(path, out);
-            setField(dir, sta, chan, kDatatype, 2, datatype);
+            setWfdiscField(dir, sta, chan, kDatatype, 2, datatype);
         }
     }
 }
@@ -127,7 +115,7 @@ TEST_F(RoadInputs, FailedRerunKeepsEveryResult)
     };
     const std::string file = dir + "/wf/ST02.LHZ.w";
     const auto row = [&](int column, int width, const std::string &v) {
-        setField(dir, "ST02", "LHZ", column, width, v);
+        setWfdiscField(dir, "ST02", "LHZ", column, width, v);
     };
     const Case cases[] = {
         {"missing file", [&] { std::remove(file.c_str()); }, "cannot read the waveform file: No such file"},
@@ -154,6 +142,82 @@ TEST_F(RoadInputs, FailedRerunKeepsEveryResult)
         EXPECT_NE(rerun.message.find(c.reason), std::string::npos) << rerun.message;
         EXPECT_TRUE(inputs::resultFiles(dir) == before);
     }
+}
+
+// A re-run whose grid has a parameter without a value, or more values than
+// the inversion takes, is refused before anything is written, with the
+// count and the range in the message.
+TEST_F(RoadInputs, RefusedGridKeepsEveryResult)
+{
+    const std::string dir = copy("grid");
+    const inputs::RoadRun first = inputs::runRoad(dir);
+    ASSERT_EQ(first.code, 0) << first.message;
+    const auto before = inputs::resultFiles(dir);
+    const struct {
+        int road::HeadlessState::*count;
+        int value;
+        const char *message;
+    } cases[] = {
+        {&road::HeadlessState::Amount_of_Depth_Step, 0,
+         "Error: The parameter grid has 0 source depths; the inversion takes 1 to 100"},
+        {&road::HeadlessState::Amount_of_Depth_Step, 101,
+         "Error: The parameter grid has 101 source depths; the inversion takes 1 to 100"},
+        {&road::HeadlessState::Amount_of_Dip_Step, 0, "Error: The parameter grid has 0 dips; the inversion takes 1 to 6"},
+        {&road::HeadlessState::Amount_of_Strik_Step, 13,
+         "Error: The parameter grid has 13 strikes; the inversion takes 1 to 12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        road::HeadlessState state;
+        std::string message;
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(road::CreateProject(state, inputs::projectSettings(dir, 20.0f, 10.0f, 3), message), 0) << message;
+        state.*c.count = c.value;
+        EXPECT_EQ(road::Compute(state, message), 19);
+        quiet.stop();
+        EXPECT_EQ(message, c.message);
+        EXPECT_TRUE(inputs::resultFiles(dir) == before);
+    }
+}
+
+namespace {
+
+std::string unsaveableProject;
+
+// The inversion as it ends when its map input cannot be written, on a disk
+// where the project file cannot be written again either.
+void unwritableMapKelvo(int *err, int *, int *, float *, char *msg, int *, float *, float *, float *, int *,
+                        float *, int len)
+{
+    std::remove(unsaveableProject.c_str());
+    mkdir(unsaveableProject.c_str(), 0777);
+    *err = 4;
+    f2cio::setMessage(msg, "Cannot write file map_gmt.inp", len);
+}
+
+} // namespace
+
+// When the inversion fails and the project cannot be saved after it, the
+// message names the inversion's failure first.
+TEST_F(RoadInputs, FailedInversionIsNamedBeforeAFailedSave)
+{
+    const std::string dir = copy("unsaveable");
+    Install_Numeric_Routines();
+    const NumericRoutines routines = Numeric_Routines();
+    Numeric_Routines().kelvo = unwritableMapKelvo;
+    unsaveableProject = dir + "/quake.rvl";
+    road::HeadlessState state;
+    std::string message;
+    ravtest::StderrCapture quiet;
+    ASSERT_EQ(road::CreateProject(state, inputs::projectSettings(dir, 20.0f, 10.0f, 3), message), 0) << message;
+    const int rc = road::Compute(state, message);
+    quiet.stop();
+    Numeric_Routines() = routines;
+    EXPECT_EQ(rc, 104);
+    EXPECT_EQ(message.rfind("Info : Kelvo Program: \nFatal Error:\nCannot write file map_gmt.inp\n", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("not saved"), std::string::npos) << message;
+    EXPECT_EQ(state.Enable_Kelvo, 0);
 }
 
 // A full disk half-way (a spectrum file that is the device /dev/full) stops

@@ -159,16 +159,23 @@ int Compute(HeadlessState &state, std::string &message)
     if (!Numeric_Routines().ravlin)
         Install_Numeric_Routines();
     char text[DRIVER_MESSAGE_SIZE] = "";
-    // Bad records leave the project file and the earlier results untouched.
-    if (int rc = Check_Spectra_Records(state, text)) {
+    // A project the run would refuse (its grid or spectral range, bad
+    // records) leaves the project file and the earlier results untouched.
+    int rc = Check_Spectra_Start(state, text);
+    if (rc == 0)
+        rc = Check_Spectra_Records(state, text);
+    if (rc != 0) {
         message = text;
         state.Show_Notice(text);
         state.Report(text);
         return rc;
     }
-    if (int rc = SaveProject(state, message))
-        return rc;
-    const int rc = OnCalcSpe(state, text);
+    // As in the main window: no results until this run's inversion has
+    // gone through.
+    state.Enable_Kelvo = 0;
+    if (int saved = SaveProject(state, message))
+        return saved;
+    rc = OnCalcSpe(state, text);
     if (rc != 0) {
         message = text;
         state.Show_Notice(text);
@@ -178,17 +185,20 @@ int Compute(HeadlessState &state, std::string &message)
     }
     const size_t noticesBefore = state.notices.size();
     const int err = KelvoCalc(state);
-    // As in the main window: the inversion-done mark only after a run
-    // that went through.
     if (err == 0)
         state.Enable_Kelvo = 1;
-    if (int saved = SaveProject(state, message))
-        return saved;
+    std::string saveMessage;
+    const int saved = SaveProject(state, saveMessage);
     if (err != 0) {
+        // The inversion's failure is the one to name; a re-save that failed
+        // as well comes after it.
         message = state.notices.size() > noticesBefore ? state.notices.back() : "the inversion failed";
+        if (saved != 0)
+            message += "\n(the project file was not saved either: " + saveMessage + ")";
         return 100 + err;
     }
-    return 0;
+    message = saveMessage;
+    return saved;
 }
 
 int Results(HeadlessState &state, int variant, BestSolution &best, std::vector<std::string> &commands,

@@ -58,8 +58,12 @@ int Discretize(HeadlessState &state, float minimumPeriod, float maximumPeriod, i
 // Save: the window's values into the project object and the project file.
 int SaveProject(HeadlessState &state, std::string &message);
 
-// Compute: Save, spectra preparation, inversion, inversion-done mark, Save.
-// 0, or the spectra driver's code (its message), or kelvo's error code.
+// Compute: the checks of the project and its records (a refusal writes
+// nothing), Save with the inversion-done mark cleared, spectra preparation,
+// inversion, the mark set when it went through, Save.  0; or the checks' or
+// the spectra driver's code with its message; or 100 + kelvo's error code
+// with kelvo's notice (and, after it, the message of a re-save that failed
+// too); or the code of a failed Save.
 int Compute(HeadlessState &state, std::string &message);
 
 // The best solution as the results driver read it back.

@@ -213,21 +213,25 @@ bool RvlDepthModalDialog::acceptOk()
         !readCount(8003, Amount_of_Angle_Step))
         return false;
 
+    // A count below 1 leaves the grid without a node: the inversion would
+    // run and find no solution.  The angle count is held to it only where
+    // the dialog shows its text.
+    const bool angles = VersionKelvo != 0;
     const struct {
-        int count, limit;
+        int count, least, most;
         ItemVal id;
-        const char *text;
+        const char *below, *above;
     } limits[] = {
-        {Amount_of_Depth_Step, 100, 4003, "N Point of Depth > 100"},
-        {Amount_of_Dip_Step, 6, 5003, "N Point of Dip > 6"},
-        {Amount_of_Strik_Step, 12, 6003, "N Point of Strike > 12"},
-        {Amount_of_Slip_Step, 12, 7003, "N Point of Slip > 12"},
-        {Amount_of_Angle_Step, 100, 8003, "N Point of Angle > 100"},
+        {Amount_of_Depth_Step, 1, 100, 4003, "N Point of Depth < 1", "N Point of Depth > 100"},
+        {Amount_of_Dip_Step, 1, 6, 5003, "N Point of Dip < 1", "N Point of Dip > 6"},
+        {Amount_of_Strik_Step, 1, 12, 6003, "N Point of Strike < 1", "N Point of Strike > 12"},
+        {Amount_of_Slip_Step, 1, 12, 7003, "N Point of Slip < 1", "N Point of Slip > 12"},
+        {Amount_of_Angle_Step, angles ? 1 : INT_MIN, 100, 8003, "N Point of Angle < 1", "N Point of Angle > 100"},
     };
     for (const auto &l : limits) {
-        if (l.count > l.limit) {
+        if (l.count < l.least || l.count > l.most) {
             vBeep();
-            notice.Notice(l.text);
+            notice.Notice(l.count < l.least ? l.below : l.above);
             mark(l.id, "???");
             return false;
         }

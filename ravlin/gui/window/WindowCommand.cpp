@@ -363,23 +363,36 @@ void RavlinCmdWindow::Computation_Action()
     Polarity_Files_Notice();
     const std::string question = std::string("Save your Project File ") + Project_File_Path + " ?";
     if (Ask_Yes_No(question.c_str())) {
+        // Results stay off, in the window and in the saved file, until this
+        // run's inversion has gone through: a refused, failed or interrupted
+        // run leaves no results that belong to the project as it now is.
+        Set_Results_Available(false);
         WindowCommand(M_Save, M_Save, C_Button);
         char message[DRIVER_MESSAGE_SIZE] = "";
         if (OnCalcSpe(*this, message) != 0) {
             Show_Notice(message);
             Report(message);
         } else {
-            // The inversion releases 106, writes "Ready" and enables Results.
-            if (KelvoCalc(*this) == 0) {
-                Enable_Kelvo = 1;
-                if (Project)
-                    Project->Enable_Kelvo = 1;
-            }
+            // The inversion releases 106, writes "Ready" and, when it went
+            // through, enables Results.
+            if (KelvoCalc(*this) == 0)
+                Set_Results_Available(true);
             WindowCommand(M_Save, M_Save, C_Button);
         }
     }
     Release(RAVLIN_MOMENT_TENSOR_ID);
     Enter_Working_Directory();
+}
+
+void RavlinCmdWindow::Set_Results_Available(bool available)
+{
+    Enable_Kelvo = available ? 1 : 0;
+    if (Project)
+        Project->Enable_Kelvo = Enable_Kelvo;
+    if (available)
+        Enable(RAVLIN_RESULTS_ID);
+    else
+        Disable(RAVLIN_RESULTS_ID);
 }
 
 void RavlinCmdWindow::Result_Files_Action()

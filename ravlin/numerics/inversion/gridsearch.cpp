@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace inversion {
 
 namespace {
@@ -545,8 +547,11 @@ void ProgressLine::clearScreen()
     if (!captured_) {
         captured_ = true;
         shell::captureShell("clear", bytes_);
+        // A file or pipe gets the progress lines without the terminal's
+        // escape sequences.
+        terminal_ = isatty(fileno(stdout)) != 0;
     }
-    if (!bytes_.empty())
+    if (terminal_ && !bytes_.empty())
         std::fwrite(bytes_.data(), 1, bytes_.size(), stdout);
 }
 

@@ -49,14 +49,20 @@ struct SearchSettings {
 // The screen clear before each progress line: the bytes that the command
 // "clear" writes, captured through the shell seam the first time they are
 // needed in a run (beginSearch forgets them) and written to the standard
-// output again for every later line.
+// output again for every later line when that is a terminal.
 class ProgressLine {
 public:
     void clearScreen();
-    void forget() { captured_ = false; bytes_.clear(); }
+    void forget()
+    {
+        captured_ = false;
+        terminal_ = false;
+        bytes_.clear();
+    }
 
 private:
     bool captured_ = false;
+    bool terminal_ = false;
     std::string bytes_;
 };
 

@@ -10,17 +10,14 @@
 
 #include "equation_system.h"
 
+#include <ravlin/numerics/inversion.h>
+
 #include <complex>
 
 namespace inversion {
 
 constexpr int kMaxStructures = 46;
 constexpr int kMaxLayers = 100;        // per structure, half-space included
-constexpr int kMaxDepths = 100;
-constexpr int kMaxAngles = 100;
-constexpr int kMaxDips = 6;
-constexpr int kMaxStrikes = 12;
-constexpr int kMaxSlips = 12;
 constexpr int kMaxPolarities = 500;
 
 // Error code of an input that cannot be used (unreadable, malformed or

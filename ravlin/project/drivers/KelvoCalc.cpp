@@ -133,7 +133,11 @@ int KelvoCalc(RavlinProjectState &state)
         std::fprintf(stderr, "Can't change directory \n'%s'\n", state.Working_directory);
     state.Set_Control(COMPUTE_ID, CONTROL_VALUE, 0);
     state.Set_Text(STATUS_TEXT_ID, "Ready");
-    state.Set_Control(RESULTS_ID, CONTROL_SENSITIVE, 1);
-    state.Set_Control(RESULTS_ID, CONTROL_VALUE, 0);
+    // Results only from a run that went through: after a failed one the
+    // result files are missing or partly written.
+    if (err == 0) {
+        state.Set_Control(RESULTS_ID, CONTROL_SENSITIVE, 1);
+        state.Set_Control(RESULTS_ID, CONTROL_VALUE, 0);
+    }
     return err;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -61,7 +62,22 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
             rc = 7;
             break;
         }
-        if (Check_Seismogram(source, i, entry.Name.c_str(), fft, message) != 0)
+        if (Check_Seismogram(source, i, entry.Name.c_str(), fft, message) != 0) {
+            rc = 5;
+            break;
+        }
+        // The interval of the record whose samples become the trace: the
+        // north record for a vertical or transverse name, the east record
+        // for a radial one.
+        int in = -1, ie = -1;
+        if (Find_Seismogram_Records(source, i, entry.Name.c_str(), in, ie, message) != 0) {
+            rc = 5;
+            break;
+        }
+        const bool radial =
+            !entry.Name.empty() && std::tolower(static_cast<unsigned char>(entry.Name.back())) == 'r';
+        const int kept = radial && ie >= 0 ? ie : in;
+        if (!Same_Sampling_Interval(*source.Table->sei[kept], state.Delta_t_in_records, entry.Name, message))
             rc = 5;
     }
     if (rc == 0 && state.N2N_FFT > SPECTRA_MAX_FFT) {

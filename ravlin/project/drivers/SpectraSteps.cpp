@@ -7,6 +7,7 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
+#include <ravlin/numerics/inversion.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -42,6 +43,16 @@ bool attenuationNotice(RavlinProjectState &state)
 
 } // namespace
 
+bool Same_Sampling_Interval(const SeiRecord &rec, float dt, const std::string &record, char *message)
+{
+    if (std::fabs(rec.dt - dt) <= 0.001f * dt)
+        return true;
+    std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                  "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
+                  static_cast<double>(rec.dt), record.c_str(), static_cast<double>(dt));
+    return false;
+}
+
 int Check_Spectra_Start(const RavlinProjectState &state, char *message)
 {
     const NumericRoutines &routines = Numeric_Routines();
@@ -63,6 +74,27 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
                       "length %d)",
                       kmax, static_cast<double>(tmin), static_cast<double>(tmax), N);
         return 7;
+    }
+    // The grid as the inversion input will give it: a parameter without a
+    // value leaves no node to search, and one beyond the inversion's limit
+    // is refused by it only after the spectra were made.
+    const struct {
+        int count, most;
+        const char *what;
+    } grid[] = {
+        {state.Amount_of_Depth_Step, inversion::kMaxDepths, "source depths"},
+        {state.Amount_of_Dip_Step, inversion::kMaxDips, "dips"},
+        {state.Amount_of_Strik_Step, inversion::kMaxStrikes, "strikes"},
+        {state.Amount_of_Slip_Step, inversion::kMaxSlips, "slips"},
+        {state.Amount_of_Angle_Step, inversion::kMaxAngles, "angles between moment tensor and double couple"},
+    };
+    for (const auto &g : grid) {
+        if (g.count < 1 || g.count > g.most) {
+            std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                          "Error: The parameter grid has %d %s; the inversion takes 1 to %d", g.count, g.what,
+                          g.most);
+            return 19;
+        }
     }
     return 0;
 }
@@ -198,10 +230,7 @@ int Load_Spectrum_Trace(RavlinProjectState &state, Spectrum_Work &work, const Sp
     const float dt = state.Delta_t_in_records;
     const int nsample = std::max(state.Spectrum_Sample_Count, 0);
     bool refused = false;
-    if (!(std::fabs(rec.dt - dt) <= 0.001f * dt)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                      "Error: Sampling interval %g s of record '%s' differs from the project's %g s",
-                      static_cast<double>(rec.dt), request.Record.c_str(), static_cast<double>(dt));
+    if (!Same_Sampling_Interval(rec, dt, request.Record, message)) {
         refused = true;
     } else if (nsample > work.N) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Record '%s' holds %d samples, more than the FFT length %d",

@@ -167,7 +167,10 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
 // 5 "Error: Not found Sei Record  for  All of Stations!" without a database,
 // 7 "Error: Spectral range of the project is not defined (%d points from %g
 // s to %g s, FFT length %d)" without at least two points, 0 < tmin < tmax
-// and an FFT length.
+// and an FFT length; 19 "Error: The parameter grid has %d %s; the inversion
+// takes 1 to %d" when a count of the grid (source depths, dips, strikes,
+// slips, angles) is below 1 or beyond what the inversion takes.  Nothing is
+// touched.
 int Check_Spectra_Start(const RavlinProjectState &state, char *message);
 
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
@@ -222,6 +225,11 @@ struct Spectrum_Trace {
     int Component = 0;
     char Name[24] = ""; // spectra file name "<wave><pair>att1", pair counted from 1
 };
+
+// Whether the record's sampling interval is the project's dt within 0.1 %;
+// false with "Error: Sampling interval %g s of record '%s' differs from the
+// project's %g s" (the record's interval, record, dt).
+bool Same_Sampling_Interval(const SeiRecord &rec, float dt, const std::string &record, char *message);
 
 // Reads the record's samples (from the wfdisc directory, back to kelvo) into
 // the zero-padded trace and frees them; a rotated record gets its own

@@ -157,6 +157,9 @@ protected:
     void Database_View_Action();
     void Station_Map_Action();
     void Computation_Action();
+    // Enable_Kelvo of the window and the project object, and the Results
+    // command with it.
+    void Set_Results_Available(bool available);
     void Result_Files_Action();
     void Viewer_Start_Action();
     // The record dialog of the database view and the station map: the

@@ -42,6 +42,15 @@ void obscal_(float *depth, float *m0, float *strike, float *dip, float *slip, fl
 
 namespace inversion {
 
+// The most values of each parameter of the grid that the inversion input
+// may give: source depths, angles between moment tensor and double couple,
+// dips, strikes and slips.
+constexpr int kMaxDepths = 100;
+constexpr int kMaxAngles = 100;
+constexpr int kMaxDips = 6;
+constexpr int kMaxStrikes = 12;
+constexpr int kMaxSlips = 12;
+
 // How the station lines of "torvix.inp" are read, after the column-header
 // line that precedes them.
 enum class StationLines {
