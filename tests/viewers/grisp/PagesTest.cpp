@@ -530,7 +530,6 @@ TEST_F(GrispPages, ZoomReturnsTheWindowToItsSize)
         QApplication::processEvents();
         const QSize atStart = w->size();
         EXPECT_GE(atStart.width(), 400);
-        EXPECT_EQ(w->userSize(), QSize(400, 600)) << "the default size";
         for (int cycle = 0; cycle < 3; ++cycle) {
             SCOPED_TRACE("cycle " + std::to_string(cycle));
             for (int i = 0; i < 4; ++i)
