@@ -1,10 +1,13 @@
 #include "PlotRender.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 
 #include <qwt_plot.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_map.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text_label.h>
 
@@ -77,19 +80,45 @@ void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const Pr
     plot.setAutoReplot(autoReplot);
 }
 
-QSize titleFittingMinimum(const QwtPlot &plot, bool titleOverCanvas)
+std::vector<QwtScaleMap> renderedScaleMaps(QwtPlot &plot, const QPaintDevice &device, const QRectF &target,
+                                           const PrintOptions &options)
 {
-    QSize hint = plot.QwtPlot::minimumSizeHint();
+    // A one-pixel picture of the device's resolution lays the plot out as
+    // the device would; everything drawn falls outside it.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDotsPerMeterX(qRound(device.logicalDpiX() / 0.0254));
+    scratch.setDotsPerMeterY(qRound(device.logicalDpiY() / 0.0254));
+    std::vector<QwtScaleMap> maps;
+    QPainter painter(&scratch);
+    renderPlot(plot, &painter, target, options, [&maps](QPainter *, const QwtScaleMap *m) {
+        maps.assign(m, m + QwtPlot::axisCnt);
+    });
+    return maps;
+}
+
+int titleFittingWidth(const QwtPlot &plot, bool titleOverCanvas)
+{
     const QwtTextLabel *label = plot.titleLabel();
     if (!label || label->text().isEmpty())
-        return hint;
+        return 0;
+    return besideCanvasWidth(plot, label->sizeHint().width(), titleOverCanvas);
+}
+
+int besideCanvasWidth(const QwtPlot &plot, int width, bool withVerticalAxes)
+{
     const QMargins m = plot.contentsMargins();
-    int width = label->sizeHint().width() + m.left() + m.right() + 2 * plot.frameWidth();
-    if (titleOverCanvas)
+    width += m.left() + m.right() + 2 * plot.frameWidth();
+    if (withVerticalAxes)
         for (int axis : {int(QwtPlot::yLeft), int(QwtPlot::yRight)})
             if (plot.axisEnabled(axis))
                 width += plot.axisWidget(axis)->sizeHint().width();
-    hint.setWidth(std::max(hint.width(), width));
+    return width;
+}
+
+QSize titleFittingMinimum(const QwtPlot &plot, bool titleOverCanvas)
+{
+    QSize hint = plot.QwtPlot::minimumSizeHint();
+    hint.setWidth(std::max(hint.width(), titleFittingWidth(plot, titleOverCanvas)));
     return hint;
 }
 

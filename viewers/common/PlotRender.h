@@ -5,7 +5,9 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 class QwtPlot;
@@ -31,10 +33,22 @@ using CanvasDecoration = std::function<void(QPainter *, const QwtScaleMap *)>;
 void renderPlot(QwtPlot &plot, QPainter *painter, const QRectF &target, const PrintOptions &options,
                 const CanvasDecoration &afterCanvas = CanvasDecoration());
 
+// The scale maps (in Qwt's axis order) that renderPlot() lays `plot` out
+// with when it renders into `target` on a painter of `device`: their pixel
+// ends are in the plot's own (screen) coordinates, in which its fonts are
+// measured.  Nothing is painted on the device.
+std::vector<QwtScaleMap> renderedScaleMaps(QwtPlot &plot, const QPaintDevice &device, const QRectF &target,
+                                           const PrintOptions &options);
+
 // The smallest size of a plot that shows its whole title: Qwt's own
 // minimum, widened to the title and, when `titleOverCanvas` (the title
 // stands over the canvas alone), to the vertical axes beside it as well.
 QSize titleFittingMinimum(const QwtPlot &plot, bool titleOverCanvas);
+// The width of the title alone in that sense (0 without a title).
+int titleFittingWidth(const QwtPlot &plot, bool titleOverCanvas);
+// The width of a plot whose canvas is `width` wide: its margins and frame
+// and, when `withVerticalAxes`, its vertical axes.
+int besideCanvasWidth(const QwtPlot &plot, int width, bool withVerticalAxes);
 
 // The size hint of a plot whose minimumSizeHint() is its own: Qwt's room
 // for the ticks on top of Qwt's minimum, and at least the plot's minimum

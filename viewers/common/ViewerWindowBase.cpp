@@ -137,6 +137,7 @@ void ViewerWindowBase::readSettings()
     const QPoint pos = settings.value(QStringLiteral("pos"), QPoint(100, 100)).toPoint();
     const QSize size = settings.value(QStringLiteral("size"), QSize(400, 600)).toSize();
     resize(size);
+    userSize_ = size;
     move(pos);
     bool ok = false;
     int points = settings.value(QStringLiteral("FontPointSize"), 10).toInt(&ok);
@@ -152,7 +153,7 @@ void ViewerWindowBase::writeSettings()
 {
     QSettings settings(QString::fromLatin1(settingsOrganization()), texts_.settingsApplication);
     settings.setValue(QStringLiteral("pos"), pos());
-    settings.setValue(QStringLiteral("size"), size());
+    settings.setValue(QStringLiteral("size"), userSize());
     settings.setValue(QStringLiteral("FontPointSize"), font().pointSize());
     writeViewerSettings(settings);
 }
@@ -163,8 +164,23 @@ void ViewerWindowBase::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+QSize ViewerWindowBase::userSize() const
+{
+    // A side that stands at the window's minimum and is longer than the
+    // size kept is the layout's doing: the window shows the kept size again
+    // when its contents need less.
+    QSize s = size();
+    const QSize least = minimumSize();
+    if (s.width() <= least.width() && userSize_.width() < s.width())
+        s.setWidth(userSize_.width());
+    if (s.height() <= least.height() && userSize_.height() < s.height())
+        s.setHeight(userSize_.height());
+    return s;
+}
+
 void ViewerWindowBase::setFontPointSize(int points)
 {
+    userSize_ = userSize();
     // Qt refuses sizes below one point; the font stays as it is then.
     if (points >= 1) {
         QFont f = font();
@@ -172,6 +188,31 @@ void ViewerWindowBase::setFontPointSize(int points)
         setFont(f);
     }
     afterZoom(font());
+    showUserSize();
+}
+
+void ViewerWindowBase::showUserSize()
+{
+    // The minimum sizes of the contents take effect now, so that the
+    // window grows only as far as they need and returns to the size kept
+    // when they shrink.  A resize can thin a plot's labels and so lower
+    // its minimum once more.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QSize before = size();
+        resize(userSize_);
+        if (size() == before)
+            break;
+    }
+}
+
+void ViewerWindowBase::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Built before its contents had their fonts, the window may have grown
+    // to minimum sizes it no longer has.
+    showUserSize();
 }
 
 void ViewerWindowBase::zoomin() { setFontPointSize(font().pointSize() + 1); }

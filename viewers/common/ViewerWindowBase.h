@@ -40,6 +40,11 @@ public:
     QString AbsDir(QString path) const;
     static QString strippedName(const QString &fullFileName);
 
+    // The size the user gave the window (or the stored one): the window's
+    // size, except where it was only widened or heightened to its minimum.
+    // This is the size stored, and the one a zoom returns to.
+    QSize userSize() const;
+
     // The settings store of this viewer.
     static const char *settingsOrganization() { return "Kelvo"; }
 
@@ -90,6 +95,7 @@ protected:
     virtual void writeViewerSettings(QSettings &) {}
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     // The save-file dialog followed by the extension rule and, when the
     // extension was added and the file exists, the overwrite question.
@@ -122,7 +128,10 @@ protected:
 private:
     void exportTo(bool pdfFormat);
     void setFontPointSize(int points);
+    // Resizes the window to userSize() once its layout is up to date.
+    void showUserSize();
 
     ViewerUi &ui_;
     ShellTexts texts_;
+    QSize userSize_;
 };

@@ -1,5 +1,7 @@
 #include "CurveFile.h"
 
+#include "NumberField.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -12,10 +14,13 @@ void readCurve(QTextStream &in, QList<float> &depths, QList<float> &residuals)
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.size() < 2)
             break;
-        const float residual = fields[1].toFloat();
+        float depth = 0.0f, residual = 0.0f;
+        const bool finiteResidual = readNumberField(fields[1], residual);
+        if (!readNumberField(fields[0], depth) || !finiteResidual)
+            continue;
         if (std::fabs(residual - 99.0f) < 1e-7f)
             continue;
-        depths.append(fields[0].toFloat());
+        depths.append(depth);
         residuals.append(residual);
     }
 }

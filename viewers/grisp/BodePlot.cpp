@@ -149,12 +149,26 @@ int periodStepsThatFit(const QwtScaleEngine &engine, const QwtScaleDraw &draw, c
 
 QSize BodePlot::sizeHint() const
 {
-    return plotSizeHint(*this);
+    // The plot's size policy makes its hint its smallest size: as wide as
+    // its minimum (which does not count the period labels shown).
+    return QSize(minimumSizeHint().width(), plotSizeHint(*this).height());
 }
 
 QSize BodePlot::minimumSizeHint() const
 {
-    return titleFittingMinimum(*this, true);
+    // Qwt's own minimum makes room for every period label shown.  They are
+    // thinned to the axis's length, so the axis needs no more than its
+    // first and last label apart; otherwise a plot, once wide, could never
+    // be made narrower again.
+    QSize hint = QwtPlot::minimumSizeHint();
+    const QwtScaleWidget *axis = axisWidget(QwtPlot::xBottom);
+    const QwtScaleDiv &div = axisScaleDiv(QwtPlot::xBottom);
+    const QFontMetricsF fm(axis->font());
+    const double labels = fm.horizontalAdvance(axis->scaleDraw()->label(div.lowerBound()).text()) +
+                          fm.horizontalAdvance(axis->scaleDraw()->label(div.upperBound()).text()) +
+                          2 * fm.horizontalAdvance(QLatin1Char('0'));
+    hint.setWidth(std::max(besideCanvasWidth(*this, int(std::ceil(labels)), true), titleFittingWidth(*this, true)));
+    return hint;
 }
 
 void BodePlot::resizeEvent(QResizeEvent *event)
@@ -165,15 +179,21 @@ void BodePlot::resizeEvent(QResizeEvent *event)
 
 void BodePlot::fitPeriodTicks()
 {
-    const QwtScaleMap map = canvasMap(QwtPlot::xBottom);
+    if (setPeriodSteps(canvasMap(QwtPlot::xBottom)))
+        replot();
+}
+
+bool BodePlot::setPeriodSteps(const QwtScaleMap &map)
+{
     const QwtScaleDiv &div = axisScaleDiv(QwtPlot::xBottom);
     const int steps = periodStepsThatFit(*axisScaleEngine(QwtPlot::xBottom), *axisScaleDraw(QwtPlot::xBottom),
                                          axisWidget(QwtPlot::xBottom)->font(), div.lowerBound(),
                                          div.upperBound(), std::fabs(map.p2() - map.p1()), kDefaultMaxMajor);
-    if (steps != axisMaxMajor(QwtPlot::xBottom)) {
-        setAxisMaxMajor(QwtPlot::xBottom, steps);
-        replot();
-    }
+    if (steps == axisMaxMajor(QwtPlot::xBottom))
+        return false;
+    setAxisMaxMajor(QwtPlot::xBottom, steps);
+    updateAxes();
+    return true;
 }
 
 void BodePlot::ChangeFont(const QFont &font)
@@ -211,6 +231,14 @@ BodePlot::Frame BodePlot::frameFor(const QwtScaleMap *maps) const
 
 void BodePlot::print(QPainter *painter, const QRectF &target, const PrintOptions &options)
 {
+    // A print plot is never laid out on screen: its period labels are
+    // thinned for the length its axis has in `target`.  Fewer labels can
+    // move the canvas edges a little, so the length is measured again.
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::vector<QwtScaleMap> maps = renderedScaleMaps(*this, *painter->device(), target, options);
+        if (maps.empty() || !setPeriodSteps(maps[QwtPlot::xBottom]))
+            break;
+    }
     renderPlot(*this, painter, target, options, [this](QPainter *p, const QwtScaleMap *maps) {
         const Frame f = frameFor(maps);
         p->save();
@@ -249,3 +277,7 @@ BodePlotHide::BodePlotHide(QWidget *parent, CDataSet *dataSet_, CDataInfo *dataI
     setAxisScaleDraw(QwtPlot::yLeft, new CdScaleDraw(window));
     replot();
 }
+
+QSize BodePlotHide::minimumSizeHint() const { return QSize(0, QwtPlot::minimumSizeHint().height()); }
+
+QSize BodePlotHide::sizeHint() const { return QSize(0, QwtPlot::sizeHint().height()); }

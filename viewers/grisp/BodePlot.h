@@ -48,6 +48,7 @@ public:
 
     // Renders the plot into `target` and draws a black frame exactly
     // around the data range (smallest to largest period, amplitude 0 to 1).
+    // The period labels are first thinned for the axis's length there.
     void print(QPainter *painter, const QRectF &target, const PrintOptions &options);
 
     // The frame's pixel positions for the maps of a rendered canvas:
@@ -58,10 +59,11 @@ public:
     };
     Frame frameFor(const QwtScaleMap *maps) const;
 
-    // At least as wide as the title needs: Qwt centres the title over the
-    // canvas alone when one y axis is shown, and cuts what does not fit.
+    // At least as wide as the title needs (Qwt centres the title over the
+    // canvas alone when one y axis is shown, and cuts what does not fit)
+    // and as the first and the last period label side by side.
     QSize minimumSizeHint() const override;
-    // Qwt's own size hint, widened to the title where that needs more.
+    // As wide as the minimum, as high as Qwt's own hint.
     QSize sizeHint() const override;
 
     CDataSet *dataSet;
@@ -81,6 +83,9 @@ private:
     // Thins the period axis's major ticks until their labels stand apart
     // at the axis's present length (at most Qwt's default of 8 steps).
     void fitPeriodTicks();
+    // Thins the period ticks for the length of the x-bottom axis under
+    // `map`; true when the number of steps changed.
+    bool setPeriodSteps(const QwtScaleMap &map);
 };
 
 // The largest number of major steps, from `maxSteps` down to 1, for which
@@ -104,6 +109,11 @@ class BodePlotHide : public QwtPlot {
 
 public:
     BodePlotHide(QWidget *parent, CDataSet *dataSet, CDataInfo *dataInfo, int normalizationType);
+
+    // No width of its own: the page gives every column the width of its
+    // widest plot, so a placeholder is as wide as the plots beside it.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     CDataSet *dataSet;
     CDataInfo *dataInfo;

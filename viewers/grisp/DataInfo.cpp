@@ -1,6 +1,7 @@
 #include "DataInfo.h"
 
 #include "GrispTexts.h"
+#include "NumberField.h"
 #include "ViewerTexts.h"
 #include "ViewerUi.h"
 
@@ -65,12 +66,17 @@ CDoubleData::CDoubleData(const QString &name, ViewerUi &ui)
     }
     file.close();
 
-    const int n = static_cast<int>(taken.size());
-    periods = new double[n];
-    amplitudes = new double[n];
-    for (int i = 0; i < n; ++i) {
-        periods[i] = taken[i][0].toFloat();
-        amplitudes[i] = taken[i][1].toFloat();
+    periods = new double[taken.size()];
+    amplitudes = new double[taken.size()];
+    int n = 0;
+    for (const QStringList &parts : taken) {
+        float period = 0.0f, amplitude = 0.0f;
+        const bool finitePeriod = readNumberField(parts[0], period);
+        if (!readNumberField(parts[1], amplitude) || !finitePeriod)
+            continue;
+        periods[n] = period;
+        amplitudes[n] = amplitude;
+        ++n;
     }
     count = n;
     for (int i = 0; i < n; ++i) {

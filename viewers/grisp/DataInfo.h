@@ -11,7 +11,9 @@
 class ViewerUi;
 
 // One spectrum file: lines "period amplitude" (blank-separated, further
-// fields ignored) up to the first line with fewer than two fields.
+// fields ignored) up to the first line with fewer than two fields.  A line
+// whose period or amplitude reads as "nan" or "inf" (or lies beyond single
+// precision) gives no point and does not end the reading.
 class CDoubleData {
 public:
     // Reads the file; a file that cannot be opened is reported through

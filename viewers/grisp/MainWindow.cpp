@@ -224,6 +224,11 @@ void MainWindow::PrintPrinterPainter(QPrinter &printer, const PrintOptions &opti
     if (!painter.begin(&printer))
         return;
     const QString screenTitle = graphWin ? graphWin->pageTitle : QString();
+    // The painter's own font with every attribute set: the print plots are
+    // the window's children and would otherwise take what the painter's
+    // font leaves open (its size among them) from the window's zoomed font.
+    QFont printFont = painter.font();
+    printFont.resolve(QFont::AllPropertiesResolved);
     for (int i = 0; i < pageCount; ++i) {
         const std::vector<CDataSet *> sets = pageDataSets(i);
         if (sets.empty())
@@ -231,7 +236,8 @@ void MainWindow::PrintPrinterPainter(QPrinter &printer, const PrintOptions &opti
         std::vector<std::unique_ptr<BodePlot>> plots;
         for (CDataSet *s : sets) {
             plots.emplace_back(new BodePlot(this, s, dataInfo, normalizationType, true));
-            plots.back()->ChangeFont(painter.font());
+            plots.back()->setFont(printFont);
+            plots.back()->ChangeFont(printFont);
         }
         const int y0 = int(float(H) * 0.95f);
         painter.save();

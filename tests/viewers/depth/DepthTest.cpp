@@ -75,6 +75,13 @@ TEST(CurveReader, Table)
         {"libf2c forms", "  10.  3.49999992E-06\n  15.  -.5\n", {10.f, 15.f}, {3.49999992e-06f, -0.5f}},
         {"no number is 0", "abc xyz\n", {0.f}, {0.f}},
         {"empty file", "", {}, {}},
+        // A depth or residual that reads as "nan" or "inf", or overflows
+        // single precision, leaves its line out, as the fill value does.
+        {"nan residual", "5 0.8\n10 nan\n15 0.6\n", {5.f, 15.f}, {0.8f, 0.6f}},
+        {"inf residual", "5 inf\n10 -INF\n15 0.6\n", {15.f}, {0.6f}},
+        {"Infinity is no number", "5 Infinity\n", {5.f}, {0.f}},
+        {"nan depth", "NaN 0.8\n10 0.7\n", {10.f}, {0.7f}},
+        {"beyond single precision", "5 1e39\n10 0.7\n", {10.f}, {0.7f}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

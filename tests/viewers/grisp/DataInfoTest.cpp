@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -47,6 +48,13 @@ TEST_F(Reader, SpectrumFileTable)
         {"libf2c forms", "  25.1327419  .5\n  31.4159279  99.\n  41.8879013  3.49999992E-06\n",
          {{25.1327419f, 0.5f}, {31.4159279f, 99.f}, {41.8879013f, 3.49999992E-06f}}},
         {"no number is 0", "x y\n", {{0, 0}}},
+        // Values that read as "nan" or "inf", or overflow single precision,
+        // are left out of the curve; the lines after them are still read.
+        {"nan amplitude", "20 .5\n25 nan\n30 .7\n", {{20, 0.5f}, {30, 0.7f}}},
+        {"inf period", "20 .5\ninf .6\n30 .7\n", {{20, 0.5f}, {30, 0.7f}}},
+        {"signed and capital forms", "-inf .1\n20 -INF\n25 NaN\n30 +Inf\n35 .9\n", {{35, 0.9f}}},
+        {"beyond single precision", "20 1e39\n25 .5\n", {{25, 0.5f}}},
+        {"only nan", "nan nan\n", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,6 +65,17 @@ TEST_F(Reader, SpectrumFileTable)
         for (int i = 0; i < d.count; ++i) {
             EXPECT_EQ(d.periods[i], c.points[i].first);
             EXPECT_EQ(d.amplitudes[i], c.points[i].second);
+        }
+        // The extremes are those of the points kept.
+        for (int i = 0; i < d.count; ++i) {
+            EXPECT_LE(d.minPeriod, c.points[i].first);
+            EXPECT_GE(d.maxPeriod, c.points[i].first);
+            EXPECT_LE(d.minAmplitude, c.points[i].second);
+            EXPECT_GE(d.maxAmplitude, c.points[i].second);
+        }
+        if (d.count > 0) {
+            EXPECT_TRUE(std::isfinite(d.minPeriod) && std::isfinite(d.maxPeriod));
+            EXPECT_TRUE(std::isfinite(d.minAmplitude) && std::isfinite(d.maxAmplitude));
         }
         if (d.count == 0) {
             EXPECT_EQ(d.minPeriod, DBL_MAX);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSettings>
 #include <QToolBar>
 
 #include <qwt_plot_curve.h>
@@ -513,6 +514,50 @@ TEST_F(GrispPages, TitlesAndPeriodLabelsFitTheCells)
     QApplication::processEvents();
     for (BodePlot *p : w.graphWin->plots)
         EXPECT_GE(labelsOf(p), 5);
+}
+
+// The window grows only as far as its titles need at the present font:
+// zooming back returns it to the size it had, and the size stored is the
+// one the user left, not the one the titles forced.
+TEST_F(GrispPages, ZoomReturnsTheWindowToItsSize)
+{
+    auto storedSize = [] {
+        return QSettings(ViewerWindowBase::settingsOrganization(), "Kelvo Draw ObsCal").value("size").toSize();
+    };
+    {
+        auto w = open(9, 5);
+        w->show();
+        QApplication::processEvents();
+        const QSize atStart = w->size();
+        EXPECT_GE(atStart.width(), 400);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            for (int i = 0; i < 4; ++i)
+                w->zoomin();
+            QApplication::processEvents();
+            EXPECT_GT(w->width(), atStart.width()) << "the larger titles need more room";
+            for (int i = 0; i < 4; ++i)
+                w->zoomout();
+            QApplication::processEvents();
+            EXPECT_EQ(w->size(), atStart);
+        }
+        w->close();
+        EXPECT_EQ(storedSize(), QSize(400, 600));
+    }
+    // A size the user chose is kept through the zooms and stored.
+    auto w = open(9, 5);
+    w->show();
+    QApplication::processEvents();
+    w->resize(1300, 900);
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i)
+        w->zoomin();
+    for (int i = 0; i < 4; ++i)
+        w->zoomout();
+    QApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(1300, 900));
+    w->close();
+    EXPECT_EQ(storedSize(), QSize(1300, 900));
 }
 
 TEST_F(GrispPages, ObservedColourFollowsTheFileNotItsDirectory)

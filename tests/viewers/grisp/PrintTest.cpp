@@ -1,8 +1,10 @@
 // grisp's printing: every page onto the PDF export and the PostScript file
 // of the command line, read back with poppler's pdfinfo/pdftotext and with
 // ghostscript.
+#include "DataInfo.h"
 #include "GrispTestApp.h"
 #include "MainWindow.h"
+#include "PdfWords.h"
 #include "ScriptedViewerUi.h"
 #include "SpectraDirectory.h"
 #include "ViewerTestApp.h"
@@ -11,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QSettings>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -117,6 +122,99 @@ TEST_F(GrispPrint, NormalizationAndShownPageInThePrint)
         EXPECT_GT(before, 0);
         EXPECT_NEAR(after, before, 0.01);
     }
+}
+
+// Every printed page: the tick labels in the painter's font, the plot
+// titles one point larger, whatever font the window was stored with; the
+// pages printed at a stored 10 and 16 points hold the same words in the
+// same sizes.  (Where the plots stand, and so how many period labels fit,
+// follows the on-screen size of the first plot, from which the print's
+// cells start.)
+TEST_F(GrispPrint, StoredWindowFontDoesNotReachThePrint)
+{
+    // The painter's font on a printer is the application's.  Word heights
+    // grow with the point size, give or take the rounding of the font to
+    // whole pixels (a few per cent).
+    const double painterPoints = QApplication::font().pointSizeF();
+    const double titleToTick = (painterPoints + 1) / painterPoints;
+    auto key = [](const PdfWord &w) { return w.text + QString::asprintf(" %.2f", w.height()); };
+    QVector<QStringList> pagesAt10;
+    for (int stored : {10, 16}) {
+        SCOPED_TRACE("stored font " + std::to_string(stored));
+        {
+            QSettings s(ViewerWindowBase::settingsOrganization(), "Kelvo Draw ObsCal");
+            s.setValue("FontPointSize", stored);
+        }
+        const std::string ps = "stored" + std::to_string(stored) + ".ps";
+        const std::string pdf = "stored" + std::to_string(stored) + ".pdf";
+        auto w = open(ps);
+        ASSERT_EQ(w->font().pointSize(), stored);
+        exportPdf(*w, pdf);
+        EXPECT_EQ(runProgram("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", q(dir.file(ps))})
+                      .code,
+                  0);
+        const int pages = pdfPageCount(q(dir.file(pdf)));
+        ASSERT_EQ(pages, 2);
+        QVector<QStringList> keys;
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const QVector<PdfWord> words = pdfWords(q(dir.file(pdf)), page);
+            keys.push_back({});
+            double title = -1, tick = -1;
+            int titles = 0, ticks = 0;
+            const QVector<PdfWord> labels = tickLabels(words);
+            for (const PdfWord &word : words) {
+                // The period labels are thinned to the width of the cells,
+                // which start from the on-screen plot.
+                const bool periodLabel = std::any_of(labels.begin(), labels.end(), [&](const PdfWord &l) {
+                    return l.xMin == word.xMin && l.yMin == word.yMin && l.text != "0" && l.text != "1";
+                });
+                if (!periodLabel)
+                    keys.back() << key(word);
+                // Plot titles begin with the station ("S03:1"); the
+                // amplitude axis carries the labels 0 and 1.
+                double *height = QRegularExpression(R"(^S\d\d:\d$)").match(word.text).hasMatch() ? &title
+                                 : (word.text == "0" || word.text == "1")                    ? &tick
+                                                                                              : nullptr;
+                if (!height)
+                    continue;
+                ++(height == &title ? titles : ticks);
+                if (*height < 0)
+                    *height = word.height();
+                EXPECT_NEAR(word.height(), *height, 0.01) << word.text.toStdString();
+            }
+            keys.back().sort();
+            EXPECT_EQ(titles, page == 1 ? 9 : 5);
+            EXPECT_EQ(ticks, 2 * titles);
+            EXPECT_NEAR(title / tick, titleToTick, 0.04);
+        }
+        if (stored == 10)
+            pagesAt10 = keys;
+        else
+            EXPECT_EQ(keys, pagesAt10);
+    }
+}
+
+TEST_F(GrispPrint, PeriodLabelsStandApartOnA15To200SecondBand)
+{
+    SpectraDirectoryOptions o;
+    o.love = 9;
+    o.rayleigh = 3;
+    o.points = 10;
+    o.firstW = 6.283185307179586 / 15; // 15 s
+    o.stepW = (o.firstW - 6.283185307179586 / 200) / 9; // down to 200 s
+    writeSpectraDirectory(dir.file("band"), o);
+    QString data = q(dir.file("band")), mode = "first";
+    MainWindow w(data, mode, q(dir.file("band.ps")), ui);
+    ASSERT_NEAR(w.dataInfo->minPeriod, 15, 1e-3);
+    ASSERT_NEAR(w.dataInfo->maxPeriod, 200, 1e-3);
+    exportPdf(w, "band.pdf");
+    expectPeriodLabelsApart(q(dir.file("band.pdf")), *w.dataInfo, 9);
+    // The same after zooming the window in and out.
+    w.zoomin();
+    w.zoomin();
+    exportPdf(w, "band-zoomed.pdf");
+    expectPeriodLabelsApart(q(dir.file("band-zoomed.pdf")), *w.dataInfo, 9);
 }
 
 TEST_F(GrispPrint, CommandLinePostScript)
