@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include "ListEntries.h"
+#include "SpectralScript.h"
 #include "SyntheticEvent.h"
 
 #include <vkit/vkit_test.h>
@@ -114,14 +115,7 @@ TEST(ProjectDialogs, ReopenedSpectralDialogKeepsTheProjectsFftLength)
         const long length = std::atol(lengths[static_cast<size_t>(i)].c_str());
         SCOPED_TRACE(length);
         m.h->onDialog([i](DialogDriver &d) {
-            d.type(4002, "40");
-            d.type(4004, "150");
-            d.press(3002);
-            d.type(4012, "40");
-            d.type(4014, "150");
-            d.type(4020, "13");
-            d.choose(5001, i);
-            d.press(3001);
+            ravtest::fillSpectralRange(d, i);
             d.press(M_OK);
         });
         m.h->press(w, RAVLIN_RANGE_ID);
