@@ -206,6 +206,7 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     if (rc != 0)
         return rc;
     const std::string sourceFile = TorvixSourceFile(input);
+    std::fprintf(stderr, "Source Model '%s' Model File Name '%s'\n", input.Source_Model.c_str(), sourceFile.c_str());
     rc = CheckStructureModels(input.Models, "Prepare_Torvix", sourceFile, plan, message);
     if (rc != 0)
         return rc;

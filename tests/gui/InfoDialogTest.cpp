@@ -43,6 +43,14 @@ TEST(InfoDialog, TextBuilders)
          " Smoothing of Original Polarities\n Definition of minimum P amplitude\n\n Apmlitude:  0.25"},
         {D::Min_Amplitude_Text(1, 0.5f),
          " Smoothing of Original Polarities\n Definition of minimum P amplitude\n\n Ratio to max amplitude:  0.50"},
+        // Folding: after the last '/' within reach, else at the width; lines
+        // already short enough and line ends stay.
+        {D::Fold("/data/event1/quake.rvl", 12), "/data/\nevent1/\nquake.rvl"},
+        {D::Fold("abcdefghij", 4), "abcd\nefgh\nij"},
+        {D::Fold("/abcdefgh/ij", 8), "/abcdefg\nh/ij"},
+        {D::Fold("ab\n/cd/ef", 3), "ab\n/cd\n/ef"},
+        {D::Fold("short", 40), "short"},
+        {D::Fold("", 40), ""},
     };
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;

@@ -20,6 +20,9 @@
 #include <complex>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <memory>
 #include <sstream>
@@ -769,6 +772,66 @@ TEST(Command, HelpAndARefusedRequest)
     EXPECT_NE(rc, 0);
     EXPECT_NE(ravtest::readFile(tmp.file("err.txt")).find("missing.mod"), std::string::npos);
     EXPECT_FALSE(ravtest::fileExists(tmp.file("out")));
+}
+
+// Runs synthetic-event with argv as given (no shell between), its standard
+// error into errFile; the exit status, -1 when it could not be started.
+int runGenerator(const std::vector<std::string> &args, const std::string &errFile)
+{
+    std::vector<char *> argv;
+    std::string exe = SYNTHETIC_EVENT_EXE;
+    argv.push_back(&exe[0]);
+    std::vector<std::string> copies = args;
+    for (std::string &a : copies)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// Station names the 6-character sta field of the CSS 3.0 tables cannot
+// hold, or that would break the record names, are refused before anything
+// is written, naming the option; names that fit are taken.
+TEST(Command, StationNamesTheStaFieldCannotHoldAreRefused)
+{
+    ravtest::TempDir tmp;
+    const struct {
+        std::string name, shown;  // shown: how the message writes it
+        bool taken;
+    } cases[] = {
+        {"ST\t1", "ST\\x091", false}, {"ST\n1", "ST\\x0A1", false}, {"ST\r1", "ST\\x0D1", false},
+        {"\x01" "AB", "\\x01AB", false},  {"AB\x7f", "AB\\x7F", false},  {"ST 1", "ST 1", false},
+        {"ABCDEFG", "ABCDEFG", false},   {"", "", false},                 {"A.B", "A.B", false},
+        {"A:B", "A:B", false},           {"A/B", "A/B", false},           {"ABCDEF", "", true},
+        {"st1", "", true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.empty() ? c.name : c.shown);
+        const std::string out = tmp.file("out" + std::to_string(n++)), err = tmp.file("err.txt");
+        const int rc = runGenerator({"--out", out, "--event", "0,0,20", "--mechanism", "0,45,90,1e19", "--station",
+                                     c.name + ",0,60", "--samples", "1024"},
+                                    err);
+        if (c.taken) {
+            EXPECT_EQ(rc, 0) << ravtest::readFile(err);
+            EXPECT_NE(ravtest::readFile(out + "/synth.site").find(c.name), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(rc, 2);
+        EXPECT_EQ(ravtest::readFile(err), "synthetic-event: --station: station name '" + c.shown +
+                                              "' must have 1 to 6 characters without blanks, control characters, "
+                                              "'.', ':' or '/'\n");
+        EXPECT_FALSE(ravtest::fileExists(out));
+    }
 }
 
 } // namespace

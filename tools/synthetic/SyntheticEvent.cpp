@@ -395,6 +395,27 @@ void inverseFourier(std::vector<std::complex<double>> &x)
 
 // ---------------------------------------------------------------- spectra and traces
 
+bool checkStationName(const std::string &name, std::string &why)
+{
+    bool fits = !name.empty() && name.size() <= 6;
+    std::string shown;
+    for (unsigned char c : name) {
+        if (c <= ' ' || c == 0x7f) {
+            fits = false;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += c == ' ' ? std::string(" ") : std::string(hex);
+        } else {
+            fits = fits && c != '.' && c != ':' && c != '/';
+            shown += static_cast<char>(c);
+        }
+    }
+    if (!fits)
+        why = "station name '" + shown +
+              "' must have 1 to 6 characters without blanks, control characters, '.', ':' or '/'";
+    return fits;
+}
+
 bool compute(const Event &event, const std::vector<Station> &stations, const Structure &structure,
              const Options &options, Synthetic &result, std::string &error)
 {
@@ -442,8 +463,9 @@ bool compute(const Event &event, const std::vector<Station> &stations, const Str
     result = Synthetic{};
     for (size_t i = 0; i < stations.size(); ++i) {
         const Station &s = stations[i];
-        if (s.name.empty() || s.name.size() > 6 || s.name.find_first_of(" .:/") != std::string::npos) {
-            error = "Error: station name '" + s.name + "' must have 1 to 6 characters without blanks, '.', ':' or '/'";
+        std::string why;
+        if (!checkStationName(s.name, why)) {
+            error = "Error: " + why;
             return false;
         }
         for (size_t j = 0; j < i; ++j)

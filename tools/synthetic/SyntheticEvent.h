@@ -176,6 +176,12 @@ struct Synthetic {
     std::vector<std::array<std::vector<float>, 3>> traces;
 };
 
+// Whether name fits the 6-character sta field of the CSS 3.0 tables and the
+// record names built from it: 1 to 6 characters, none of them a blank, a
+// control character, '.', ':' or '/'.  When it does not, why tells the rule
+// and shows the name with each unprintable byte as \xNN.
+bool checkStationName(const std::string &name, std::string &why);
+
 // Checks the request and computes the spectra and traces.  The excitation
 // structure is the structure as it reaches the analysis (values rounded to
 // four decimals), the path is the structure with its Q.  A record of orbit 2

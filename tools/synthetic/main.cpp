@@ -130,6 +130,9 @@ int main(int argc, char **argv)
             if (!numbers(value, w, 3, 3) || !toDouble(w[1], s.lat) || !toDouble(w[2], s.lon))
                 return fail("--station wants NAME,LAT,LON");
             s.name = w[0];
+            std::string why;
+            if (!synthetic::checkStationName(s.name, why))
+                return fail("--station: " + why);
             stations.push_back(s);
         } else if (arg == "--model") {
             modelFile = value;

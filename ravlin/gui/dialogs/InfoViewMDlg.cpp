@@ -36,7 +36,10 @@ const CommandObject InfoProjCmds[] = {
     BOX(503, 20, 0, 1005, 40, "Db Root Names"),
     LABEL(1006, "Origin Info Event Db Name:", 20, 0, 503),
     BOX(504, 20, 0, 1006, 40, "Event Db Name"),
-    {C_Frame, 40, 0, "", nullptr, CA_None, isSens, 0, 10, 501, 0, nullptr},
+    // The record lists stand below the project and database names rather
+    // than right of them: three frames of lists side by side would not fit
+    // a screen 1280 pixels wide.
+    {C_Frame, 40, 0, "", nullptr, CA_None, isSens, 0, 0, 10, 0, nullptr},
     LABEL(1007, "WfDisc Records                 Project Records", 40, 0, 0),
     {C_List, 130, 0, "", nullptr, CA_None, isSens, 40, 0, 1007, 12, "Full List of WfDisc Records"},
     {C_List, 140, 0, "", nullptr, CA_None, isSens, 40, 130, 1007, 12, "Records in Project"},
@@ -97,6 +100,10 @@ const CommandObject InfoProjCmds[] = {
 #undef GRID_ROW
 #undef LABEL
 #undef BOX
+
+// Longest line of a name field and of the main message (characters).
+constexpr std::size_t kNameWidth = 40;
+constexpr std::size_t kMessageWidth = 120;
 
 std::string format(const char *fmt, double v)
 {
@@ -187,6 +194,32 @@ std::string InfoViewMDlg::Polary_Text(int angle)
     return Right_Align(angle == 0 ? std::string("Disable") : formatLong("%2ld deg.", angle));
 }
 
+std::string InfoViewMDlg::Fold(const std::string &text, std::size_t width)
+{
+    if (width == 0)
+        return text;
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::size_t from = start;
+        while (end - from > width) {
+            const std::size_t slash = text.rfind('/', from + width - 1);
+            const std::size_t cut = slash != std::string::npos && slash > from ? slash + 1 : from + width;
+            out += text.substr(from, cut - from) + "\n";
+            from = cut;
+        }
+        out += text.substr(from, end - from);
+        if (end == text.size())
+            break;
+        out += "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
 void InfoViewMDlg::setText(ItemVal id, const std::string &text)
 {
     const int index = vGetcmdIdIndex(id, cmds_.data());
@@ -221,10 +254,10 @@ void InfoViewMDlg::InitDialog()
     auto number = [](const char *fmt, double v) { return Right_Align(format(fmt, v)); };
     auto integer = [](const char *fmt, long v) { return Right_Align(formatLong(fmt, v)); };
     setText(501, Event_Text);
-    setText(500, Project_File_Name);
-    setText(502, Db_Short_Name(Wfdisc_Name));
-    setText(503, Db_Short_Name(Root_Name));
-    setText(504, Db_Short_Name(Origin_Name));
+    setText(500, Fold(Project_File_Name, kNameWidth));
+    setText(502, Fold(Db_Short_Name(Wfdisc_Name), kNameWidth));
+    setText(503, Fold(Db_Short_Name(Root_Name), kNameWidth));
+    setText(504, Fold(Db_Short_Name(Origin_Name), kNameWidth));
     setText(1008, std::string("Source Model Name :> ") + (Source_Model_Name ? Source_Model_Name : "") +
                       " \nModels     Mod     Sta       Stations");
     setText(510, number("%6.2f", Correction_Common_Minimum_Period));
@@ -278,7 +311,7 @@ void InfoViewMDlg::InitDialog()
 bool InfoViewMDlg::RvAction(const char *text)
 {
     ItemVal retId = M_Cancel;
-    return ShowModalDialog(text ? text : "", retId) == M_OK;
+    return ShowModalDialog(Fold(text ? text : "", kMessageWidth).c_str(), retId) == M_OK;
 }
 
 void InfoViewMDlg::DialogCommand(ItemVal id, ItemVal val, CmdType cType)

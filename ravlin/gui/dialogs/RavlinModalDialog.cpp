@@ -1,12 +1,16 @@
 #include <ravlin/gui/RavlinModalDialog.h>
 
 #include <ravlin/gui/icons.h>
+#include <ravlin/ModelChecks.h>
+#include <ravlin/Models.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 #include <shell/shell.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +76,26 @@ std::string padded(const std::string &s, std::size_t width)
 void putMessage(char *message, const std::string &text)
 {
     std::snprintf(message, MODELS_DIALOG_MESSAGE_SIZE, "%s", text.c_str());
+}
+
+// What went wrong with a 3SMAC tool that ended with the wait status of
+// runShell; empty when it succeeded.  The shell gives 127 for a command it
+// cannot find and 126 for one it cannot run.
+std::string toolFailure(const char *tool, int status)
+{
+    const std::string name = std::string("Error: 3Smac tool '") + tool + "' ";
+    if (status == 0)
+        return "";
+    if (status == -1)
+        return name + "could not be started";
+    if (WIFSIGNALED(status))
+        return name + "ended by signal " + std::to_string(WTERMSIG(status));
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : status;
+    if (code == 127)
+        return name + "not found";
+    if (code == 126)
+        return name + "cannot be run";
+    return name + "failed with exit status " + std::to_string(code);
 }
 
 } // namespace
@@ -200,7 +224,7 @@ int RavlinModalDialog::enterModels(char *message)
     return CheckDirAndEnter("MODELS", message) != 0 ? 1 : 0;
 }
 
-int RavlinModalDialog::runTools(char *message)
+int RavlinModalDialog::runTools(const std::vector<std::string> &names, char *message)
 {
     const char *zel = std::getenv("ZEL");
     if (!zel) {
@@ -208,13 +232,43 @@ int RavlinModalDialog::runTools(char *message)
         return 1;
     }
     // The lines run under /bin/sh: the package root comes from the
-    // environment and is quoted as one word.
-    shell::runShell("cp " + shell::shQuote(std::string(zel) + "/3smac/prm4smac") + " .");
-    shell::runShell("form_eos ");
-    shell::runShell("3sma2mod ");
+    // environment and is quoted as one word.  The first failure stops the
+    // tools; the clean-up runs in any case.
+    const std::string parameters = std::string(zel) + "/3smac/prm4smac";
+    std::string failure;
+    if (shell::runShell("cp " + shell::shQuote(parameters) + " .") != 0)
+        failure = "Error: Cannot copy the 3Smac parameter file\n   '" + parameters + "'";
+    for (const char *tool : {"form_eos", "3sma2mod"})
+        if (failure.empty())
+            failure = toolFailure(tool, shell::runShell(std::string(tool) + " "));
     shell::runShell("\\rm -f *.3sm");
     shell::runShell("\\rm -f " + shell::shQuote("prm4smac"));
     shell::runShell("\\rm -f list_mod list_sta feos.log");
+
+    // Every requested model must be there and readable; the messages name
+    // the files by their full paths.
+    char cwd[4096];
+    const std::string dir = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+    for (const std::string &name : names) {
+        if (!failure.empty())
+            break;
+        const std::string path = dir + name + ".mod";
+        Model model;
+        std::string text;
+        if (access((name + ".mod").c_str(), F_OK) != 0)
+            failure = "Error: The 3Smac tools wrote no model file\n '" + path + "'";
+        else if (Read_Checked_Model(model, path.c_str(), text) != 0)
+            failure = text.substr(0, text.find_last_not_of('\n') + 1);
+    }
+    if (!failure.empty()) {
+        // The requested models were not there before: removing what the
+        // tools left keeps MODELS as it was.
+        for (const std::string &name : names)
+            std::remove((name + ".mod").c_str());
+        putMessage(message, failure + "\nNo 3Smac model was kept; the pairs stay as they were.");
+        std::fprintf(stderr, "%s\n", message);
+        return 1;
+    }
     indCalculate3SmacModel = 1;
     return 0;
 }
@@ -240,7 +294,7 @@ int RavlinModalDialog::Get3SmacSourceModel(char *message)
     }
     std::fprintf(f, "000@\n%11.6f %11.6f\n", lat, lon);
     std::fclose(f);
-    if (runTools(message) != 0)
+    if (runTools({"000@"}, message) != 0)
         return 1;
     SetString(130, "3Smac    ");
     return 0;
@@ -280,6 +334,7 @@ int RavlinModalDialog::CalculateModels(char *message)
         return std::find(existing.begin(), existing.end(), n) != existing.end();
     };
     std::string requests;
+    std::vector<std::string> names;
     const set_sei *sei = database_ ? database_->Sei() : nullptr;
     for (const std::string &s : sta_) {
         const std::string station = trimmed(s);
@@ -302,6 +357,7 @@ int RavlinModalDialog::CalculateModels(char *message)
         char line[64];
         std::snprintf(line, sizeof line, "%13.6f %13.6f", lat, rec->st_lon);
         requests += name + "\n" + line + "\n";
+        names.push_back(name);
     }
     if (!known("000@")) {
         float lat, lon;
@@ -310,6 +366,7 @@ int RavlinModalDialog::CalculateModels(char *message)
         char line[64];
         std::snprintf(line, sizeof line, "%11.6f %11.6f", lat, lon);
         requests += std::string("000@\n") + line + "\n";
+        names.push_back("000@");
     }
     if (requests.empty()) {
         std::fputs("All 3smac models from your station list have been calculated\n", stderr);
@@ -324,7 +381,7 @@ int RavlinModalDialog::CalculateModels(char *message)
         }
         std::fputs(requests.c_str(), f);
         std::fclose(f);
-        if (runTools(message) != 0)
+        if (runTools(names, message) != 0)
             return 1;
     }
     for (std::string &e : modSta_)

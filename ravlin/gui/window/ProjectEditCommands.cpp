@@ -146,8 +146,6 @@ void RavlinCmdWindow::On_Spectral_Range()
     d.Set_RecPeriodList(Min_Max_Period_List.entries(), Min_Max_Period_List.count());
     d.Set_RecDescrList(Min_Max_Discretization_List.entries(), Min_Max_Discretization_List.count());
     d.Set_Database(Database.get());
-    if (N2N_FFT_List.count() > 0)
-        d.Set_CombN2NList(N2N_FFT_List.entries(), N2N_FFT_List.count());
     // The dialog shows each value as its first text when it is set.
     SpectralRange &r = d.Range();
     r.N2N_FFT = N2N_FFT;
@@ -159,6 +157,10 @@ void RavlinCmdWindow::On_Spectral_Range()
     r.Total_Number_Points_for_all_of_Records = Total_Number_Points_for_all_of_Records;
     d.Phase_Velocity_Minimum_Period = Phase_Velocity_Minimum_Period;
     d.Enable_Phase_Velocity_Model_correction = Enable_Phase_Velocity_Model_correction;
+    // The FFT lengths only after N2N_FFT: the combo box preselects the
+    // project's own length.
+    if (N2N_FFT_List.count() > 0)
+        d.Set_CombN2NList(N2N_FFT_List.entries(), N2N_FFT_List.count());
     r.Delta_w_for_spectra = Delta_w_for_spectra;
     r.Number_Records_for_Spectra_Preparation = Number_Records_for_Spectra_Preparation;
     r.Delta_t_in_records = Delta_t_in_records;
@@ -350,7 +352,8 @@ void RavlinCmdWindow::On_Project_Info()
     delete Info_Dialog;
     Info_Dialog = new InfoViewMDlg(this, "Kelvo V App  Project Info");
     InfoViewMDlg &d = *Info_Dialog;
-    d.Project_File_Name = Project_File_Path;
+    const char *slash = std::strrchr(Project_File_Path, '/');
+    d.Project_File_Name = slash ? slash + 1 : Project_File_Path;
     d.Working_Directory = Working_directory;
     if (Project) {
         d.Wfdisc_Name = Project->Db_Datascope_Wfdisc_Name;

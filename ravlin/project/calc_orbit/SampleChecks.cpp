@@ -76,8 +76,10 @@ void Decode_Samples(SampleEncoding encoding, const unsigned char *bytes, long co
 
 std::string Record_Description(const SeiRecord &rec)
 {
-    return RecordName(rec) + " (station " + rec.sta + ", orbit " + rec.orbit + ", channel " + rec.chan +
-           ", file '" + rec.dir + "/" + rec.dfile + "')";
+    // The single-orbit build leaves the orbit empty and never names one.
+    const std::string orbit = rec.orbit[0] ? std::string(", orbit ") + rec.orbit : std::string();
+    return RecordName(rec) + " (station " + rec.sta + orbit + ", channel " + rec.chan + ", file '" + rec.dir + "/" +
+           rec.dfile + "')";
 }
 
 int Check_Record_Samples(const SeiRecord &rec, long maxSamples, char *message, std::size_t size)

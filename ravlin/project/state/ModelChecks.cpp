@@ -72,3 +72,20 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
     }
     return true;
 }
+
+int Read_Checked_Model(Model &model, const char *path, std::string &message)
+{
+    const int rc = model.Read_Model(path);
+    if (rc != 0) {
+        message = std::string(rc == 1 ? "Error: Read_Model: Cannot open file \n '"
+                                      : "Error: Read_Model: Bad model file \n '") +
+                  path + "'\n";
+        return rc;
+    }
+    std::string reason;
+    if (!Check_Model_Values(model, path, reason)) {
+        message = reason + "\n";
+        return 3;
+    }
+    return 0;
+}

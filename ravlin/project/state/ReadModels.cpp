@@ -103,18 +103,9 @@ int RavlinProjectState::Read_RecMod_list(char *message)
     Model_Set.reset(new _MLTM(count, listText.c_str()));
     for (Model &m : Model_Set->Models) {
         std::string file = Model_Set->Directory + "/" + m.Name;
-        int rc = m.Read_Model(file.c_str());
-        if (rc != 0) {
-            std::snprintf(message, PROJECT_MESSAGE_SIZE,
-                         rc == 1 ? "Error: Read_Model: Cannot open file \n '%s'\n"
-                                 : "Error: Read_Model: Bad model file \n '%s'\n",
-                         file.c_str());
-            std::fprintf(stderr, "%s", message);
-            return -11;
-        }
-        std::string reason;
-        if (!Check_Model_Values(m, file.c_str(), reason)) {
-            std::snprintf(message, PROJECT_MESSAGE_SIZE, "%s\n", reason.c_str());
+        std::string text;
+        if (Read_Checked_Model(m, file.c_str(), text) != 0) {
+            std::snprintf(message, PROJECT_MESSAGE_SIZE, "%s", text.c_str());
             std::fprintf(stderr, "%s", message);
             return -11;
         }

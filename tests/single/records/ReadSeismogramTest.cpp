@@ -5,6 +5,7 @@
 
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/record.h>
 
 #include <gtest/gtest.h>
@@ -172,5 +173,39 @@ TEST(SingleReadSeismogram, KeysAreComparedWhole)
             EXPECT_EQ(index, c.row);
         else
             EXPECT_EQ(std::string(message), std::string("Error: Not found Sei Record  for ") + c.name + " !");
+    }
+}
+
+TEST(SingleReadSeismogram, MessagesNameNoOrbit)
+{
+    // A record that cannot be read is described by station, channel and
+    // file: the single-orbit build has no orbit to name.
+    ravtest::ScopedEnv env("ZEL_ARCHITECTURE_", "x86_64-linuxelf");
+    struct Case {
+        const char *what;
+        bool check;  // Check_Seismogram before reading, else Read_Seismogram
+        const char *datatype;
+        const char *reason;
+    } cases[] = {
+        {"unknown datatype", false, "xx", "datatype 'xx' is not t4, f4, s4 or i4"},
+        {"longer than the FFT", true, nullptr, "is more than the FFT length 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded l({{"KIV:bhz", 4}});
+        SeiRecord &r = *l.db->Sei()->sei[4];
+        if (c.datatype)
+            std::strcpy(r.datatype, c.datatype);
+        SeismogramSource s = l.source();
+        char message[CALC_MESSAGE_SIZE] = "";
+        int index = -1;
+        const int rc = c.check ? Check_Seismogram(s, 0, "KIV:bhz", 1, message)
+                               : Read_Seismogram(s, index, 0, "KIV:bhz", message);
+        EXPECT_EQ(rc, 17) << message;
+        const std::string who = std::string("Error: Record KIV:bhz (station ") + r.sta + ", channel " + r.chan +
+                                ", file '" + r.dir + "/" + r.dfile + "'): ";
+        EXPECT_EQ(std::string(message).compare(0, who.size(), who), 0) << message;
+        EXPECT_NE(std::string(message).find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(std::string(message).find("orbit"), std::string::npos) << message;
     }
 }

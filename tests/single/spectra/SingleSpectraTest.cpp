@@ -261,6 +261,36 @@ TEST(SingleTorvix, StationBlockColumnsAndStructureNumbers)
     EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  " + dir.file("no/such") + "/torvix.inp");
 }
 
+// Like the main program, the single-orbit form names the source model and
+// the file its structure comes from on the error stream; the main
+// program's trace of its own name is left out.
+TEST(SingleTorvix, NamesTheSourceModelFileOnTheErrorStream)
+{
+    CSet_Models set(4);
+    set.Models[0] = layered("000.mod");
+    set.Models[1] = layered("000@.mod");
+    set.Models[2] = layered("A.mod");
+    set.Models[3] = layered("SRC.mod");
+    const std::vector<SinglePair> pairs = {pair("A", "KIV", {record("KIV:LHZ", 'r', 1, 2100.0f, 30.0f)})};
+    std::vector<std::string> lines;
+    char message[DRIVER_MESSAGE_SIZE] = "";
+    ASSERT_EQ(Build_Single_Lines(10, 50.0f, 240.0f, pairs, lines, message), 0) << message;
+    const struct {
+        const char *source, *file;
+    } cases[] = {{"000", "000.mod"}, {"3Smac", "000@.mod"}, {"SRC", "SRC.mod"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        ravtest::TempDir dir;
+        CalcFileInput in = bandInput(set, {"A       KIV"}, dir.path());
+        in.Source_Model = c.source;
+        ravtest::StderrCapture err;
+        ASSERT_EQ(Prepare_Torvix(in, lines, static_cast<int>(lines.size()), message), 0) << message;
+        EXPECT_EQ(err.stop(), std::string("Source Model '") + c.source + "' Model File Name '" + c.file + "'\n");
+        EXPECT_NE(ravtest::readFile(dir.file("torvix.inp")).find(std::string("Source region - ") + c.file + "\n"),
+                  std::string::npos);
+    }
+}
+
 TEST(SinglePairs, RunsByWholeStationNamesAndRefusals)
 {
     const StringList description = list(48, {"AKIV:LHZ 50.0 10 240.0", "KIV:BHZ 50.0 10 240.0", "KIV:LHT 60.0 8 240.0"});

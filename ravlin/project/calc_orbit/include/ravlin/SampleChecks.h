@@ -27,7 +27,9 @@ bool Sample_Encoding(const char *datatype, const char *arch, const char *swapTok
 // Converts count samples of 4 bytes each into floats.
 void Decode_Samples(SampleEncoding encoding, const unsigned char *bytes, long count, float *out);
 
-// "KIEV:1:LHN (station KIEV, orbit 1, channel LHN, file 'dir/dfile')".
+// "KIEV:1:LHN (station KIEV, orbit 1, channel LHN, file 'dir/dfile')"; a
+// record without an orbit (the single-orbit build) gives "KIEV:LHN (station
+// KIEV, channel LHN, file 'dir/dfile')".
 std::string Record_Description(const SeiRecord &rec);
 
 // Checks, without reading them, that the samples of one record can be read

@@ -23,3 +23,10 @@ constexpr float MODEL_MAX_DENSITY = 20.0f;
 // <what>" in reason, the line being the one of the file that holds the
 // value.
 bool Check_Model_Values(const Model &model, const char *path, std::string &reason);
+
+// Reads the model file at path (Model::Read_Model) and checks its values as
+// above.  0; otherwise 1 when the file cannot be opened, 2 when it holds no
+// model, 3 when a value is out of range, with the message naming path:
+// "Error: Read_Model: Cannot open file \n '<path>'\n", "Error: Read_Model:
+// Bad model file \n '<path>'\n" or the reason above and a line end.
+int Read_Checked_Model(Model &model, const char *path, std::string &message);

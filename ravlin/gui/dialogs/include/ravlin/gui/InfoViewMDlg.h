@@ -3,6 +3,7 @@
 // grid and the polarity settings, read-only.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
     static std::string Enable_Text(int enabled);
     // "Disable" for 0, else "%2d deg." of the angle, right-aligned.
     static std::string Polary_Text(int angle);
+    // The text with every line longer than width characters broken into
+    // lines of at most width characters, each break after the last '/'
+    // within reach when there is one: paths of any length keep the dialog
+    // within the screen and stay whole.
+    static std::string Fold(const std::string &text, std::size_t width);
 
     // ---- the values, set by the main window before InitDialog ---------------
     std::string Project_File_Name, Working_Directory;

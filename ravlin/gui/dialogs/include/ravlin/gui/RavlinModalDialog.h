@@ -49,7 +49,11 @@ private:
     void showSource();
     void pair();
     int enterModels(char *message);
-    int runTools(char *message);
+    // Runs the 3SMAC tools in MODELS for the requested model names (ABC@,
+    // 000@).  0 when every tool succeeded and left a readable model file
+    // for each name; otherwise 1 with the message naming the tool or file,
+    // and the requested model files removed.
+    int runTools(const std::vector<std::string> &names, char *message);
     bool eventCoordinates(float &lat, float &lon, char *message) const;
     std::string stationOf(const std::string &entry) const;
     void notice(const char *text);
