@@ -603,8 +603,9 @@ TEST(ProjectCommands, FailedOpenKeepsTheOpenProject)
         openProject(m, c.name);
         const std::vector<std::string> shown = windowtest::noticeTexts(*m.h);
         ASSERT_GT(shown.size(), notices);
-        if (!c.notice.empty())
+        if (!c.notice.empty()) {
             EXPECT_EQ(shown.back(), c.notice);
+        }
         EXPECT_TRUE(viewOf(m) == before);
         EXPECT_STREQ(w.Project_File_Path, ws.file("quake.rvl").c_str());
         EXPECT_FLOAT_EQ(w.Initial_Depth, 12.5f);
