@@ -90,6 +90,18 @@ void openProject(MainWindow &m, const std::string &name)
     quiet.stop();
 }
 
+// Pairs ABC with 000, ABCD with ZZZ (a model MODELS lacks) and KIEV with
+// 3SMAC, sets a depth start of 12.5 km and a comment, and saves.
+void editWithAnUnknownModelAndSave(RavlinCmdWindow &w)
+{
+    w.Model_Equivalence_Station_List.set(0, "000    ABC");
+    w.Model_Equivalence_Station_List.set(1, "ZZZ    ABCD");
+    w.Model_Equivalence_Station_List.set(2, "3Smac    KIEV");
+    w.Initial_Depth = 12.5f;
+    std::snprintf(w.Comment, sizeof w.Comment, "first try");
+    w.WindowCommand(M_Save, M_Save, C_Button);
+}
+
 // The wfdisc table without the lines of a station.
 void dropStation(const std::string &wfdisc, const std::string &station)
 {
@@ -227,12 +239,7 @@ TEST(ProjectCommands, SavedProjectOpensInAnotherWindow)
         MainWindow m;
         newProject(m);
         RavlinCmdWindow &w = *m.win;
-        w.Model_Equivalence_Station_List.set(0, "000    ABC");
-        w.Model_Equivalence_Station_List.set(1, "ZZZ    ABCD");
-        w.Model_Equivalence_Station_List.set(2, "3Smac    KIEV");
-        w.Initial_Depth = 12.5f;
-        std::snprintf(w.Comment, sizeof w.Comment, "first try");
-        w.WindowCommand(M_Save, M_Save, C_Button);
+        editWithAnUnknownModelAndSave(w);
         ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
         w.Enable_Kelvo = 1;
         std::snprintf(w.Project_File_Path, sizeof w.Project_File_Path, "%s", ws.file("done.rvl").c_str());
@@ -412,13 +419,7 @@ void saveProjectWithAnUnknownModel()
 {
     MainWindow m;
     newProject(m);
-    RavlinCmdWindow &w = *m.win;
-    w.Model_Equivalence_Station_List.set(0, "000    ABC");
-    w.Model_Equivalence_Station_List.set(1, "ZZZ    ABCD");
-    w.Model_Equivalence_Station_List.set(2, "3Smac    KIEV");
-    w.Initial_Depth = 12.5f;
-    std::snprintf(w.Comment, sizeof w.Comment, "first try");
-    w.WindowCommand(M_Save, M_Save, C_Button);
+    editWithAnUnknownModelAndSave(*m.win);
 }
 
 // The model name of a station's pair in a list of model-station pairs.
