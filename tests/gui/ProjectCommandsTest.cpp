@@ -14,9 +14,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using vkit::test::DialogDriver;
@@ -86,6 +88,18 @@ void openProject(MainWindow &m, const std::string &name)
     ravtest::StderrCapture quiet;
     m.h->press(*m.win, M_Open);
     quiet.stop();
+}
+
+// Pairs ABC with 000, ABCD with ZZZ (a model MODELS lacks) and KIEV with
+// 3SMAC, sets a depth start of 12.5 km and a comment, and saves.
+void editWithAnUnknownModelAndSave(RavlinCmdWindow &w)
+{
+    w.Model_Equivalence_Station_List.set(0, "000    ABC");
+    w.Model_Equivalence_Station_List.set(1, "ZZZ    ABCD");
+    w.Model_Equivalence_Station_List.set(2, "3Smac    KIEV");
+    w.Initial_Depth = 12.5f;
+    std::snprintf(w.Comment, sizeof w.Comment, "first try");
+    w.WindowCommand(M_Save, M_Save, C_Button);
 }
 
 // The wfdisc table without the lines of a station.
@@ -225,12 +239,7 @@ TEST(ProjectCommands, SavedProjectOpensInAnotherWindow)
         MainWindow m;
         newProject(m);
         RavlinCmdWindow &w = *m.win;
-        w.Model_Equivalence_Station_List.set(0, "000    ABC");
-        w.Model_Equivalence_Station_List.set(1, "ZZZ    ABCD");
-        w.Model_Equivalence_Station_List.set(2, "3Smac    KIEV");
-        w.Initial_Depth = 12.5f;
-        std::snprintf(w.Comment, sizeof w.Comment, "first try");
-        w.WindowCommand(M_Save, M_Save, C_Button);
+        editWithAnUnknownModelAndSave(w);
         ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
         w.Enable_Kelvo = 1;
         std::snprintf(w.Project_File_Path, sizeof w.Project_File_Path, "%s", ws.file("done.rvl").c_str());
@@ -400,4 +409,216 @@ TEST(ProjectCommands, RefusedOverwriteChangesNothing)
     EXPECT_STREQ(m.win->Project_File_Path, ws.file("quake.rvl").c_str());
     EXPECT_EQ(m.win->Enable_Polary, 15);
     EXPECT_EQ(m.win->qwidget()->windowTitle().toStdString(), ws.file("quake.rvl"));
+}
+
+namespace {
+
+// A project saved by one window with a pair whose model MODELS lacks (ZZZ
+// for ABCD), a depth start of 12.5 km and a comment.
+void saveProjectWithAnUnknownModel()
+{
+    MainWindow m;
+    newProject(m);
+    editWithAnUnknownModelAndSave(*m.win);
+}
+
+// The model name of a station's pair in a list of model-station pairs.
+std::string modelOf(const std::vector<std::string> &pairs, const std::string &station)
+{
+    for (const std::string &p : pairs)
+        if (p.size() > station.size() && p.compare(p.size() - station.size() - 1, std::string::npos, " " + station) == 0)
+            return EntryName(p.c_str());
+    return "(none)";
+}
+
+// The model-station pairs a project file holds.
+std::vector<std::string> savedPairs(const std::string &path)
+{
+    char message[PROJECT_MESSAGE_SIZE] = "";
+    char source[RVL_SOURCE_MODELS_SIZE] = "";
+    CRvlSave saved(path.c_str(), message, source, 1, 0.0f);
+    EXPECT_STREQ(message, "");
+    return entries(*saved.Model_Equivalence_Station_List);
+}
+
+// What a failed Open must leave as it was.
+struct OpenProjectView {
+    std::string path, title, working, result, comment, label, directory;
+    std::vector<std::vector<std::string>> lists;
+    std::vector<double> values;
+    std::vector<bool> sensitive;
+    bool operator==(const OpenProjectView &o) const
+    {
+        return std::tie(path, title, working, result, comment, label, directory, lists, values, sensitive) ==
+               std::tie(o.path, o.title, o.working, o.result, o.comment, o.label, o.directory, o.lists, o.values,
+                        o.sensitive);
+    }
+};
+
+OpenProjectView viewOf(MainWindow &m)
+{
+    RavlinCmdWindow &w = *m.win;
+    OpenProjectView v;
+    v.path = w.Project_File_Path;
+    v.title = w.qwidget()->windowTitle().toStdString();
+    v.working = w.Working_directory;
+    v.result = w.Result_Directory;
+    v.comment = w.Comment;
+    v.label = m.h->text(w, COMMENT_LABEL_ID);
+    v.directory = ravtest::currentDir();
+    v.lists = {entries(w.Record_List),         entries(w.RecordInList),        entries(w.Station_List),
+               entries(w.Model_List),          entries(w.Model_Equivalence_Station_List),
+               entries(w.Min_Max_Period_List), entries(w.Min_Max_Discretization_List), entries(w.N2N_FFT_List)};
+#define RAVLIN_VIEW(name, stateType, fileType, value, section, line) v.values.push_back(static_cast<double>(w.name));
+    RAVLIN_PROJECT_PARAMETERS(RAVLIN_VIEW)
+#undef RAVLIN_VIEW
+    for (ItemVal id : std::initializer_list<ItemVal>{M_Save, RAVLIN_RECORDS_ID, RAVLIN_MODELS_ID, RAVLIN_RANGE_ID,
+                                                     RAVLIN_PARAMETER_SPACE_ID, RAVLIN_POLARITY_ID,
+                                                     RAVLIN_MOMENT_TENSOR_ID, RAVLIN_RESULTS_ID, RAVLIN_DB_MAP_ID,
+                                                     RAVLIN_PROJECT_INFO_ID, RAVLIN_SET_COMMENT_ID})
+        v.sensitive.push_back(m.h->isSensitive(w, id));
+    v.sensitive.push_back(m.h->isSensitive(w, M_SaveAs, Where::Menu));
+    return v;
+}
+
+// The number (from 1) of the first line of text that holds word.
+int lineHolding(const std::string &text, const std::string &word)
+{
+    const size_t at = text.find(word);
+    return at == std::string::npos ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+// Open masks a model that MODELS lacks for display (and Build), but the file
+// keeps the model's name through Save, Build's save question and a changed
+// record selection, until the models dialog is confirmed.
+TEST(ProjectCommands, MaskedModelsKeepTheirNamesInTheFile)
+{
+    Workspace ws;
+    saveProjectWithAnUnknownModel();
+    const std::string file = ws.file("quake.rvl");
+    ASSERT_EQ(modelOf(savedPairs(file), "ABCD"), "ZZZ");
+
+    MainWindow m;
+    openProject(m, "quake.rvl");
+    RavlinCmdWindow &w = *m.win;
+    ASSERT_EQ(entries(w.Model_Equivalence_Station_List),
+              (std::vector<std::string>{"000    ABC", "???    ABCD", "3Smac    KIEV"}));
+    // Every step below saves; the file keeps every pair's model name.
+    auto expectKept = [&] {
+        const std::vector<std::string> pairs = savedPairs(file);
+        EXPECT_EQ(pairs.size(), 3u);
+        EXPECT_EQ(modelOf(pairs, "ABC"), "000");
+        EXPECT_EQ(modelOf(pairs, "ABCD"), "ZZZ");
+        EXPECT_EQ(modelOf(pairs, "KIEV"), "3Smac");
+        EXPECT_EQ(modelOf(entries(w.Model_Equivalence_Station_List), "ABCD"), "???");
+    };
+
+    // Save.
+    w.WindowCommand(M_Save, M_Save, C_Button);
+    expectKept();
+
+    // Build > Moment tensor saves on its question, then refuses the project
+    // (no spectral range yet, and the masked pair).
+    m.h->answerYN(1);
+    m.h->press(w, RAVLIN_MOMENT_TENSOR_ID);
+    {
+        ravtest::StderrCapture quiet;
+        m.tick();
+    }
+    EXPECT_FALSE(m.h->questions().empty());
+    expectKept();
+
+    // The record selection confirmed unchanged rebuilds the pairs.
+    m.h->onDialog([](DialogDriver &d) { d.press(M_OK); });
+    m.h->press(w, RAVLIN_RECORDS_ID);
+    w.WindowCommand(M_Save, M_Save, C_Button);
+    expectKept();
+
+    // The models dialog cancelled keeps the name; confirmed, its pairs hold.
+    m.h->onDialog([](DialogDriver &d) { d.press(M_Cancel); });
+    m.h->press(w, RAVLIN_MODELS_ID);
+    w.WindowCommand(M_Save, M_Save, C_Button);
+    expectKept();
+    m.h->onDialog([](DialogDriver &d) {
+        d.select(200, 0);   // 000
+        d.select(220, 1);   // ABCD
+        d.press(M_OK);
+    });
+    m.h->press(w, RAVLIN_MODELS_ID);
+    w.WindowCommand(M_Save, M_Save, C_Button);
+    EXPECT_EQ(modelOf(entries(w.Model_Equivalence_Station_List), "ABCD"), "000");
+    EXPECT_EQ(savedPairs(file), entries(w.Model_Equivalence_Station_List));
+}
+
+// An Open that fails, in the reader or later, leaves the open project
+// whole: path, title, comment, lists, values, current directory and the
+// commands' sensitivity; Save then writes it to its own file and never to
+// the one that failed.
+TEST(ProjectCommands, FailedOpenKeepsTheOpenProject)
+{
+    Workspace ws;
+    saveProjectWithAnUnknownModel();
+    const std::string sound = ravtest::readFile(ws.file("quake.rvl"));
+    const int depthLine = lineHolding(sound, "Amount_of_Depth_Step");
+    const int startLine = lineHolding(sound, "Initial_Depth");
+    ASSERT_GT(depthLine, 0);
+
+    const struct {
+        const char *name;
+        std::string text;
+        std::string notice;   // empty: any notice
+    } cases[] = {
+        {"cut.rvl", sound.substr(0, sound.rfind('\n', sound.find("Records_in_Station_List")) + 1),
+         "Fatal Error: Project file " + ws.file("cut.rvl") + " is damaged at line " +
+             std::to_string(lineHolding(sound, "Records_in_Station_List")) + ".\n"},
+        {"deep.rvl", replaced(sound, "20  Amount_of_Depth_Step", "150  Amount_of_Depth_Step"),
+         "Error: Project file '" + ws.file("deep.rvl") + "' line " + std::to_string(depthLine) +
+             ": Amount_of_Depth_Step 150 is outside 1 <= Amount_of_Depth_Step <= 100\n"},
+        {"nan.rvl", replaced(sound, "12.500000  Initial_Depth", "nan  Initial_Depth"),
+         "Error: Project file '" + ws.file("nan.rvl") + "' line " + std::to_string(startLine) +
+             ": Initial_Depth nan is outside 0 <= Initial_Depth\n"},
+        // Read, but its database is not there.
+        {"nodb.rvl", replaced(sound, "/synth.wfdisc", "/gone.wfdisc"), ""},
+    };
+
+    MainWindow m;
+    openProject(m, "quake.rvl");
+    RavlinCmdWindow &w = *m.win;
+    ASSERT_FLOAT_EQ(w.Initial_Depth, 12.5f);
+    w.WindowCommand(M_Save, M_Save, C_Button);
+    const std::string saved = ravtest::readFile(ws.file("quake.rvl"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ravtest::writeFile(ws.file(c.name), c.text);
+        const OpenProjectView before = viewOf(m);
+        const size_t notices = m.h->notices().size();
+        openProject(m, c.name);
+        const std::vector<std::string> shown = windowtest::noticeTexts(*m.h);
+        ASSERT_GT(shown.size(), notices);
+        if (!c.notice.empty()) {
+            EXPECT_EQ(shown.back(), c.notice);
+        }
+        EXPECT_TRUE(viewOf(m) == before);
+        EXPECT_STREQ(w.Project_File_Path, ws.file("quake.rvl").c_str());
+        EXPECT_FLOAT_EQ(w.Initial_Depth, 12.5f);
+        EXPECT_EQ(m.h->value(w, M_Open), 0);
+        EXPECT_EQ(m.h->statusText(w, STATUS_TEXT_ID), kReady);
+
+        w.WindowCommand(M_Save, M_Save, C_Button);
+        EXPECT_EQ(ravtest::readFile(ws.file("quake.rvl")), saved);
+        EXPECT_EQ(ravtest::readFile(ws.file(c.name)), c.text);
+    }
+    // The project opened afterwards is the sound one.
+    openProject(m, "quake.rvl");
+    EXPECT_STREQ(w.Project_File_Path, ws.file("quake.rvl").c_str());
+    EXPECT_STREQ(w.Comment, "first try");
 }

@@ -37,6 +37,29 @@ void setDistinctValues(RavlinProjectState &s)
 #undef SET_VALUE
     // A P/T constraint, so that the file keeps the other axis values.
     s.PT_axes = 1;
+    // Values that the reader takes only within the limits of their dialogs
+    // (ProjectLimits.h): still unlike the new-project ones and each other
+    // where the range leaves room.
+    s.Enable_Phase_Velocity_Model_correction = 1;
+    s.Number_Points_for_every_Record = 17;
+    s.N2N_FFT = 16384;
+    s.Amount_of_Depth_Step = 99;
+    s.Initial_Dip = 10.25f;
+    s.Dip_Step = 15.5f;
+    s.Amount_of_Dip_Step = 5;
+    s.Amount_of_Strik_Step = 11;
+    s.Amount_of_Slip_Step = 10;
+    s.Initial_Angle = 5.25f;
+    s.Angle_Step = 20.5f;
+    s.Amount_of_Angle_Step = 3;
+    s.PT_azimuth = 290.25f;
+    s.PT_deviation = 30.5f;
+    s.Polarity_Data_Sources = 2;
+    s.P_Wave_Velocity_Value = 6.25f;
+    s.Enable_Polary = 25;
+    s.Definition_Polary_Variant = 1;
+    s.Value_Polary_Minimum = 0.75f;
+    s.Enable_Kelvo = 1;
 }
 
 using ravtest::entries;
@@ -52,7 +75,7 @@ TEST(ProjectCopies, StateThroughProjectFileBackToStateKeepsEveryParameter)
     before.Record_Minimum_Period = {20.5f, 25.0f};
     before.Record_Maximum_Period = {99.5f, 80.0f};
     before.Record_Frequency_Step = {0.125f, 0.0625f};
-    before.Record_Number_Points = {32, 17};
+    before.Record_Number_Points = {16, 17};
     std::strcpy(before.Comment, "round trip");
     std::strcpy(before.Working_directory, "/data/kiev");
     std::strcpy(before.Source_Models, "ARU");

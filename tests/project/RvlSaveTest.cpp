@@ -42,8 +42,8 @@ struct FullProject {
     StringList models = listOf(8, {"ARU"});
     StringList pairs = listOf(24, {"ARU     ARU", "????    KIEV"});
     StringList periods = listOf(53, {"KIEV:1:BHR    20.50    99.50", "KIEV:1:BHZ    25.00    80.00"});
-    StringList descriptions = listOf(53, {"KIEV:1:BHR    20.500  32   99.500",
-                                          "KIEV:1:BHZ    25.000  32   80.000"});
+    StringList descriptions = listOf(53, {"KIEV:1:BHR    20.500  16   99.500",
+                                          "KIEV:1:BHZ    25.000  12   80.000"});
     StringList fft = listOf(9, {"    8192", "   16384", "   32768"});
     char sourceModels[RVL_SOURCE_MODELS_SIZE] = "KIEV";
 
@@ -69,8 +69,8 @@ struct FullProject {
         p.Correction_Common_Minimum_Period = 20.5f;
         p.Common_Maximum_Period = 100;
         p.Correction_Common_Maximum_Period = 99.5f;
-        p.Number_Points_for_every_Record = 64;
-        p.Total_Number_Points_for_all_of_Records = 128;
+        p.Number_Points_for_every_Record = 16;
+        p.Total_Number_Points_for_all_of_Records = 28;
         p.N2N_FFT = 8192;
         p.Initial_Depth = 5;
         p.Depth_Step = 2.5f;
@@ -92,7 +92,7 @@ struct FullProject {
         p.Record_Minimum_Period = {20.5f, 25};
         p.Record_Maximum_Period = {99, 80};
         p.Record_Frequency_Step = {0.003834f, 0.003834f};
-        p.Record_Number_Points = {64, 48};
+        p.Record_Number_Points = {16, 12};
         p.Polarity_Data_Sources = 2;
         p.P_Wave_Velocity_Value = 6.1f;
         p.Enable_Polary = 10;
@@ -134,8 +134,8 @@ void expectFullValues(const CRvlSave &p)
     EXPECT_FLOAT_EQ(p.Correction_Common_Minimum_Period, 20.5f);
     EXPECT_FLOAT_EQ(p.Common_Maximum_Period, 100);
     EXPECT_FLOAT_EQ(p.Correction_Common_Maximum_Period, 99.5f);
-    EXPECT_EQ(p.Number_Points_for_every_Record, 64);
-    EXPECT_EQ(p.Total_Number_Points_for_all_of_Records, 128);
+    EXPECT_EQ(p.Number_Points_for_every_Record, 16);
+    EXPECT_EQ(p.Total_Number_Points_for_all_of_Records, 28);
     EXPECT_EQ(p.N2N_FFT, 8192);
     EXPECT_FLOAT_EQ(p.Initial_Depth, 5);
     EXPECT_FLOAT_EQ(p.Depth_Step, 2.5f);
@@ -157,7 +157,7 @@ void expectFullValues(const CRvlSave &p)
     EXPECT_EQ(p.Record_Minimum_Period, (std::vector<float>{20.5f, 25}));
     EXPECT_EQ(p.Record_Maximum_Period, (std::vector<float>{99, 80}));
     EXPECT_EQ(p.Record_Frequency_Step, (std::vector<float>{0.003834f, 0.003834f}));
-    EXPECT_EQ(p.Record_Number_Points, (std::vector<int>{64, 48}));
+    EXPECT_EQ(p.Record_Number_Points, (std::vector<int>{16, 12}));
     EXPECT_EQ(p.Enable_Polary, 10);
     EXPECT_EQ(p.Enable_Kelvo, 1);
 }
@@ -379,7 +379,7 @@ TEST(RvlSave, GarbledItemsAreReportedAsDamage)
         {"1 Records_in_Model_List:", "100 Records_in_Model_List:", 62},
         {"25.000000 Phase_Velocity_Minimum_Period", "x Phase_Velocity_Minimum_Period", 22},
         {"8192 N2N_FFT", "N2N_FFT", 30},
-        {"0.078540 0.251327 25.000000 80.000000 0.003834 48", "0.078540 0.251327", 57},
+        {"0.078540 0.251327 25.000000 80.000000 0.003834 12", "0.078540 0.251327", 57},
         {"2 Number_Records_for_Spectra_Preparation", "-1 Number_Records_for_Spectra_Preparation",
          55},
         {"Polarity_Data_Sources:2", "Polarity_Data_Sources:", 58},
@@ -398,6 +398,84 @@ TEST(RvlSave, GarbledItemsAreReportedAsDamage)
         EXPECT_EQ(std::string(r.message), "Fatal Error: Project file " + dir.file("bad.rvl") +
                                               " is damaged at line " + std::to_string(c.line) +
                                               ".\n");
+    }
+}
+
+// A value that its dialog would refuse stops the file at its line, naming
+// the value and its range; the sound file beside it reads.
+TEST(RvlSave, ValuesOutsideTheDialogLimitsAreRefused)
+{
+    struct Case {
+        std::string from, to;
+        int line;
+        const char *what;
+    };
+    // The tail a build with the angle and P/T-axis settings writes.
+    const std::string tail = "1 Enable_Kelvo\n0.000000 Initial_Angle\n10.000000 Angle_Step\n3 Amount_of_Angle_Step\n"
+                             "-1 PT_axes\n45.000000 PT_azimuth\n20.000000 PT_deviation\n"
+                             "1.000000 PT_minimum_Tension:Compression\n";
+    auto tailWith = [&tail](const std::string &from, const std::string &to) {
+        std::string t = tail;
+        return t.replace(t.find(from), from.size(), to);
+    };
+    const Case cases[] = {
+        {"12  Amount_of_Depth_Step", "150  Amount_of_Depth_Step", 33,
+         "Amount_of_Depth_Step 150 is outside 1 <= Amount_of_Depth_Step <= 100"},
+        {"12  Amount_of_Depth_Step", "0  Amount_of_Depth_Step", 33,
+         "Amount_of_Depth_Step 0 is outside 1 <= Amount_of_Depth_Step <= 100"},
+        {"5.000000  Initial_Depth", "nan  Initial_Depth", 31, "Initial_Depth nan is outside 0 <= Initial_Depth"},
+        {"2.500000  Depth_Step", "1e999  Depth_Step", 32, "Depth_Step inf is outside 0 <= Depth_Step"},
+        {"12  Amount_of_Slip_Step", "-2147483648  Amount_of_Slip_Step", 42,
+         "Amount_of_Slip_Step -2147483648 is outside 1 <= Amount_of_Slip_Step <= 12"},
+        {"-90.000000  Initial_Slip", "inf  Initial_Slip", 40, "Initial_Slip inf is not a finite number"},
+        {"10.000000  Initial_Dip", "20.000000  Initial_Dip", 36,
+         "Initial_Dip + Dip_Step * (Amount_of_Dip_Step - 1) = 95 is above 90"},
+        {"8192 N2N_FFT", "10000 N2N_FFT", 30, "N2N_FFT 10000 is not a power of two from 4 to 32768"},
+        {"8192 N2N_FFT", "65536 N2N_FFT", 30, "N2N_FFT 65536 is not a power of two from 4 to 32768"},
+        {"1.000000 Delta_t_in_records", "0.000000 Delta_t_in_records", 53,
+         "Delta_t_in_records 0 is outside 0 < Delta_t_in_records"},
+        {"20.000000 Common_Minimum_Period", "150.000000 Common_Minimum_Period", 26,
+         "Common_Minimum_Period 150 is not below Common_Maximum_Period 100"},
+        {"16  Number_Points_for_every_Record", "19  Number_Points_for_every_Record", 28,
+         "Number_Points_for_every_Record 19 is outside 0 <= Number_Points_for_every_Record <= 18"},
+        {"28  Total_Number_Points", "901  Total_Number_Points", 29,
+         "Total_Number_Points_for_all_of_Records 901 is outside 0 <= Total_Number_Points_for_all_of_Records <= 900"},
+        {"0.003834 12\n", "0.003834 19\n", 57, "record 2: number of points 19 is outside 0 <= number of points <= 18"},
+        {"0.063467 0.306796", "-0.063467 0.306796", 56,
+         "record 1: lower angular frequency -0.063467 is outside 0 <= lower angular frequency"},
+        {"P_Wave_Velocity_Value:6.100000", "P_Wave_Velocity_Value:20.500000", 59,
+         "P_Wave_Velocity_Value 20.5 is outside 0 <= P_Wave_Velocity_Value <= 20"},
+        {"Polarity_Data_Sources:2", "Polarity_Data_Sources:3", 58,
+         "Polarity_Data_Sources 3 is outside 0 <= Polarity_Data_Sources <= 2"},
+        {"10 Enable_Polary", "22 Enable_Polary", 60,
+         "Enable_Polary 22 is neither 0 nor one of the angles 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+         "17, 18, 19, 20, 25, 30"},
+        {"1 Enable_Kelvo\n", tail, 0, nullptr},
+        {"1 Enable_Kelvo\n", tailWith("45.000000", "400.0"), 66, "PT_azimuth 400 is outside 0 <= PT_azimuth <= 360"},
+        {"1 Enable_Kelvo\n", tailWith("1.000000 PT_min", "-1.0 PT_min"), 68,
+         "PT_minimum_Tension:Compression -1 is outside 0 <= PT_minimum_Tension:Compression"},
+        {"1 Enable_Kelvo\n", tailWith("10.000000 Angle", "50.0 Angle"), 64,
+         "Initial_Angle + Angle_Step * (Amount_of_Angle_Step - 1) = 100 is above 90"},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = readFile(dataPath("project/full.rvl"));
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        writeFile("limits.rvl", text);
+        StderrCapture err;
+        Read r(dir.file("limits.rvl"));
+        const std::string log = err.stop();
+        if (!c.what) {
+            EXPECT_STREQ(r.message, "");
+            continue;
+        }
+        const std::string expected = "Error: Project file '" + dir.file("limits.rvl") + "' line " +
+                                     std::to_string(c.line) + ": " + c.what + "\n";
+        EXPECT_EQ(std::string(r.message), expected);
+        EXPECT_EQ(log, "\tError (Rvlcss):  " + expected);
     }
 }
 

@@ -8,18 +8,27 @@
 #include <vkit/vutil.h>
 
 #include <ravlin/Drivers.h>
+#include <ravlin/ProjectLimits.h>
 #include <ravlin/gui/icons.h>
 #include <ravlin/util.h>
 
 namespace {
 
-const char *PolaryList[] = {
-    "1 degrees",  "2 degrees",  "3 degrees",  "4 degrees",  "5 degrees",  "6 degrees",
-    "7 degrees",  "8 degrees",  "9 degrees",  "10 degrees", "11 degrees", "12 degrees",
-    "13 degrees", "14 degrees", "15 degrees", "16 degrees", "17 degrees", "18 degrees",
-    "19 degrees", "20 degrees", "25 degrees", "30 degrees", nullptr,
-};
-constexpr int kPolaryCount = static_cast<int>(std::size(PolaryList)) - 1;
+// "N degrees" for every smoothing angle a project may hold, null-ended.
+constexpr int kPolaryCount = static_cast<int>(std::size(POLARITY_SMOOTHING_ANGLES));
+const std::vector<std::string> kPolaryTexts = [] {
+    std::vector<std::string> texts;
+    for (int degrees : POLARITY_SMOOTHING_ANGLES)
+        texts.push_back(std::to_string(degrees) + " degrees");
+    return texts;
+}();
+const std::vector<const char *> PolaryList = [] {
+    std::vector<const char *> list;
+    for (const std::string &t : kPolaryTexts)
+        list.push_back(t.c_str());
+    list.push_back(nullptr);
+    return list;
+}();
 
 const CommandObject PolaryDialogCmds[] = {
     {C_Label, 5, 0, "X", nullptr, CA_MainMsg, isSens, 0, 0, 0, 0, nullptr},
@@ -30,7 +39,7 @@ const CommandObject PolaryDialogCmds[] = {
     {C_Frame, 20, 0, "", nullptr, CA_None, isSens, 0, 0, 10, 0, nullptr},
     {C_Label, 100, 0, "Smoothing of Original Polarities", nullptr, CA_None, isSens, 20, 0, 0, 0, nullptr},
     {C_Label, 110, 0, "         ", nullptr, CA_None, isSens, 20, 0, 100, 0, nullptr},
-    {C_ComboBox, 300, 0, "", PolaryList, CA_None, isSens, 20, 110, 100, 0, "Solution for Synthetic Calculation"},
+    {C_ComboBox, 300, 0, "", nullptr, CA_None, isSens, 20, 110, 100, 0, "Solution for Synthetic Calculation"},
     {C_Frame, 30, 0, "", nullptr, CA_None, isSens, 0, 0, 20, 0, nullptr},
     {C_Label, 120, 0, "       Data sources", nullptr, CA_None, isSens, 30, 0, 0, 0, nullptr},
     {C_RadioButton, 200, 0, " Bulletin", nullptr, CA_None, isSens, 30, 0, 120, 0, nullptr},
@@ -77,11 +86,10 @@ void PolaryModalDialog::InitDialog()
     }
     // The listed angle; any other angle preselects the first entry.
     int preselect = 0;
-    for (int i = 0; i < kPolaryCount; ++i) {
-        int degrees = 0;
-        if (std::sscanf(PolaryList[i], "%d", &degrees) == 1 && degrees == Enable_Polary)
+    for (int i = 0; i < kPolaryCount; ++i)
+        if (POLARITY_SMOOTHING_ANGLES[i] == Enable_Polary)
             preselect = i;
-    }
+    entry(300).itemList = PolaryList.data();
     entry(300).retVal = preselect;
     if (P_Wave_Velocity_Value < 0.000001f) {
         entry(250).retVal = 1;
@@ -152,7 +160,7 @@ bool PolaryModalDialog::acceptOk()
             notice.Notice(text);
             return false;
         }
-        if (!(minimum >= 0.0f && minimum <= 1.0f)) {
+        if (!(minimum >= 0.0f && minimum <= POLARITY_MAX_MINIMUM)) {
             std::snprintf(text, sizeof text,
                           "  Sorry. Minimum Polary Value is not range (0.0 - 1.0): '%f'\n  Try again.", minimum);
             notice.Notice(text);
@@ -171,7 +179,7 @@ bool PolaryModalDialog::acceptOk()
             notice.Notice(text);
             return false;
         }
-        if (!(velocity >= 0.0f && velocity <= 20.0f)) {
+        if (!(velocity >= 0.0f && velocity <= POLARITY_MAX_P_VELOCITY)) {
             std::snprintf(text, sizeof text,
                           "  Sorry. Minimum Polary Value is not range (0.0 - 20.0): '%f'\n  Try again.", velocity);
             notice.Notice(text);
@@ -184,9 +192,8 @@ bool PolaryModalDialog::acceptOk()
         Definition_Polary_Variant = GetValue(230) ? 0 : 1;
     }
     const int chosen = GetValue(300);
-    int degrees = 0;
-    if (chosen >= 0 && chosen < kPolaryCount && std::sscanf(PolaryList[chosen], "%d", &degrees) == 1)
-        Enable_Polary = degrees;
+    if (chosen >= 0 && chosen < kPolaryCount)
+        Enable_Polary = POLARITY_SMOOTHING_ANGLES[chosen];
     if (Supplementary_Present && Bulletin_Present) {
         if (GetValue(200))
             Polarity_Data_Sources = 0;

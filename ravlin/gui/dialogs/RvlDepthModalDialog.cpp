@@ -10,6 +10,7 @@
 
 #include <vkit/vutil.h>
 
+#include <ravlin/ProjectLimits.h>
 #include <ravlin/gui/icons.h>
 #include <ravlin/util.h>
 
@@ -222,11 +223,12 @@ bool RvlDepthModalDialog::acceptOk()
         ItemVal id;
         const char *below, *above;
     } limits[] = {
-        {Amount_of_Depth_Step, 1, 100, 4003, "N Point of Depth < 1", "N Point of Depth > 100"},
-        {Amount_of_Dip_Step, 1, 6, 5003, "N Point of Dip < 1", "N Point of Dip > 6"},
-        {Amount_of_Strik_Step, 1, 12, 6003, "N Point of Strike < 1", "N Point of Strike > 12"},
-        {Amount_of_Slip_Step, 1, 12, 7003, "N Point of Slip < 1", "N Point of Slip > 12"},
-        {Amount_of_Angle_Step, angles ? 1 : INT_MIN, 100, 8003, "N Point of Angle < 1", "N Point of Angle > 100"},
+        {Amount_of_Depth_Step, GRID_MIN_COUNT, GRID_MAX_DEPTH_COUNT, 4003, "N Point of Depth < 1", "N Point of Depth > 100"},
+        {Amount_of_Dip_Step, GRID_MIN_COUNT, GRID_MAX_DIP_COUNT, 5003, "N Point of Dip < 1", "N Point of Dip > 6"},
+        {Amount_of_Strik_Step, GRID_MIN_COUNT, GRID_MAX_STRIKE_COUNT, 6003, "N Point of Strike < 1", "N Point of Strike > 12"},
+        {Amount_of_Slip_Step, GRID_MIN_COUNT, GRID_MAX_SLIP_COUNT, 7003, "N Point of Slip < 1", "N Point of Slip > 12"},
+        {Amount_of_Angle_Step, angles ? GRID_MIN_COUNT : INT_MIN, GRID_MAX_ANGLE_COUNT, 8003, "N Point of Angle < 1",
+         "N Point of Angle > 100"},
     };
     for (const auto &l : limits) {
         if (l.count < l.least || l.count > l.most) {
@@ -236,7 +238,7 @@ bool RvlDepthModalDialog::acceptOk()
             return false;
         }
     }
-    if (Initial_Dip + Dip_Step * static_cast<float>(Amount_of_Dip_Step - 1) > 90.0f) {
+    if (Initial_Dip + Dip_Step * static_cast<float>(Amount_of_Dip_Step - 1) > GRID_MAX_DIP) {
         vBeep();
         notice.Notice("dip0 + ddip*(ndip - 1) > 90");
         mark(5001, "???.?");
@@ -244,7 +246,7 @@ bool RvlDepthModalDialog::acceptOk()
         mark(5003, "???");
         return false;
     }
-    if (Initial_Angle + Angle_Step * static_cast<float>(Amount_of_Angle_Step - 1) > 90.0f) {
+    if (Initial_Angle + Angle_Step * static_cast<float>(Amount_of_Angle_Step - 1) > GRID_MAX_DIP) {
         vBeep();
         notice.Notice("angl0 + dangl*(nangl - 1) > 90");
         mark(8001, "???.?");
@@ -269,9 +271,9 @@ bool RvlDepthModalDialog::acceptOk()
     } checks[] = {
         {blank(azimuth), 9003, " Azimuth box is empty."},
         {PT_azimuth < 0.0f, 9003, "Azimuth < 0"},
-        {PT_azimuth > 360.0f, 9003, "Azimuth > 360"},
+        {PT_azimuth > PT_MAX_AZIMUTH, 9003, "Azimuth > 360"},
         {PT_deviation < 0.0f, 9004, "Admitted deviation < 0"},
-        {PT_deviation > 90.0f, 9004, "Admitted deviation > 90"},
+        {PT_deviation > PT_MAX_DEVIATION, 9004, "Admitted deviation > 90"},
         {PT_minimum_Tension_Compression < 0.0f, 9005, "Minimum value tension : compression < 0"},
     };
     for (const auto &c : checks) {

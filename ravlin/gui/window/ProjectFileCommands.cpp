@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,13 +59,6 @@ private:
     std::vector<std::string> texts_;
     std::vector<char *> ptrs_;
 };
-
-std::string upper(std::string text)
-{
-    for (char &c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 size_t longestName(const StringList &list, size_t longest)
 {
@@ -222,7 +214,8 @@ void RavlinCmdWindow::On_Open()
         Release(M_Open);
     };
 
-    SetTitle(path);
+    // The open project stays whole until the new one is read completely.
+    CProjectAside previous(*this);
     EmptyProject();
     copyText(Project_File_Path, path);
     char message[PROJECT_MESSAGE_SIZE] = "";
@@ -285,19 +278,7 @@ void RavlinCmdWindow::On_Open()
 
     // Model-station entries whose model is not among the user models (and
     // is no 3SMAC model) get '?' for its name.
-    for (int i = 0; i < Model_Equivalence_Station_List.count(); ++i) {
-        std::string entry = Model_Equivalence_Station_List.entry(i);
-        const std::string model = EntryName(entry.c_str());
-        if (model.compare(0, 5, "3Smac") == 0)
-            continue;
-        bool known = false;
-        for (int k = 0; k < Model_List.count() && !known; ++k)
-            known = upper(model) == upper(Model_List.entry(k));
-        if (!known) {
-            std::fill(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(model.size()), '?');
-            Model_Equivalence_Station_List.set(i, entry.c_str());
-        }
-    }
+    Mask_Unknown_Models();
 
     // The record look-up rebuilds the period and description lists from
     // the database; the project's own come back afterwards.
@@ -349,6 +330,8 @@ void RavlinCmdWindow::On_Open()
     Min_Max_Period_List = std::move(periods);
     Min_Max_Discretization_List = std::move(descriptions);
     N2N_FFT_List = std::move(lengths);
+    previous.Keep_New();
+    SetTitle(path);
 
     char line[kFileNameSize + 32];
     std::snprintf(line, sizeof line, "Work Directory: %s\n", Working_directory);

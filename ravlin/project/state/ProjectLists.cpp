@@ -1,9 +1,11 @@
 // List builders shared by every build: model-station pairs, FFT lengths
 // and the pieces the other list builders use.
 #include <ravlin/ProjectState.h>
+#include <ravlin/SpectralRange.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -67,9 +69,9 @@ void RavlinProjectState::Fill_ModStaList()
 
 void RavlinProjectState::Fill_CombN2NList()
 {
-    const long largest = 32768;
+    const long largest = SPECTRAL_RANGE_MAX_FFT;
     long samples = Database && Database->Sei() ? Database->Sei()->max_nsamp : 0;
-    long n = 4;
+    long n = SPECTRAL_RANGE_MIN_FFT;
     while (samples > n)
         n *= 2;
     StringList lengths(PROJECT_FFT_WIDTH);
@@ -80,4 +82,57 @@ void RavlinProjectState::Fill_CombN2NList()
     }
     N2N_FFT_List = std::move(lengths);
     N2N_FFT = static_cast<int>(n);
+}
+
+namespace {
+
+std::string upperCase(std::string text)
+{
+    for (char &c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The station of a model-station pair: the text after its last blank.
+std::string pairStation(const std::string &entry)
+{
+    const size_t last = entry.rfind(' ');
+    return last == std::string::npos ? std::string() : entry.substr(last + 1);
+}
+
+} // namespace
+
+void RavlinProjectState::Mask_Unknown_Models()
+{
+    Masked_Model_Names.clear();
+    for (int i = 0; i < Model_Equivalence_Station_List.count(); ++i) {
+        std::string entry = Model_Equivalence_Station_List.entry(i);
+        const std::string model = EntryName(entry.c_str());
+        if (model.empty() || model.compare(0, 5, "3Smac") == 0)
+            continue;
+        bool known = false;
+        for (int k = 0; k < Model_List.count() && !known; ++k)
+            known = upperCase(model) == upperCase(Model_List.entry(k));
+        if (known)
+            continue;
+        Masked_Model_Names[pairStation(entry)] = model;
+        entry.replace(0, model.size(), model.size(), '?');
+        Model_Equivalence_Station_List.set(i, entry.c_str());
+    }
+}
+
+StringList RavlinProjectState::Model_Station_List_To_Save() const
+{
+    StringList pairs = Model_Equivalence_Station_List;
+    for (int i = 0; i < pairs.count(); ++i) {
+        std::string entry = pairs.entry(i);
+        const std::string shown = EntryName(entry.c_str());
+        const auto kept = Masked_Model_Names.find(pairStation(entry));
+        if (kept == Masked_Model_Names.end() || kept->second.size() != shown.size() ||
+            shown.find_first_not_of('?') != std::string::npos)
+            continue;
+        entry.replace(0, shown.size(), kept->second);
+        pairs.set(i, entry.c_str());
+    }
+    return pairs;
 }

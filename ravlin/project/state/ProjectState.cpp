@@ -86,6 +86,7 @@ void RavlinProjectState::EmptyProject()
     Comment[0] = '\0';
     Set_Text(COMMENT_LABEL_ID, Comment);
     std::strcpy(Source_Models, "000");
+    Masked_Model_Names.clear();
 }
 
 int RavlinProjectState::Fill_RecDescrList(char *)

@@ -1,6 +1,7 @@
 // Project file: writing and the reading constructor.
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
+#include <ravlin/ProjectLimits.h>
 #include <ravlin/RvlSave.h>
 #include <ravlin/SaveTarget.h>
 
@@ -248,6 +249,33 @@ Field field(RvlFileSection s, const char *line, long CRvlSave::*m) { return {s, 
 const Field kFields[] = {RAVLIN_PROJECT_PARAMETERS(RVL_FIELD)};
 #undef RVL_FIELD
 
+constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
+
+// The key word of a parameter line: the text after the value of a
+// "%x  Key" line, before the ':' of a "Key:%x" line.
+std::string keyWord(const Field &f)
+{
+    const std::string line = f.line;
+    return line[0] == '%' ? line.substr(line.rfind(' ') + 1) : line.substr(0, line.find(':'));
+}
+
+// The numbers of the lines the values were read from (0: not in the file).
+struct ValueLines {
+    int field[kFieldCount] = {};
+    std::vector<int> records;   // the lines of the per-record block
+
+    void set(const Field &f, int line) { field[&f - kFields] = line; }
+    int of(const ProjectValueRefusal &r) const
+    {
+        if (r.Entry >= 0)
+            return r.Entry < static_cast<int>(records.size()) ? records[static_cast<size_t>(r.Entry)] : 0;
+        for (size_t k = 0; k < kFieldCount; ++k)
+            if (keyWord(kFields[k]) == r.Key)
+                return field[k];
+        return 0;
+    }
+};
+
 void writeField(std::string &out, const CRvlSave &p, const Field &f)
 {
     if (f.f)
@@ -306,7 +334,7 @@ bool holdsNumber(const char *text, const Field &f)
 // Reads the lines of a section, one parameter each.  A line without its
 // number marks the file as damaged there; a number line then leaves the
 // value 0, as does every number line after the damage.
-void readSection(Reader &in, CRvlSave &p, RvlFileSection section)
+void readSection(Reader &in, CRvlSave &p, RvlFileSection section, ValueLines &lines)
 {
     for (const Field &f : kFields) {
         if (f.section != section)
@@ -314,6 +342,8 @@ void readSection(Reader &in, CRvlSave &p, RvlFileSection section)
         const int n = in.number();
         const std::string *l = in.line();
         const bool read = l && scanField(l->c_str(), p, f);
+        if (read)
+            lines.set(f, n);
         if (l && !read)
             in.damage(n);
         if (!read && !keyFirst(f)) {
@@ -329,7 +359,7 @@ void readSection(Reader &in, CRvlSave &p, RvlFileSection section)
 
 // An optional group: read when the file is sound and the group's first
 // line holds a number; false, with nothing taken, otherwise.
-bool readOptionalSection(Reader &in, CRvlSave &p, RvlFileSection section)
+bool readOptionalSection(Reader &in, CRvlSave &p, RvlFileSection section, ValueLines &lines)
 {
     const std::string *l = in.peek();
     if (!in.ok() || !l)
@@ -340,7 +370,7 @@ bool readOptionalSection(Reader &in, CRvlSave &p, RvlFileSection section)
                 return false;
             break;
         }
-    readSection(in, p, section);
+    readSection(in, p, section, lines);
     return true;
 }
 
@@ -465,11 +495,12 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
             copyCut(Source_Models, RVL_SOURCE_MODELS_SIZE, std::strchr(l->c_str(), ':') + 1);
         in.line();
     }
-    readSection(in, *this, RvlFileSection::Values);
+    ValueLines lines;
+    readSection(in, *this, RvlFileSection::Values, lines);
     readList(in, Own_Min_Max_Period_List, Entry::Line);
     readList(in, Own_Min_Max_Discretization_List, Entry::Line);
     readList(in, Own_N2N_FFT_List, Entry::Word);
-    readSection(in, *this, RvlFileSection::Sampling);
+    readSection(in, *this, RvlFileSection::Sampling, lines);
     int countLine = in.number();
     int n = in.value<int>("%d");
     if (n < 0)
@@ -490,6 +521,7 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
         Record_Maximum_Period.push_back(tmax);
         Record_Frequency_Step.push_back(step);
         Record_Number_Points.push_back(points);
+        lines.records.push_back(number);
     }
     if (in.ok())
         Number_Records_for_Spectra_Preparation = n;
@@ -497,13 +529,13 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
     // Older files have no polarity source and P velocity lines.
     l = in.peek();
     if (l && std::strchr(l->c_str(), ':'))
-        readSection(in, *this, RvlFileSection::PolaritySource);
-    readSection(in, *this, RvlFileSection::Flags);
+        readSection(in, *this, RvlFileSection::PolaritySource, lines);
+    readSection(in, *this, RvlFileSection::Flags, lines);
 
     // The optional tail.
-    if (readOptionalSection(in, *this, RvlFileSection::AngleTail) &&
-        readOptionalSection(in, *this, RvlFileSection::AxesTail))
-        readOptionalSection(in, *this, RvlFileSection::PolarityTail);
+    if (readOptionalSection(in, *this, RvlFileSection::AngleTail, lines) &&
+        readOptionalSection(in, *this, RvlFileSection::AxesTail, lines))
+        readOptionalSection(in, *this, RvlFileSection::PolarityTail, lines);
     if (PT_axes == 0) {
         PT_azimuth = -1.0f;
         PT_deviation = 20.0f;
@@ -514,5 +546,14 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
         std::snprintf(message, PROJECT_MESSAGE_SIZE, "Fatal Error: Project file %s is damaged at line %d.\n", path,
                      in.damagedAt());
         std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
+        return;
+    }
+    // Values that no dialog would have accepted stop the file here, before
+    // any command works with them.
+    ProjectValueRefusal refusal;
+    if (!Check_Project_Values(*this, refusal)) {
+        std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Project file '%s' line %d: %s\n", path,
+                      lines.of(refusal), refusal.Text.c_str());
+        std::fprintf(stderr, "\tError (Rvlcss):  %s", message);
     }
 }

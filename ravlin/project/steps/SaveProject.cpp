@@ -27,8 +27,13 @@ int Save_Project(RavlinProjectState &state, const char *path, std::string &messa
     if (!state.Project)
         state.Project = std::make_unique<CRvlSave>();
     CopyStateToProject(state, *state.Project);
+    // Pairs that Open masked keep the model names of the file.
+    StringList pairs = state.Model_Station_List_To_Save();
+    state.Project->Model_Equivalence_Station_List = &pairs;
     char text[PROJECT_MESSAGE_SIZE] = "";
-    if (state.Project->SaveAs(path, text) != 0) {
+    const int rc = state.Project->SaveAs(path, text);
+    state.Project->Model_Equivalence_Station_List = &state.Model_Equivalence_Station_List;
+    if (rc != 0) {
         message = text;
         return 1;
     }

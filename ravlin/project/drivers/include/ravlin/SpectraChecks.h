@@ -2,12 +2,14 @@
 // record that the description list will use must be readable as it stands.
 #pragma once
 
+#include <ravlin/SpectralRange.h>
+
 #include <string>
 
 class RavlinProjectState;
 
 // Largest FFT length the spectra preparation works with.
-constexpr long SPECTRA_MAX_FFT = 32768;
+constexpr long SPECTRA_MAX_FFT = SPECTRAL_RANGE_MAX_FFT;
 
 // The directory of the project's wfdisc table, absolute.
 std::string Wfdisc_Directory(const RavlinProjectState &state);

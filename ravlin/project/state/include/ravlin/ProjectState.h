@@ -16,6 +16,7 @@
 #include <ravlin/RvlSave.h>
 #include <ravlin/StringList.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,22 @@ public:
     // reads every model.  0 with a summary in message; -1, -2 or -11.
     int Read_RecMod_list(char *message);
 
+    // Open's mask: in each model-station pair whose model neither begins
+    // with "3Smac" nor is a name of Model_List (compared in upper case),
+    // every character of the model name becomes '?'; the name is kept in
+    // Masked_Model_Names for Save.
+    void Mask_Unknown_Models();
+    // The model-station list as the project file keeps it: a pair that
+    // still shows the mask of its station gets the model name the file
+    // gave back.
+    StringList Model_Station_List_To_Save() const;
+
+    // Exchanges the projects of two states: every parameter, the comment,
+    // source model, paths, database, models, project object, lists,
+    // per-record arrays and record marks.  The result and spectrum scratch
+    // values stay.
+    void Swap_Project(RavlinProjectState &other);
+
     // ---- the state ----------------------------------------------------------
     // The numerical parameters of the project (ProjectParameters.h): grid,
     // P/T axes, polarity settings, spectral values and progress marks.
@@ -143,6 +160,10 @@ public:
     char Polarity_Directory[200];
 
     char Source_Models[RVL_SOURCE_MODELS_SIZE];
+    // By station, the model names of the project file that Open masked
+    // because MODELS lacks them; the pairs show '?' and Build refuses them,
+    // but Save writes these names until the models dialog is confirmed.
+    std::map<std::string, std::string> Masked_Model_Names;
     int Result_Variant;
     std::unique_ptr<CDbeSeis> Database;
     std::unique_ptr<_MLTM> Model_Set;
@@ -188,4 +209,27 @@ public:
 protected:
     // The short file name of the wfdisc table (after its last '/').
     const char *Wfdisc_File_Name() const;
+};
+
+// Sets a state's project aside while Open reads another one into it.  The
+// state is left with a new project (the values of EmptyProject, empty lists,
+// no database, models or project object, no paths).  Unless Keep_New is
+// called, the destructor gives the state its previous project back whole,
+// shows its comment again and enters its working directory (or the
+// directory current when the project was set aside), so that a failed Open
+// leaves the project as it was.
+class CProjectAside {
+public:
+    explicit CProjectAside(RavlinProjectState &state);
+    ~CProjectAside();
+    CProjectAside(const CProjectAside &) = delete;
+    CProjectAside &operator=(const CProjectAside &) = delete;
+
+    // The new project stays; the previous one is dropped.
+    void Keep_New();
+
+private:
+    RavlinProjectState &state_;
+    std::unique_ptr<RavlinProjectState> previous_;
+    std::string directory_;
 };

@@ -39,7 +39,11 @@ public:
     // pVelocity are the defaults of Polarity_Data_Sources and
     // P_Wave_Velocity_Value for files without them.  message becomes the
     // empty text on success; a non-empty message means the object holds
-    // nothing usable and must be discarded.
+    // nothing usable and must be discarded: "Fatal Error: Input file %s is
+    // not available for riding.", "Fatal Error: Project file %s is damaged
+    // at line %d." when an item is missing or does not scan, or "Error:
+    // Project file '%s' line %d: %s" naming a value outside the limits its
+    // dialog enforces and that range (Check_Project_Values).
     CRvlSave(const char *path, char *message, char *sourceModels, int polaritySource,
              float pVelocity);
     virtual ~CRvlSave();

@@ -23,6 +23,11 @@ constexpr int SPECTRAL_RANGE_MESSAGE_SIZE = 256;
 constexpr int SPECTRAL_RANGE_MAX_POINTS = 18;     // Nw
 constexpr int SPECTRAL_RANGE_MAX_TOTAL = 900;     // points of all records
 
+// The FFT lengths offered: powers of two from the first that holds the
+// longest record, at least the smallest, up to the largest.
+constexpr long SPECTRAL_RANGE_MIN_FFT = 4;
+constexpr long SPECTRAL_RANGE_MAX_FFT = 32768;
+
 // The values the grid computation reads and writes: the dialog's fields.
 struct SpectralRange {
     // Handed in (not owned).

@@ -15,5 +15,7 @@ void Reset_Unused_Settings(RavlinProjectState &state);
 
 // Writes the project file path: the unused settings reset, the project
 // object (made when there is none) takes the state's values and lists
-// (CopyStateToProject) and writes itself.  0, or 1 with the writer's message.
+// (CopyStateToProject) and writes itself, the model-station pairs that Open
+// masked with the model names of the file (Model_Station_List_To_Save).  0,
+// or 1 with the writer's message.
 int Save_Project(RavlinProjectState &state, const char *path, std::string &message);
