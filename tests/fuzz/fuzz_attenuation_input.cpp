@@ -1,7 +1,7 @@
 // The attenuation input "qjwq.inp" (the spectra files absent).
 #include "FuzzSupport.h"
 
-#include "numerics.h"
+#include <ravlin/numerics/spectrum.h>
 
 #include <cstdio>
 

@@ -270,6 +270,7 @@ TEST(ZelLoader, MatchingRules)
         const char *name;
         std::function<void(Tables &)> edit;
         const char *sta, *chan, *instfile;
+        float lat = 0.0f; // station latitude, checked when not 0
     };
     const Case cases[] = {
         {"sensor starts at the record", [](Tables &t) { t.sensor[0]["time"] = "1433152900.00000"; }, "KIEV", "BHZ",
@@ -290,6 +291,34 @@ TEST(ZelLoader, MatchingRules)
              t.sensor[6]["chan"] = "Bz";
          },
          "ANTO", "lbz", "lp.resp"},
+        {"closed and unreadable sensor rows in front are passed over",
+         [](Tables &t) {
+             Row unreadable = zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1451606399.00000", 3);
+             unreadable["time"] = "soon";
+             t.sensor.insert(t.sensor.begin(),
+                             {zelfixture::sensor("KIEV", "BHZ", "946684800.00000", "978307199.00000", 3), unreadable});
+         },
+         "KIEV", "BHZ", "sts2.resp"},
+        {"later sensor duplicate loses",
+         [](Tables &t) { t.sensor.push_back(zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1451606399.00000", 3)); }, "KIEV", "BHZ",
+         "sts2.resp"},
+        {"first instrument of the inid wins, an unreadable row behind it is never reached",
+         [](Tables &t) {
+             t.instrument.push_back(zelfixture::instrument(1, "paz", "other.resp"));
+             Row bad = zelfixture::instrument(4, "paz", "bad.resp");
+             bad["ncalib"] = "n/a";
+             t.instrument.push_back(bad);
+         },
+         "KIEV", "BHZ", "sts2.resp"},
+        {"site epochs: the closed one and an unreadable one passed over, a later duplicate loses",
+         [](Tables &t) {
+             Row bad = zelfixture::site("KIEV", "2000001", "-1", "1.0000", "30.5000", "0.1800");
+             bad["elev"] = "high";
+             t.site.insert(t.site.begin(),
+                           {zelfixture::site("KIEV", "1990001", "1999365", "10.0000", "30.5000", "0.1800"), bad});
+             t.site.push_back(zelfixture::site("KIEV", "2000001", "-1", "-10.0000", "30.5000", "0.1800"));
+         },
+         "KIEV", "BHZ", "sts2.resp", 50.45f},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,6 +332,8 @@ TEST(ZelLoader, MatchingRules)
         const zel::SeiRecord *rec = record(set, c.sta, c.chan);
         ASSERT_TRUE(rec);
         EXPECT_STREQ(rec->instfile, c.instfile);
+        if (c.lat != 0.0f)
+            EXPECT_FLOAT_EQ(rec->st_lat, c.lat);
         zel::FreeSeiSet(&set);
     }
 }

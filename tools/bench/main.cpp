@@ -6,6 +6,10 @@
 // Every case is generated with the synthetic-event library into a scratch
 // directory and analysed in-process through the same drivers as
 // ravlin-batch, several times; the table gives the median of each stage.
+// The loader case times only the creation of a project on a large database
+// (6000 wfdisc rows of 2000 stations): loading the record table and the
+// spectral range, which refuses so many records ("Total > 900") as
+// ravlin-batch does.
 // The standard output and error of the analysis (the inversion's progress
 // lines, the drivers' traces) are sent to /dev/null while it runs.
 #include "AnalysisRoad.h"
@@ -14,6 +18,7 @@
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/numerics/attenuation.h>
 #include <ravlin/numerics/inversion.h>
+#include <ravlin/record.h>
 #include <seiskit/seiskit.h>
 
 #include <dirent.h>
@@ -45,7 +50,8 @@ const char *const kUsage =
     "\n"
     "  --repeat R     runs of each case and thread count (default 5)\n"
     "  --threads N    threads of the parallel runs (default: all cores)\n"
-    "  --case NAME    only this case (readme, 45x10x20, 25x18x20); repeatable\n"
+    "  --case NAME    only this case (readme, 45x10x20, 25x18x20, loader);\n"
+    "                 repeatable\n"
     "  --dir DIR      scratch directory (default: a new one under /tmp, removed)\n"
     "  --help         this text\n";
 
@@ -220,6 +226,50 @@ double median(std::vector<double> v)
     return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
 }
 
+// The loader case: a project created `repeat` times on a database of
+// 2000 stations with 3 channels each.  Prints the median wall time and the
+// answer of the creation.
+bool loaderCase(const std::string &dir, int repeat, std::string &error)
+{
+    const std::string out = dir + "/loader";
+    synthetic::Options o;
+    o.samples = 2048;
+    bool made;
+    {
+        Quiet quiet;
+        made = synthetic::generate(out, synthetic::referenceThrust(), around(2000), synthetic::premStructure(), o,
+                                   error);
+    }
+    if (!made)
+        return false;
+    std::vector<double> times;
+    std::string answer;
+    int records = 0;
+    for (int r = 0; r < repeat; ++r) {
+        road::HeadlessState state;
+        road::ProjectSettings p;
+        p.projectFile = out + "/load" + std::to_string(r + 1) + ".rvl";
+        p.database = out + "/synth";
+        p.minimumPeriod = 40.0f;
+        p.maximumPeriod = 150.0f;
+        p.points = 13;
+        std::string message;
+        int rc;
+        const Clock::time_point t0 = Clock::now();
+        {
+            Quiet quiet;
+            rc = road::CreateProject(state, p, message);
+        }
+        times.push_back(since(t0));
+        answer = rc == 0 ? "project created" : message + " (code " + std::to_string(rc) + ")";
+        records = state.Database ? state.Database->Sei()->nsei : 0;
+    }
+    std::printf("%-10s %-12s %9.3f %9s %8s\n", "loader", "new project", median(times), "-", "-");
+    std::printf("%-10s %d records loaded; answer: %s\n\n", "", records, answer.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
 int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 
 int fail(const std::string &text)
@@ -346,6 +396,11 @@ int main(int argc, char **argv)
         std::printf("%-10s result files of all runs byte-identical: %s (%zu files)\n\n", "",
                     same ? "yes" : "NO", serialFiles.size());
         std::fflush(stdout);
+    }
+    if (only.empty() || std::find(only.begin(), only.end(), "loader") != only.end()) {
+        std::string error;
+        if (!loaderCase(dir, repeat, error))
+            return fail("loader: " + error);
     }
     if (removeDir && nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0)
         std::fprintf(stderr, "ravlin-bench: %s not removed\n", dir.c_str());

@@ -4,6 +4,7 @@
 #include "Message.h"
 
 #include <ravlin/DbLoad.h>
+#include <ravlin/RootTables.h>
 
 #include <seiskit/seiskit.h>
 
@@ -73,28 +74,6 @@ int readOrigins(set_sei *ps, Dbptr *origin, char *message)
     return 0;
 }
 
-// Sensor row of the record (first match); false when none matches.
-bool findSensor(Dbptr *root, const SeiRecord *rec, const std::string &chan, int *inid)
-{
-    const int rows = DBL_get_ntuples(root, "sensor");
-    for (int j = 0; j < rows; ++j) {
-        char sta[7] = "", ch[9] = "";
-        double t0 = 0.0, t1 = 0.0;
-        int id = 0;
-        if (DBL_get_attrs(root, "sensor", j, "sta", sta, "chan", ch, "inid", &id, "time", &t0, "endtime", &t1,
-                          nullptr) != 1)
-            continue;
-        if (std::strcmp(sta, rec->sta) != 0 || chan != ch)
-            continue;
-        // An endtime of -1 is the table's "still running".
-        if (t0 <= rec->time && (t1 == -1.0 || rec->time <= t1)) {
-            *inid = id;
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 void FreeSeiSet(set_sei *ps)
@@ -123,6 +102,10 @@ static int fillRecords(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, c
     if (rc != 0)
         return rc;
 
+    // The root tables are read once (no layout checks, no sitechan); the
+    // look-ups of every record then go by key.
+    const RootTables tables(root, false, false);
+
     for (int k = 0; k < ps->nsei; ++k) {
         SeiRecord *rec = ps->sei[k];
         if (DBL_get_attrs(wfdisc, "wfdisc", k, "sta", rec->sta, "chan", rec->chan, "chanid", &rec->chanid, "time",
@@ -143,61 +126,39 @@ static int fillRecords(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, c
         }
         const int day = dayNumber(rec->time);
 
-        int inid = 0;
-        if (!findSensor(root, rec, chan, &inid)) {
+        const RootFind<RootSensor> sensor = tables.Sensor(rec->sta, chan.c_str(), rec->time);
+        if (sensor.kind != RootFind<RootSensor>::Found) {
             SetMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
                        chan.c_str(), rec->time);
             std::fputs(message, stderr);
             return 4;
         }
 
-        bool found = false;
-        const int instruments = DBL_get_ntuples(root, "instrument");
-        for (int j = 0; j < instruments && !found; ++j) {
-            int id = 0;
-            float ncalib = 0.0f;
-            char rsptype[7] = "", dir[65] = "", dfile[33] = "";
-            if (DBL_get_attrs(root, "instrument", j, "inid", &id, "ncalib", &ncalib, "rsptype", rsptype, "dir", dir,
-                              "dfile", dfile, nullptr) != 1) {
-                std::fprintf(stderr, "Error (Station_Fft): Attribute-value Field reading for Instrument Relation \n");
-                SetMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n");
-                return 5;
-            }
-            if (id != inid)
-                continue;
-            copyField(rec->rsptype, sizeof rec->rsptype, rsptype);
-            copyField(rec->instdir, sizeof rec->instdir, dir);
-            copyField(rec->instfile, sizeof rec->instfile, dfile);
-            found = true;
+        const RootFind<RootInstrument> instrument = tables.Instrument(sensor.row->inid);
+        if (instrument.kind == RootFind<RootInstrument>::Unreadable) {
+            std::fprintf(stderr, "Error (Station_Fft): Attribute-value Field reading for Instrument Relation \n");
+            SetMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n");
+            return 5;
         }
-        if (!found) {
+        if (instrument.kind != RootFind<RootInstrument>::Found) {
             SetMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
                        chan.c_str(), rec->time);
             std::fputs(message, stderr);
             return 6;
         }
+        copyField(rec->rsptype, sizeof rec->rsptype, instrument.row->rsptype.c_str());
+        copyField(rec->instdir, sizeof rec->instdir, instrument.row->dir.c_str());
+        copyField(rec->instfile, sizeof rec->instfile, instrument.row->dfile.c_str());
 
-        found = false;
-        const int sites = DBL_get_ntuples(root, "site");
-        for (int j = 0; j < sites && !found; ++j) {
-            char sta[7] = "";
-            float lat = 0.0f, lon = 0.0f, elev = 0.0f;
-            int on = 0, off = 0;
-            if (DBL_get_attrs(root, "site", j, "sta", sta, "lat", &lat, "lon", &lon, "elev", &elev, "ondate", &on,
-                              "offdate", &off, nullptr) != 1)
-                continue;
-            if (std::strcmp(sta, rec->sta) != 0 || day < on || (off != -1 && day > off))
-                continue;
-            rec->st_lat = lat;
-            rec->st_lon = lon;
-            rec->st_elev = elev;
-            found = true;
-        }
-        if (!found) {
+        const RootFind<RootSite> site = tables.Site(rec->sta, day);
+        if (site.kind != RootFind<RootSite>::Found) {
             std::fprintf(stderr, "Error: sta(%s),time(%g) are not found in DbSite \n", rec->sta, rec->time);
             SetMessage(message, "Error:  sta(%s),time(%g) are not found in DbSite \n", rec->sta, rec->time);
             return 7;
         }
+        rec->st_lat = site.row->lat;
+        rec->st_lon = site.row->lon;
+        rec->st_elev = site.row->elev;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // the build (RecordFillPolicy).
 #include "record_internal.h"
 
+#include <ravlin/RootTables.h>
 #include <ravlin/RowChecks.h>
 
 #include <cstdio>
@@ -37,6 +38,9 @@ int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
     if (rc != 0)
         return rc;
 
+    // The root tables are read once, with every line checked against its
+    // table's layout; the look-ups of every record then go by key.
+    const RootTables tables(root, true, true);
     for (int i = 0; i < ps->nsei; ++i) {
         SeiRecord *rec = ps->sei[i];
         rc = SeiReadWfdisc(rec, wfdisc, i, message);
@@ -69,7 +73,7 @@ int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
             SeiCopyText(rec->orbit, sizeof rec->orbit, orbit.c_str());
         }
 
-        rc = SeiFillFromRoot(rec, root, event.time, message);
+        rc = SeiFillFromRoot(rec, root, tables, event.time, message);
         if (rc != 0)
             return rc;
     }

@@ -1,6 +1,7 @@
 // The pieces of filling a record from the database tables.
 #include "record_internal.h"
 
+#include <ravlin/RootTables.h>
 #include <ravlin/util.h>
 
 #include <cstdarg>
@@ -135,12 +136,6 @@ int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message)
 
 namespace {
 
-// Is value within [from, to], an end of -1 meaning no end?
-template <class T> bool within(T value, T from, T to)
-{
-    return from <= value && (value <= to || to == static_cast<T>(-1));
-}
-
 // The response directory as it is opened later: an absolute dir unchanged,
 // a relative one below the instrument table's directory.
 bool resolveResponseDir(SeiRecord *rec, Dbptr *root, const char *dir, const char *dfile)
@@ -166,7 +161,17 @@ bool resolveResponseDir(SeiRecord *rec, Dbptr *root, const char *dir, const char
 
 } // namespace
 
-int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message)
+// The look-up of a root table refused the record: the row it stopped at,
+// or none matched.  Returns the code with the message.
+template <class Row>
+int refusedFind(const RootFind<Row> &find, int code, char *message)
+{
+    SeiMessage(message, "Error: %s\n", find.problem.c_str());
+    std::fputs(message, stderr);
+    return code;
+}
+
+int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, double eventTime, char *message)
 {
     rec->nsample = rec->nsamp;
     if (!(rec->samprate > 0.0f)) {
@@ -183,24 +188,10 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message
     const int dayNumber = year * 1000 + doy;
 
     // Sensor: station, mapped channel and a time span holding the record's.
-    int inid = 0;
-    bool found = false;
-    int n = DBL_get_ntuples(root, "sensor");
-    for (int j = 0; j < n && !found; ++j) {
-        char sta[256] = "", chan[256] = "";
-        double t0 = 0.0, t1 = 0.0;
-        int id = 0;
-        if (int rc = layoutRefused(root, "sensor", j, 4, message))
-            return rc;
-        if (DBL_get_attrs(root, "sensor", j, "sta", sta, "chan", chan, "time", &t0, "endtime", &t1,
-                          "inid", &id, nullptr) != 1)
-            continue;
-        if (std::strcmp(sta, rec->sta) == 0 && std::strcmp(chan, rec->chan) == 0 && within(rec->time, t0, t1)) {
-            inid = id;
-            found = true;
-        }
-    }
-    if (!found) {
+    const RootFind<RootSensor> sensor = tables.Sensor(rec->sta, rec->chan, rec->time);
+    if (sensor.kind == RootFind<RootSensor>::Layout)
+        return refusedFind(sensor, 4, message);
+    if (sensor.kind != RootFind<RootSensor>::Found) {
         SeiMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
                    rec->chan, rec->time);
         std::fputs(message, stderr);
@@ -208,89 +199,56 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message
     }
 
     // Instrument of the sensor.
-    found = false;
-    n = DBL_get_ntuples(root, "instrument");
-    for (int j = 0; j < n && !found; ++j) {
-        char rsptype[256] = "", dir[256] = "", dfile[256] = "";
-        int id = 0;
-        float ncalib = 0.0f;
-        if (int rc = layoutRefused(root, "instrument", j, 5, message))
-            return rc;
-        if (DBL_get_attrs(root, "instrument", j, "inid", &id, "ncalib", &ncalib, "rsptype", rsptype, "dir", dir,
-                          "dfile", dfile, nullptr) != 1) {
-            std::fprintf(stderr, "Error (Station_Fft): Attribute-value Field reading for Instrument Relation \n");
-            SeiMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n%s",
-                       problemLine().c_str());
-            return 5;
-        }
-        if (id != inid)
-            continue;
-        found = true;
-        SeiCopyText(rec->rsptype, sizeof rec->rsptype, rsptype);
-        SeiCopyText(rec->resp_file, sizeof rec->resp_file, dfile);
-        if (!resolveResponseDir(rec, root, dir, dfile)) {
-            SeiMessage(message, "Error: Response directory '%s' of '%s:%s' is too long \n", dir, rec->sta,
-                       rec->chan);
-            std::fputs(message, stderr);
-            return 5;
-        }
+    const RootFind<RootInstrument> instrument = tables.Instrument(sensor.row->inid);
+    if (instrument.kind == RootFind<RootInstrument>::Layout)
+        return refusedFind(instrument, 5, message);
+    if (instrument.kind == RootFind<RootInstrument>::Unreadable) {
+        std::fprintf(stderr, "Error (Station_Fft): Attribute-value Field reading for Instrument Relation \n");
+        SeiMessage(message, "Error: Attribute-value Field reading for Instrument Relation \n%s",
+                   instrument.problem.empty() ? "" : (instrument.problem + "\n").c_str());
+        return 5;
     }
-    if (!found) {
+    if (instrument.kind != RootFind<RootInstrument>::Found) {
         SeiMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
                    rec->chan, rec->time);
         std::fputs(message, stderr);
         return 6;
     }
+    const RootInstrument &inst = *instrument.row;
+    SeiCopyText(rec->rsptype, sizeof rec->rsptype, inst.rsptype.c_str());
+    SeiCopyText(rec->resp_file, sizeof rec->resp_file, inst.dfile.c_str());
+    if (!resolveResponseDir(rec, root, inst.dir.c_str(), inst.dfile.c_str())) {
+        SeiMessage(message, "Error: Response directory '%s' of '%s:%s' is too long \n", inst.dir.c_str(),
+                   rec->sta, rec->chan);
+        std::fputs(message, stderr);
+        return 5;
+    }
 
     // Site valid on the record's day.
-    found = false;
-    n = DBL_get_ntuples(root, "site");
-    for (int j = 0; j < n && !found; ++j) {
-        char sta[256] = "";
-        int on = 0, off = 0;
-        float lat = 0.0f, lon = 0.0f, elev = 0.0f;
-        if (int rc = layoutRefused(root, "site", j, 7, message))
-            return rc;
-        if (DBL_get_attrs(root, "site", j, "sta", sta, "ondate", &on, "offdate", &off, "lat", &lat, "lon", &lon,
-                          "elev", &elev, nullptr) != 1)
-            continue;
-        if (std::strcmp(sta, rec->sta) == 0 && within(dayNumber, on, off)) {
-            rec->st_lat = lat;
-            rec->st_lon = lon;
-            rec->st_elev = elev;
-            found = true;
-        }
-    }
-    if (!found) {
+    const RootFind<RootSite> site = tables.Site(rec->sta, dayNumber);
+    if (site.kind == RootFind<RootSite>::Layout)
+        return refusedFind(site, 7, message);
+    if (site.kind != RootFind<RootSite>::Found) {
         SeiMessage(message, "Error:  sta(%s),time(%g) are not found in DbSite \n", rec->sta, rec->time);
         std::fputs(message, stderr);
         return 7;
     }
+    rec->st_lat = site.row->lat;
+    rec->st_lon = site.row->lon;
+    rec->st_elev = site.row->elev;
 
     SeiCopyText(rec->chan, sizeof rec->chan, rec->chan_saved);
 
     // Sitechan of the channel as stored in wfdisc.
-    found = false;
-    n = DBL_get_ntuples(root, "sitechan");
-    for (int j = 0; j < n && !found; ++j) {
-        char sta[256] = "", chan[256] = "";
-        int on = 0, off = 0;
-        float vang = 0.0f, hang = 0.0f;
-        if (int rc = layoutRefused(root, "sitechan", j, 7, message))
-            return rc;
-        if (DBL_get_attrs(root, "sitechan", j, "sta", sta, "chan", chan, "ondate", &on, "offdate", &off, "vang",
-                          &vang, "hang", &hang, nullptr) != 1)
-            continue;
-        if (std::strcmp(sta, rec->sta) == 0 && std::strcmp(chan, rec->chan) == 0 && within(dayNumber, on, off)) {
-            rec->vang = vang;
-            rec->hang = hang;
-            found = true;
-        }
-    }
-    if (!found) {
+    const RootFind<RootSitechan> sitechan = tables.Sitechan(rec->sta, rec->chan, dayNumber);
+    if (sitechan.kind == RootFind<RootSitechan>::Layout)
+        return refusedFind(sitechan, 7, message);
+    if (sitechan.kind != RootFind<RootSitechan>::Found) {
         SeiMessage(message, "Error:  sta(%s),time(%g) are not found in DbSitechan \n", rec->sta, rec->time);
         std::fputs(message, stderr);
         return 7;
     }
+    rec->vang = sitechan.row->vang;
+    rec->hang = sitechan.row->hang;
     return 0;
 }

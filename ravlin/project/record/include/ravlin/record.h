@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+class RootTables;
+
 // Capacity of the message buffers that the loader writes into.
 constexpr std::size_t SEI_MESSAGE_SIZE = 2048;
 
@@ -189,6 +191,8 @@ int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message);
 
 // The steps after the channel mapping, for a record whose chan field holds
 // the mapped channel: sampling interval, relative start, sensor,
-// instrument, site, the chan field restored from chan_saved, sitechan.
-// 0 or codes 3 to 7 of Fill_Db2Sei_1 with their messages.
-int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, double eventTime, char *message);
+// instrument, site, the chan field restored from chan_saved, sitechan,
+// looked up in the root database's tables read once for the load (root
+// resolves the response directory).  0 or codes 3 to 7 of Fill_Db2Sei_1
+// with their messages.
+int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, double eventTime, char *message);
