@@ -385,25 +385,48 @@ void vTextCanvasPane::ClearToEnd(int row, int col)
         widget_->syncBar();
 }
 
+// A full row breaks at its last blank: the word the cursor is in moves to
+// the next row whole, and the blank it broke at is dropped.  Only a word
+// that fills the whole row is split.
 void vTextCanvasPane::DrawText(const char *text)
 {
     if (!text)
         return;
+    auto putChar = [this](char c) {
+        std::string &line = cell(row_);
+        if (static_cast<int>(line.size()) < col_)
+            line.append(static_cast<size_t>(col_) - line.size(), ' ');
+        if (static_cast<int>(line.size()) == col_)
+            line.push_back(c);
+        else
+            line[static_cast<size_t>(col_)] = c;
+        ++col_;
+    };
     for (const char *p = text; *p; ++p) {
         if (*p == '\n') {
             newLine();
             continue;
         }
-        if (col_ >= cols_)
+        if (col_ >= cols_) {
+            if (*p == ' ') {
+                newLine();
+                continue;
+            }
+            std::string &line = cell(row_);
+            const size_t end = std::min(line.size(), static_cast<size_t>(col_));
+            const size_t blank = line.find_last_of(' ', end == 0 ? 0 : end - 1);
+            std::string word;
+            if (blank != std::string::npos && blank + 1 < end) {
+                word = line.substr(blank + 1, end - blank - 1);
+                line.erase(blank);
+                const size_t kept = line.find_last_not_of(' ');
+                line.erase(kept == std::string::npos ? 0 : kept + 1);
+            }
             newLine();
-        std::string &line = cell(row_);
-        if (static_cast<int>(line.size()) < col_)
-            line.append(static_cast<size_t>(col_) - line.size(), ' ');
-        if (static_cast<int>(line.size()) == col_)
-            line.push_back(*p);
-        else
-            line[static_cast<size_t>(col_)] = *p;
-        ++col_;
+            for (char c : word)
+                putChar(c);
+        }
+        putChar(*p);
     }
     if (widget_)
         widget_->syncBar();

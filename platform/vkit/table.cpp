@@ -303,6 +303,12 @@ void ControlTable::buildOne(int i, const CommandObject &e, QWidget *parent)
             if (idx.isValid())
                 send(controls_[i].id, idx.row(), C_List);
         });
+        // The second press of a double-click comes as doubleClicked, not as
+        // a second clicked: it counts as the second click on that entry.
+        QObject::connect(l, &QListWidget::doubleClicked, l, [this, i](const QModelIndex &idx) {
+            if (idx.isValid())
+                send(controls_[i].id, idx.row(), C_List);
+        });
         w = l;
         break;
     }
@@ -518,6 +524,24 @@ void ControlTable::layout()
             QSize size = c.natural;
             if (c.type == C_Frame)
                 size = prev[i].isNull() ? QSize(2 * kFramePad, 2 * kFramePad) : prev[i].size();
+            // A control right of another moves further right past any control
+            // of its container already placed where it would lie: a row above
+            // whose texts came out wider than its neighbour's in this font.
+            if (ro >= 0) {
+                for (bool moved = true; moved;) {
+                    moved = false;
+                    const QRect want(QPoint(x, y), size);
+                    for (int j = 0; j < i; ++j) {
+                        if (!placed[j] || j == ro || controls_[j].container != c.container || r[j].isNull())
+                            continue;
+                        if (r[j].intersects(want)) {
+                            x = r[j].x() + r[j].width() + gap;
+                            moved = true;
+                            break;
+                        }
+                    }
+                }
+            }
             r[i] = QRect(QPoint(x, y), size);
             placed[i] = true;
             if (c.container < 0)

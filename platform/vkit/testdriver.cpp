@@ -197,8 +197,10 @@ struct Harness::Impl : detail::Hooks {
     ItemVal runModal(vModalDialog &dialog) override
     {
         const std::string title = dialog.name();
-        if (DialogWidget *w = Access::widget(dialog))
+        if (DialogWidget *w = Access::widget(dialog)) {
             w->show();
+            checkWhole(title, dialog);
+        }
         if (scripts.empty()) {
             errors.push_back("unexpected dialog '" + title + "'");
             Access::closeFromWindowManager(dialog);
@@ -216,6 +218,14 @@ struct Harness::Impl : detail::Hooks {
             Access::closeFromWindowManager(dialog);
         }
         return Access::closeId(dialog);
+    }
+
+    // Every dialog is whole as it shows: no control overlaps or cuts another.
+    void checkWhole(const std::string &title, vModalDialog &dialog)
+    {
+        for (const auto &o : overlapsIn(Access::table(dialog)))
+            errors.push_back("dialog '" + title + "': controls " + std::to_string(o.first) + " and " +
+                             std::to_string(o.second) + " overlap");
     }
 
     void notice(const std::string &title, const std::string &text) override { notices.emplace_back(title, text); }

@@ -239,3 +239,31 @@ TEST(RangeDialog, StoredArraysOnlyWhenCountsAgree)
         EXPECT_FALSE(d.RavlinAction("t"));
     }
 }
+
+// A project that has its discretization (the README example after Get and
+// Save, opened again) shows the corrected periods at once: the dialog is
+// whole at its first showing, the "N points FFT" frame right of both
+// corrected-period fields.  Checked on X as well (ravlin_x11_dialogs).
+TEST(RangeDialog, StoredDiscretizationIsWholeAtFirstShowing)
+{
+    Harness h;
+    Lists l;
+    RavlinMDRange d(nullptr, "Range");
+    l.load(d, 8192);
+    SpectralRange &r = d.Range();
+    r.Common_Minimum_Period = 40;
+    r.Common_Maximum_Period = 150;
+    r.Correction_Common_Minimum_Period = 41.166f;
+    r.Correction_Common_Maximum_Period = 148.945f;
+    r.Number_Points_for_every_Record = 13;
+    r.Total_Number_Points_for_all_of_Records = 208;
+    h.onDialog([&](DialogDriver &dd) {
+        EXPECT_EQ(dd.text(4018), "148.95");
+        const QRect frame = h.geometry(d, 16);
+        for (ItemVal id : {4016, 4018})
+            EXPECT_GT(frame.left(), h.geometry(d, id).right()) << id;
+        EXPECT_TRUE(dd.screenshot(RAVLIN_SCREENSHOT_DIR "/RangeDialogStored.png"));
+        dd.press(M_Cancel);
+    });
+    d.RavlinAction("The Spectral Range Discretization.");
+}

@@ -5,6 +5,10 @@
 #include <functional>
 #include <tuple>
 
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
 #include "TestDialogs.h"
 #include "vkit/vkit_test.h"
 
@@ -160,4 +164,55 @@ TEST(VkitCommands, ListsAreCopiedWhenRead)
     });
     ItemVal id;
     d.ShowModalDialog("", id);
+}
+
+// The mouse on a list row: a double-click is the first click and then a
+// second click on the same row, each sent once, whatever Qt calls the
+// second press.
+namespace {
+
+// What the window system delivers for a double-click: press and release,
+// then the second press as a double-click event, and its release.
+void doubleClick(QWidget *w, QPoint at)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+TEST(VkitCommands, MouseClicksOnAListRow)
+{
+    struct MouseCase {
+        const char *name;
+        std::function<void(QWidget *, const std::function<QPoint(int)> &)> action;
+        std::vector<Cmd> expected;
+    };
+    const std::vector<MouseCase> cases = {
+        {"one click", [](QWidget *v, auto at) { QTest::mouseClick(v, Qt::LeftButton, {}, at(1)); },
+         {Cmd{10, 1, C_List}}},
+        {"double-click", [](QWidget *v, auto at) { doubleClick(v, at(1)); }, {Cmd{10, 1, C_List}, Cmd{10, 1, C_List}}},
+        {"a click, then a double-click on another row",
+         [](QWidget *v, auto at) {
+             QTest::mouseClick(v, Qt::LeftButton, {}, at(0));
+             QTest::qWait(QApplication::doubleClickInterval() + 50);
+             doubleClick(v, at(2));
+         },
+         {Cmd{10, 0, C_List}, Cmd{10, 2, C_List}, Cmd{10, 2, C_List}}},
+    };
+    for (const MouseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        vkit::test::ensureApplication();
+        RecordingDialog d(nullptr, "Mouse");
+        d.AddDialogCmds(controlsTable);
+        auto *list = qobject_cast<QListWidget *>(vkit::test::widget(d, 10));
+        ASSERT_NE(list, nullptr);
+        d.qwidget()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.qwidget()));
+        const auto at = [list](int row) { return list->visualItemRect(list->item(row)).center(); };
+        c.action(list->viewport(), at);
+        EXPECT_EQ(d.commands, c.expected);
+        d.qwidget()->hide();
+    }
 }

@@ -286,6 +286,43 @@ TEST(VkitTextCanvas, GridCursorWrapAndResize)
     EXPECT_TRUE(h.screenshot(win, std::string(VKIT_SCREENSHOT_DIR) + "/vkit_textpane.png"));
 }
 
+// A full row breaks at its last blank, also when the word came in pieces;
+// only a word longer than a row is split.
+TEST(VkitTextCanvas, FullRowBreaksBetweenWords)
+{
+    Harness h;
+    RecordingWindow win("Text", 400, 300);
+    vTextCanvasPane text;
+    win.AddPane(&text);
+    win.ShowWindow();
+    QApplication::processEvents();
+    const size_t cols = static_cast<size_t>(text.GetCols());
+    ASSERT_GT(cols, 12u);
+    const std::string a(cols - 3, 'a'), full(cols, 'a'), w(cols, 'w');
+    struct WrapCase {
+        const char *name;
+        std::vector<std::string> pieces;
+        std::vector<std::string> rows;
+    };
+    const std::vector<WrapCase> cases = {
+        {"the word that does not fit moves down", {a + " such file"}, {a, "such file", ""}},
+        {"a word drawn in two pieces", {a + " su", "ch file"}, {a, "such file", ""}},
+        {"the blank at the row's end is dropped", {full + " next"}, {full, "next", ""}},
+        {"the blanks at the break are dropped", {"No " + std::string(cols - 7, 'b') + "  file"},
+         {"No " + std::string(cols - 7, 'b'), "file", ""}},
+        {"a word longer than a row is split", {w + "ww"}, {w, "ww", ""}},
+        {"a long word after a short one", {"ab " + w + "w"}, {"ab", w, "w"}},
+        {"a line break needs no wrap", {a + "\nsuch file"}, {a, "such file", ""}},
+    };
+    for (const WrapCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        text.ClearToEnd(0, 0);
+        for (const std::string &piece : c.pieces)
+            text.DrawText(piece.c_str());
+        EXPECT_EQ(firstRows(text, c.rows.size()), c.rows);
+    }
+}
+
 TEST(VkitPrinter, CancelledSetupWritesNothing)
 {
     Harness h;

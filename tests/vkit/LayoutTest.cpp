@@ -228,3 +228,32 @@ TEST(VkitLayout, EmptiedListKeepsItsPlaceAndSize)
     EXPECT_EQ(h.geometry(d, 60), list);
     EXPECT_EQ(h.overlaps(d), noOverlaps());
 }
+
+// A frame right of a control of the first row reaches down past the second
+// row, whose label is wider than the first row's: the frame stands right of
+// the second row's controls instead of over them.
+TEST(VkitLayout, FrameRightOfAShortRowClearsTheWiderRowBelow)
+{
+    Harness h;
+    CommandObject table[] = {
+        {C_Label, 1200, 0, "Range", nullptr, 0, isSens, 0, 0, 0, 0, nullptr},
+        {C_Label, 1210, 0, "T min:", nullptr, 0, isSens, 0, 0, 1200, 0, nullptr},
+        {C_TextIn, 4012, 0, "", nullptr, 0, isSens, 0, 1210, 1200, 8, nullptr},
+        {C_BoxedLabel, 4016, 0, "        ", nullptr, 0, isSens, 0, 4012, 1200, 8, nullptr},
+        {C_Label, 1212, 0, "T max, a longer label:", nullptr, 0, isSens, 0, 0, 4012, 0, nullptr},
+        {C_TextIn, 4014, 0, "", nullptr, 0, isSens, 0, 1212, 4012, 8, nullptr},
+        {C_BoxedLabel, 4018, 0, "        ", nullptr, 0, isSens, 0, 4014, 4012, 8, nullptr},
+        {C_Frame, 16, 0, "", nullptr, 0, isSens, 0, 4016, 1200, 0, nullptr},
+        {C_Label, 1220, 0, "N points FFT", nullptr, 0, isSens, 16, 0, 0, 0, nullptr},
+        {C_BoxedLabel, 4026, 0, "        ", nullptr, 0, isSens, 16, 0, 1220, 8, nullptr},
+        {C_Button, 3001, 3001, "Get", nullptr, 0, isSens, 16, 0, 4026, 0, nullptr},
+        endOfList(),
+    };
+    RecordingDialog d(nullptr, "Rows");
+    d.AddDialogCmds(table);
+    const QRect frame = h.geometry(d, 16), wider = h.geometry(d, 4018);
+    ASSERT_GT(frame.bottom(), wider.top());   // the frame reaches the second row
+    EXPECT_GT(frame.left(), wider.right());
+    EXPECT_EQ(frame.top(), h.geometry(d, 4016).top());
+    EXPECT_EQ(h.overlaps(d), noOverlaps());
+}

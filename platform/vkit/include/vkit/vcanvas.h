@@ -80,8 +80,9 @@ public:
 
     // Clears from (row, col) to the end and moves the cursor there.
     void ClearToEnd(int row, int col);
-    // Draws at the cursor: "\n" starts the next row, a full row wraps, and
-    // the grid scrolls when the cursor passes the last row.
+    // Draws at the cursor: "\n" starts the next row, a full row wraps at
+    // its last blank (a word longer than the row is split), and the grid
+    // scrolls when the cursor passes the last row.
     void DrawText(const char *text);
     void GotoRC(int row, int col);
     // (-1, -1) hides the cursor.
