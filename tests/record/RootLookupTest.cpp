@@ -185,8 +185,9 @@ int compareWithPlainScan(const std::string &wfdisc, const std::string &root, con
         EXPECT_EQ(std::memcmp(&r.vang, &a.vang, sizeof a.vang), 0);
         EXPECT_EQ(std::memcmp(&r.hang, &a.hang, sizeof a.hang), 0);
     }
-    if (expected == 0)
+    if (expected == 0) {
         EXPECT_EQ(code, 0) << message;
+    }
     FreeSeiTable(&ps);
     return code;
 }

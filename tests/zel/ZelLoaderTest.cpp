@@ -332,8 +332,9 @@ TEST(ZelLoader, MatchingRules)
         const zel::SeiRecord *rec = record(set, c.sta, c.chan);
         ASSERT_TRUE(rec);
         EXPECT_STREQ(rec->instfile, c.instfile);
-        if (c.lat != 0.0f)
+        if (c.lat != 0.0f) {
             EXPECT_FLOAT_EQ(rec->st_lat, c.lat);
+        }
         zel::FreeSeiSet(&set);
     }
 }
