@@ -33,12 +33,6 @@ namespace {
 
 using ravtest::entries;
 
-void newProject(MainWindow &m)
-{
-    windowtest::scriptNewProject(*m.h, "quake");
-    ravtest::StderrCapture quiet;
-    m.h->press(*m.win, M_New);
-}
 
 // Every station paired with the database's model 000.
 void pairWithModel000(MainWindow &m)
@@ -102,7 +96,7 @@ TEST(ProjectDialogs, ReopenedSpectralDialogKeepsTheProjectsFftLength)
             << error;
     }
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     RavlinCmdWindow &w = *m.win;
     ASSERT_EQ(w.Station_List.count(), 8);
     pairWithModel000(m);
@@ -206,7 +200,7 @@ TEST(ProjectDialogs, ThreeSmacGenerationThatFailsChangesNothing)
         ravtest::ScopedEnv zelRoot("ZEL", zel);
 
         MainWindow m;
-        newProject(m);
+        windowtest::newQuietProject(m);
         RavlinCmdWindow &w = *m.win;
         const std::vector<std::string> pairs = entries(w.Model_Equivalence_Station_List);
         const std::vector<std::string> models = entries(w.Model_List);
@@ -269,7 +263,7 @@ TEST(ProjectDialogs, ProjectInformationFitsTheScreenWhateverThePath)
     ravtest::copyTree(windowtest::syntheticDatabase(), deep);
     ASSERT_EQ(chdir(deep.c_str()), 0);
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     RavlinCmdWindow &w = *m.win;
 
     struct View {

@@ -26,12 +26,6 @@ namespace {
 
 using ravtest::entries;
 
-void newProject(MainWindow &m)
-{
-    windowtest::scriptNewProject(*m.h, "quake");
-    ravtest::StderrCapture quiet;
-    m.h->press(*m.win, M_New);
-}
 
 // The window's lists and the sensitivity of the project steps.
 struct Snapshot {
@@ -108,7 +102,7 @@ TEST(ProjectEditing, CancelledDialogsChangeNothing)
         SCOPED_TRACE(c.status);
         Workspace ws;
         MainWindow m;
-        newProject(m);
+        windowtest::newQuietProject(m);
         const Snapshot before = snapshot(m);
         std::string status;
         m.h->onDialog([&](DialogDriver &d) {
@@ -131,7 +125,7 @@ TEST(ProjectEditing, ChainOfConfirmedDialogs)
 {
     Workspace ws;
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     RavlinCmdWindow &w = *m.win;
     const int records = w.RecordInList.count();
 
@@ -222,7 +216,7 @@ TEST(ProjectEditing, EmptyPeriodListOnOk)
 {
     Workspace ws;
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     // A project whose period list is empty (the record dialog itself
     // refuses an empty selection).
     m.win->Min_Max_Period_List.clear();
@@ -273,7 +267,7 @@ TEST(ProjectEditing, GridCountBelowOneIsRefused)
         SCOPED_TRACE(c.notice);
         Workspace ws;
         MainWindow m;
-        newProject(m);
+        windowtest::newQuietProject(m);
         const int depths = m.win->Amount_of_Depth_Step, dips = m.win->Amount_of_Dip_Step;
         const bool build = m.h->isSensitive(*m.win, RAVLIN_MOMENT_TENSOR_ID);
         const size_t notices = m.h->notices().size();
@@ -302,7 +296,7 @@ TEST(ProjectEditing, PolaritiesWithoutFilesOrWithoutSaving)
 {
     Workspace ws;
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     const size_t before = m.h->notices().size();
     m.win->WindowCommand(RAVLIN_POLARITY_ID, 1, C_ToggleIconButton);
     ASSERT_EQ(m.h->notices().size(), before + 1);
@@ -326,7 +320,7 @@ TEST(ProjectEditing, PolaritiesFromABadBulletin)
 {
     Workspace ws;
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     ravtest::makeDirs(ws.file("POLAR"));
     ravtest::writeFile(ws.file("POLAR/bulletin"), "this is not a bulletin\n");
     m.win->Polarity_Data_Sources = 1;
@@ -357,7 +351,7 @@ TEST(ProjectEditing, PolaritiesFromTheSupplementaryFile)
 {
     Workspace ws;
     MainWindow m;
-    newProject(m);
+    windowtest::newQuietProject(m);
     ravtest::makeDirs(ws.file("POLAR"));
     ravtest::writeFile(ws.file("POLAR/polarity.sup"), " 45.300  10.000  1.0\n120.700  25.000 -1.0\n310.200  44.500  1.0\n");
     std::vector<std::string> lines;

@@ -114,6 +114,13 @@ void scriptNewProject(Harness &h, const std::string &project, const std::string 
     scriptFileSelect(h, "synth.origin");
 }
 
+void newQuietProject(MainWindow &m)
+{
+    scriptNewProject(*m.h, "quake");
+    ravtest::StderrCapture quiet;
+    m.h->press(*m.win, M_New);
+}
+
 std::vector<std::string> noticeTexts(const Harness &h)
 {
     std::vector<std::string> out;

@@ -53,6 +53,9 @@ struct MainWindow {
 // selection dialogs, then OK; a screenshot path, when given, receives the
 // dialog with every name chosen.
 void scriptNewProject(vkit::test::Harness &h, const std::string &project, const std::string &screenshot = "");
+// New on the synthetic database with the project "quake" (the scripts above,
+// then the command), its standard-error trace kept off the test's output.
+void newQuietProject(MainWindow &m);
 // Queues a file selection script that types the name and presses OK.
 void scriptFileSelect(vkit::test::Harness &h, const std::string &name);
 
