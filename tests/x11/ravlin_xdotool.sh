@@ -67,30 +67,23 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-    n=$(($1 * 5))
-    shift
-    until "$@"; do
-        n=$((n - 1))
-        [ $n -gt 0 ] || return 1
-        sleep 0.2
-    done
-}
+# Input repeated until its effect is seen (wait_for, keys_until,
+# menu_until); XPID is Ravlin's process id.
+. "$(dirname "$0")/../support/x11_input.sh"
 
 # The first visible window of Ravlin whose name matches an extended regular
 # expression.
-window() {
+window() { window_named "$1"; }
+has_window() { [ -n "$(window "$1")" ]; }
+# A visible window of Ravlin other than the main window and its menus.
+dialog() {
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xdotool getwindowname "$w" 2>/dev/null | grep -Eqx "$1"; then
-            echo "$w"
-            return
-        fi
+        [ "$w" != "$main" ] || continue
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Ravlin ] || continue
+        echo "$w"
+        return
     done
 }
-has_window() { [ -n "$(window "$1")" ]; }
-# A visible window of Ravlin other than the main window.
-dialog() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$main" | head -n 1; }
 has_dialog() { [ -n "$(dialog)" ]; }
 # Menu pop-ups carry the program's name.
 no_notice() { ! has_window 'Notice'; }
@@ -100,17 +93,16 @@ has_popup() { has_window 'Ravlin'; }
 shot() { "$SHOT" "$1" "$SHOTS/xdotool_$2.png"; }
 
 # focus WINDOW: gives the keyboard to a window (there is no window manager).
-focus() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null; }
+focus() { give_keyboard "$1"; }
 
-# menu MNEMONIC KEY...: opens a menu of the main window with Alt and its
-# mnemonic, then presses the keys in the open menu.
+# menu CHECK MNEMONIC KEY...: opens a menu of the main window with Alt and
+# its mnemonic and presses the keys in the open menu, until CHECK sees
+# their effect.
 menu() {
-    focus "$main" || fail "the main window does not take the keyboard"
-    xdotool key "alt+$1"
-    wait_for 10 has_popup || fail "menu alt+$1 does not open"
-    sleep 0.3
-    shift
-    xdotool key --delay 150 "$@"
+    local check mnemonic
+    check=$1 mnemonic=$2
+    shift 2
+    menu_until "$check" "$main" has_popup "$mnemonic" "$@" || fail "menu alt+$mnemonic $* has no effect"
 }
 
 # --- a synthetic thrust 30 km deep and a project on it, as in the README.
@@ -153,24 +145,26 @@ locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || fail "the locale de_DE.UTF-8 i
 start_ravlin() {
     LC_ALL=de_DE.UTF-8 "$RAVLIN" >/dev/null 2>>"$work/ravlin.err" &
     pid=$!
+    XPID=$pid
     wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
     main=$(window 'Vadozu Rirozi V Avo')
     sleep 1
 }
 
+has_selector() { has_window 'File Select'; }
+project_open() { has_window '.*/quake/quake\.rvl'; }
+
 # open_project SHOT: File > Open..., then in the file selector Tab to
 # "Selection", type the name, Return.
 open_project() {
-    menu f o
-    wait_for 20 has_window 'File Select' || fail "File > Open... shows no file selector"
+    menu has_selector f o
     selector=$(window 'File Select')
     focus "$selector" || fail "the file selector does not take the keyboard"
     xdotool key --delay 100 Tab Tab Tab Tab
     xdotool type --delay 60 quake.rvl
     sleep 0.5
     [ -z "$1" ] || shot "$selector" "$1" || fail "screenshot of the file selector"
-    xdotool key Return
-    wait_for 30 has_window '.*/quake/quake\.rvl' || fail "the project did not open (main window not named after it)"
+    keys_until project_open "$selector" Return || fail "the project did not open (main window not named after it)"
     sleep 0.5
 }
 
@@ -178,8 +172,7 @@ open_project() {
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
 exit_ravlin() {
-    menu f x
-    wait_for 20 stopped || fail "Ravlin still runs after File > Exit"
+    menu stopped f x
     wait "$pid"
     status=$?
     pid=
@@ -193,7 +186,8 @@ shot "$main" opened || fail "screenshot of the main window"
 
 # --- Build > Moment tensor (the item after Polarity): notices are
 # acknowledged until the question "Save your Project File ...?", answered Yes.
-menu b Down Return
+asking() { has_window 'Notice|Yes or No'; }
+menu asking b Down Return
 asked=0
 i=0
 while [ $asked -eq 0 ] && [ $i -lt 60 ]; do
@@ -201,15 +195,13 @@ while [ $asked -eq 0 ] && [ $i -lt 60 ]; do
         question=$(window 'Yes or No')
         sleep 0.3
         shot "$question" save_question
-        focus "$question" || fail "the question does not take the keyboard"
-        xdotool key Return
+        keys_until closed "$question" Return || fail "the question does not take Return"
         asked=1
     elif has_window 'Notice'; then
         notice=$(window 'Notice')
         sleep 0.3
         shot "$notice" notice
-        focus "$notice" && xdotool key Return
-        wait_for 10 no_notice
+        keys_until closed "$notice" Return || fail "the notice does not take Return"
     else
         sleep 0.5
     fi
@@ -231,13 +223,11 @@ no_notice || { shot "$(window 'Notice')" error_notice; fail "a notice came up af
 cmp -s "$kel/epsamdpt" "$work/batch.RVL/KEL_VO/epsamdpt" || fail "the residual against depth differs from ravlin-batch's"
 
 # --- View > Results (the last item): the dialog's values as they stand, OK.
-menu v Up Return
-wait_for 20 has_dialog || fail "View > Results shows no dialog"
+menu has_dialog v Up Return
 results=$(dialog)
 sleep 0.5
 shot "$results" results_dialog || fail "screenshot of the results dialog"
-focus "$results" || fail "the results dialog does not take the keyboard"
-xdotool key Return
+keys_until closed "$results" Return || fail "the results dialog does not take Return"
 
 # The viewers write their PostScript files and show their windows.
 gs_reads() { [ -s "$1" ] && gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage "$1" >/dev/null 2>&1; }
@@ -277,14 +267,10 @@ exit_ravlin
 # Escape closes.
 start_ravlin
 open_project
-menu v Up Return
-wait_for 20 has_dialog || fail "View > Results in the re-opened project shows no dialog"
+menu has_dialog v Up Return
 results=$(dialog)
 xdotool getwindowname "$results" | grep -Eqx '.*/quake/quake\.rvl' ||
     fail "the re-opened project's last View item is not Results: $(xdotool getwindowname "$results")"
-focus "$results" || fail "the results dialog does not take the keyboard"
-xdotool key Escape
-no_dialog() { ! has_dialog; }
-wait_for 10 no_dialog || fail "Escape does not close the results dialog"
+keys_until closed "$results" Escape || fail "Escape does not close the results dialog"
 exit_ravlin
 echo "Ravlin driven by X input events: Open, Moment tensor, Results, Exit, Open again"
