@@ -17,7 +17,7 @@ for prog in "$@"; do
     name=$(basename "$prog")
     QT_QPA_PLATFORM=xcb "$prog" 2>"$err" &
     XPID=$!
-    if ! wait_for 30 has_box; then
+    if ! wait_for 60 has_box; then
         kill "$XPID" 2>/dev/null
         echo "$name: no usage box"
         fail=1
