@@ -5,8 +5,8 @@
 # Arguments: the viewer programs.
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: the usage boxes on X are skipped"; exit 77; }
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing: the usage boxes on X are skipped"; exit 77; }
-[ -n "$DISPLAY" ] || exec xvfb-run -a "$0" "$@"
 . "$(dirname "$0")/../support/x11_input.sh"
+own_x_server "$0" "$@"
 
 fail=0
 err=$(mktemp) || exit 1

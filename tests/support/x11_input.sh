@@ -12,6 +12,33 @@
 # A CHECK below is the name of a shell function (or command) without
 # arguments that succeeds once the input has had its effect.
 
+# own_x_server "$0" "$@": without an X server of its own the script runs
+# itself again under one (xvfb-run -a, 1280 x 1024) and ends with that
+# run's status; under it, own_x_server returns once the server answers.
+# xvfb-run -a can lose the race for a display number against another X
+# server starting at the same moment, and then runs the script without a
+# server: the script ends at once and is tried again, at most three times.
+own_x_server() {
+    local attempt status
+    if [ -n "$X11_INPUT_MARK" ]; then
+        xdotool getmouselocation >/dev/null 2>&1 || exit 1
+        : > "$X11_INPUT_MARK/started"
+        return 0
+    fi
+    X11_INPUT_MARK=$(mktemp -d) || exit 1
+    export X11_INPUT_MARK
+    status=1
+    for attempt in 1 2 3; do
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+        status=$?
+        [ -e "$X11_INPUT_MARK/started" ] && break
+        echo "the X server did not start (attempt $attempt)"
+        sleep 1
+    done
+    rm -rf "$X11_INPUT_MARK"
+    exit $status
+}
+
 # wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds;
 # false once SECONDS have passed (by the clock: on a busy machine each run
 # of COMMAND may take long).

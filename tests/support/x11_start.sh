@@ -5,8 +5,8 @@
 # stopped.
 # Arguments: PROGRAM ERRFILE TRACE
 command -v xvfb-run >/dev/null 2>&1 || exit 77
-[ -n "$DISPLAY" ] || exec xvfb-run -a "$0" "$@"
 . "$(dirname "$0")/x11_input.sh"
+own_x_server "$0" "$@"
 
 "$1" -vDebug 0x410 >/dev/null 2>"$2" &
 XPID=$!

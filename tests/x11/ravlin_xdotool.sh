@@ -16,23 +16,11 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: the xdotool ses
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing: the xdotool session is skipped"; exit 77; }
 [ $# -eq 8 ] || { echo "usage: $0 Ravlin synthetic-event ravlin-batch grisp depth window_shot record-args SCREENSHOTS"; exit 2; }
 
-# An X server of our own.  xvfb-run -a can lose the race for a display
-# number against another X server starting at the same moment; then it
-# tries again.
-if [ -z "$RAVLIN_XDOTOOL_MARK" ]; then
-    RAVLIN_XDOTOOL_MARK=$(mktemp -d) || exit 1
-    export RAVLIN_XDOTOOL_MARK
-    for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-        status=$?
-        [ -e "$RAVLIN_XDOTOOL_MARK/started" ] && break
-        echo "the X server did not start (attempt $attempt)"
-        sleep 1
-    done
-    rm -rf "$RAVLIN_XDOTOOL_MARK"
-    exit $status
-fi
-: > "$RAVLIN_XDOTOOL_MARK/started"
+# An X server of our own (tried again when xvfb-run -a loses the race for
+# a display number); input repeated until its effect is seen (wait_for,
+# keys_until, menu_until), XPID being Ravlin's process id.
+. "$(dirname "$0")/../support/x11_input.sh"
+own_x_server "$0" "$@"
 
 RAVLIN=$1 SYNTHETIC=$2 BATCH=$3 GRISP=$4 DEPTH=$5 SHOT=$6 RECORD=$7 SHOTS=$8/xcb
 export QT_QPA_PLATFORM=xcb ZEL_ARCHITECTURE_=x86_64-pc-linux-gnu
@@ -66,10 +54,6 @@ fail() {
     cat "$STUB_LOG" 2>/dev/null
     exit 1
 }
-
-# Input repeated until its effect is seen (wait_for, keys_until,
-# menu_until); XPID is Ravlin's process id.
-. "$(dirname "$0")/../support/x11_input.sh"
 
 # The first visible window of Ravlin whose name matches an extended regular
 # expression.

@@ -4,8 +4,8 @@
 # $1: the ZelOrigin program; $2: file for its standard error.
 command -v xvfb-run >/dev/null 2>&1 || exit 77
 command -v xdotool >/dev/null 2>&1 || exit 77
-[ -n "$DISPLAY" ] || exec xvfb-run -a "$0" "$@"
 . "$(dirname "$0")/../support/x11_input.sh"
+own_x_server "$0" "$@"
 
 errfile=$2
 dir=$(mktemp -d) || exit 1
