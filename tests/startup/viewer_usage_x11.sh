@@ -18,8 +18,13 @@ for prog in "$@"; do
     QT_QPA_PLATFORM=xcb "$prog" 2>"$err" &
     XPID=$!
     if ! wait_for 60 has_box; then
-        kill "$XPID" 2>/dev/null
-        echo "$name: no usage box"
+        if kill "$XPID" 2>/dev/null; then
+            echo "$name: no usage box within 60 s"
+        else
+            wait "$XPID"
+            echo "$name: ended with status $? without showing its usage box; standard error:"
+            cat "$err"
+        fi
         fail=1
         continue
     fi
