@@ -5,32 +5,38 @@
 # Arguments: the viewer programs.
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: the usage boxes on X are skipped"; exit 77; }
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing: the usage boxes on X are skipped"; exit 77; }
-[ -n "$DISPLAY" ] || exec xvfb-run -a "$0" "$@"
+. "$(dirname "$0")/../support/x11_input.sh"
+own_x_server "$0" "$@"
 
 fail=0
 err=$(mktemp) || exit 1
+stopped() { ! kill -0 "$XPID" 2>/dev/null; }
+box() { xdotool search --onlyvisible --limit 1 --pid "$XPID" 2>/dev/null; }
+has_box() { [ -n "$(box)" ]; }
 for prog in "$@"; do
     name=$(basename "$prog")
     QT_QPA_PLATFORM=xcb "$prog" 2>"$err" &
-    pid=$!
-    w=$(timeout 20 xdotool search --sync --onlyvisible --limit 1 --pid "$pid" 2>/dev/null)
-    if [ -z "$w" ]; then
-        kill "$pid" 2>/dev/null
-        echo "$name: no usage box"
+    XPID=$!
+    if ! wait_for 60 has_box; then
+        if kill "$XPID" 2>/dev/null; then
+            echo "$name: no usage box within 60 s"
+        else
+            wait "$XPID"
+            echo "$name: ended with status $? without showing its usage box; standard error:"
+            cat "$err"
+        fi
         fail=1
         continue
     fi
-    xdotool windowfocus --sync "$w" 2>/dev/null
-    xdotool key --window "$w" Return
-    i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"
-        echo "$name: still running after the usage box was closed"
+    # Return until the program has ended: a key that came before the box
+    # took the keyboard is sent again.
+    if ! keys_until stopped "$(box)" Return; then
+        kill "$XPID"
+        echo "$name: still running after Return was pressed in its usage box"
         fail=1
         continue
     fi
-    wait "$pid"
+    wait "$XPID"
     status=$?
     [ "$status" -eq 1 ] || { echo "$name: exit status $status, not 1"; fail=1; }
     grep -q "^$name: usage: $name " "$err" || { echo "$name: no usage line:"; cat "$err"; fail=1; }

@@ -53,6 +53,24 @@ private:
     bool active_ = false;
 };
 
+// Lowers the limit on the size of the files this process writes
+// (RLIMIT_FSIZE) to bytes for the lifetime of the object, with SIGXFSZ
+// ignored: a write past the limit then fails with EFBIG as on a full disk,
+// for root too.  ok() tells whether the limit was set.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    unsigned long long old_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
 std::string readFile(const std::string &path);
 std::vector<std::string> readLines(const std::string &path);
 void writeFile(const std::string &path, const std::string &content);

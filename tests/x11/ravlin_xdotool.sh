@@ -16,23 +16,11 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: the xdotool ses
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing: the xdotool session is skipped"; exit 77; }
 [ $# -eq 8 ] || { echo "usage: $0 Ravlin synthetic-event ravlin-batch grisp depth window_shot record-args SCREENSHOTS"; exit 2; }
 
-# An X server of our own.  xvfb-run -a can lose the race for a display
-# number against another X server starting at the same moment; then it
-# tries again.
-if [ -z "$RAVLIN_XDOTOOL_MARK" ]; then
-    RAVLIN_XDOTOOL_MARK=$(mktemp -d) || exit 1
-    export RAVLIN_XDOTOOL_MARK
-    for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-        status=$?
-        [ -e "$RAVLIN_XDOTOOL_MARK/started" ] && break
-        echo "the X server did not start (attempt $attempt)"
-        sleep 1
-    done
-    rm -rf "$RAVLIN_XDOTOOL_MARK"
-    exit $status
-fi
-: > "$RAVLIN_XDOTOOL_MARK/started"
+# An X server of our own (tried again when xvfb-run -a loses the race for
+# a display number); input repeated until its effect is seen (wait_for,
+# keys_until, menu_until), XPID being Ravlin's process id.
+. "$(dirname "$0")/../support/x11_input.sh"
+own_x_server "$0" "$@"
 
 RAVLIN=$1 SYNTHETIC=$2 BATCH=$3 GRISP=$4 DEPTH=$5 SHOT=$6 RECORD=$7 SHOTS=$8/xcb
 export QT_QPA_PLATFORM=xcb ZEL_ARCHITECTURE_=x86_64-pc-linux-gnu
@@ -67,30 +55,19 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-    n=$(($1 * 5))
-    shift
-    until "$@"; do
-        n=$((n - 1))
-        [ $n -gt 0 ] || return 1
-        sleep 0.2
-    done
-}
-
 # The first visible window of Ravlin whose name matches an extended regular
 # expression.
-window() {
+window() { window_named "$1"; }
+has_window() { [ -n "$(window "$1")" ]; }
+# A visible window of Ravlin other than the main window and its menus.
+dialog() {
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xdotool getwindowname "$w" 2>/dev/null | grep -Eqx "$1"; then
-            echo "$w"
-            return
-        fi
+        [ "$w" != "$main" ] || continue
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Ravlin ] || continue
+        echo "$w"
+        return
     done
 }
-has_window() { [ -n "$(window "$1")" ]; }
-# A visible window of Ravlin other than the main window.
-dialog() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$main" | head -n 1; }
 has_dialog() { [ -n "$(dialog)" ]; }
 # Menu pop-ups carry the program's name.
 no_notice() { ! has_window 'Notice'; }
@@ -100,17 +77,16 @@ has_popup() { has_window 'Ravlin'; }
 shot() { "$SHOT" "$1" "$SHOTS/xdotool_$2.png"; }
 
 # focus WINDOW: gives the keyboard to a window (there is no window manager).
-focus() { timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null; }
+focus() { give_keyboard "$1"; }
 
-# menu MNEMONIC KEY...: opens a menu of the main window with Alt and its
-# mnemonic, then presses the keys in the open menu.
+# menu CHECK MNEMONIC KEY...: opens a menu of the main window with Alt and
+# its mnemonic and presses the keys in the open menu, until CHECK sees
+# their effect.
 menu() {
-    focus "$main" || fail "the main window does not take the keyboard"
-    xdotool key "alt+$1"
-    wait_for 10 has_popup || fail "menu alt+$1 does not open"
-    sleep 0.3
-    shift
-    xdotool key --delay 150 "$@"
+    local check mnemonic
+    check=$1 mnemonic=$2
+    shift 2
+    menu_until "$check" "$main" has_popup "$mnemonic" "$@" || fail "menu alt+$mnemonic $* has no effect"
 }
 
 # --- a synthetic thrust 30 km deep and a project on it, as in the README.
@@ -153,24 +129,26 @@ locale -a 2>/dev/null | grep -qix 'de_DE.utf8' || fail "the locale de_DE.UTF-8 i
 start_ravlin() {
     LC_ALL=de_DE.UTF-8 "$RAVLIN" >/dev/null 2>>"$work/ravlin.err" &
     pid=$!
+    XPID=$pid
     wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
     main=$(window 'Vadozu Rirozi V Avo')
     sleep 1
 }
 
+has_selector() { has_window 'File Select'; }
+project_open() { has_window '.*/quake/quake\.rvl'; }
+
 # open_project SHOT: File > Open..., then in the file selector Tab to
 # "Selection", type the name, Return.
 open_project() {
-    menu f o
-    wait_for 20 has_window 'File Select' || fail "File > Open... shows no file selector"
+    menu has_selector f o
     selector=$(window 'File Select')
     focus "$selector" || fail "the file selector does not take the keyboard"
     xdotool key --delay 100 Tab Tab Tab Tab
     xdotool type --delay 60 quake.rvl
     sleep 0.5
     [ -z "$1" ] || shot "$selector" "$1" || fail "screenshot of the file selector"
-    xdotool key Return
-    wait_for 30 has_window '.*/quake/quake\.rvl' || fail "the project did not open (main window not named after it)"
+    keys_until project_open "$selector" Return || fail "the project did not open (main window not named after it)"
     sleep 0.5
 }
 
@@ -178,8 +156,7 @@ open_project() {
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
 exit_ravlin() {
-    menu f x
-    wait_for 20 stopped || fail "Ravlin still runs after File > Exit"
+    menu stopped f x
     wait "$pid"
     status=$?
     pid=
@@ -193,7 +170,8 @@ shot "$main" opened || fail "screenshot of the main window"
 
 # --- Build > Moment tensor (the item after Polarity): notices are
 # acknowledged until the question "Save your Project File ...?", answered Yes.
-menu b Down Return
+asking() { has_window 'Notice|Yes or No'; }
+menu asking b Down Return
 asked=0
 i=0
 while [ $asked -eq 0 ] && [ $i -lt 60 ]; do
@@ -201,15 +179,13 @@ while [ $asked -eq 0 ] && [ $i -lt 60 ]; do
         question=$(window 'Yes or No')
         sleep 0.3
         shot "$question" save_question
-        focus "$question" || fail "the question does not take the keyboard"
-        xdotool key Return
+        keys_until closed "$question" Return || fail "the question does not take Return"
         asked=1
     elif has_window 'Notice'; then
         notice=$(window 'Notice')
         sleep 0.3
         shot "$notice" notice
-        focus "$notice" && xdotool key Return
-        wait_for 10 no_notice
+        keys_until closed "$notice" Return || fail "the notice does not take Return"
     else
         sleep 0.5
     fi
@@ -231,13 +207,11 @@ no_notice || { shot "$(window 'Notice')" error_notice; fail "a notice came up af
 cmp -s "$kel/epsamdpt" "$work/batch.RVL/KEL_VO/epsamdpt" || fail "the residual against depth differs from ravlin-batch's"
 
 # --- View > Results (the last item): the dialog's values as they stand, OK.
-menu v Up Return
-wait_for 20 has_dialog || fail "View > Results shows no dialog"
+menu has_dialog v Up Return
 results=$(dialog)
 sleep 0.5
 shot "$results" results_dialog || fail "screenshot of the results dialog"
-focus "$results" || fail "the results dialog does not take the keyboard"
-xdotool key Return
+keys_until closed "$results" Return || fail "the results dialog does not take Return"
 
 # The viewers write their PostScript files and show their windows.
 gs_reads() { [ -s "$1" ] && gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage "$1" >/dev/null 2>&1; }
@@ -277,14 +251,10 @@ exit_ravlin
 # Escape closes.
 start_ravlin
 open_project
-menu v Up Return
-wait_for 20 has_dialog || fail "View > Results in the re-opened project shows no dialog"
+menu has_dialog v Up Return
 results=$(dialog)
 xdotool getwindowname "$results" | grep -Eqx '.*/quake/quake\.rvl' ||
     fail "the re-opened project's last View item is not Results: $(xdotool getwindowname "$results")"
-focus "$results" || fail "the results dialog does not take the keyboard"
-xdotool key Escape
-no_dialog() { ! has_dialog; }
-wait_for 10 no_dialog || fail "Escape does not close the results dialog"
+keys_until closed "$results" Escape || fail "Escape does not close the results dialog"
 exit_ravlin
 echo "Ravlin driven by X input events: Open, Moment tensor, Results, Exit, Open again"

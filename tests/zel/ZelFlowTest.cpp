@@ -136,6 +136,85 @@ TEST(ZelSession, FailedOpenLeavesPreviousProject)
     EXPECT_EQ(fresh.stations().count(), 0);
 }
 
+// The project file stores the working directory and the database names as
+// single words: New refuses a name with white space before it does
+// anything, or the project could never be saved; Open refuses a project
+// file in such a directory.  A blank in the file name itself is stored
+// nowhere and is fine.
+TEST(ZelSession, NewAndOpenRefuseNamesWithWhiteSpace)
+{
+    TempDir dir;
+    const zelfixture::Tables tables = zelfixture::stationTables({{"A", 1, 10}, {"B", 1, 40}}, {kMain});
+    zelfixture::write(dir.path(), tables);
+    for (const char *sub : {"my db", "tab\tdb"}) {
+        makeDirs(dir.file(sub));
+        zelfixture::write(dir.file(sub), tables);
+    }
+    makeDirs(dir.file("my dir"));
+    zel::Session s(lonAsAzimuth);
+    ASSERT_TRUE(newProject(s, dir).ok);
+    StderrCapture quiet;
+    ASSERT_TRUE(s.SaveProject().ok);
+    quiet.stop();
+    const Snapshot before(s);
+
+    const std::string blank = " holds white space.\nThe project file cannot store this name, so the project could "
+                              "never be saved.\nUse a path without blanks.";
+    struct Case {
+        const char *name;
+        std::string project, wfdisc, root, origin;
+        std::string error; // empty: accepted
+    };
+    const std::string wf = dir.file("quake.wfdisc"), root = dir.file("root.site"), ori = dir.file("cat.origin");
+    const Case cases[] = {
+        {"project directory", dir.file("my dir/a.est"), wf, root, ori,
+         "Error: Project directory '" + dir.file("my dir") + "'" + blank},
+        {"wfdisc table", dir.file("b.est"), dir.file("my db/quake.wfdisc"), root, ori,
+         "Error: Wfdisc table '" + dir.file("my db/quake.wfdisc") + "'" + blank},
+        {"root table with a tab", dir.file("b.est"), wf, dir.file("tab\tdb/root.site"), ori,
+         "Error: Root table '" + dir.file("tab\tdb/root.site") + "'" + blank},
+        {"origin table", dir.file("b.est"), wf, root, dir.file("my db/cat.origin"),
+         "Error: Origin table '" + dir.file("my db/cat.origin") + "'" + blank},
+        {"blank in the file name only", dir.file("my a.est"), wf, root, ori, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(chdir("/"), 0);
+        zel::Session t(lonAsAzimuth);
+        StderrCapture err;
+        const zel::FlowResult r =
+            t.NewProject(c.project.c_str(), c.wfdisc.c_str(), c.root.c_str(), c.origin.c_str(), 0);
+        err.stop();
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(zel::Session::NewRefusal(c.project.c_str(), c.wfdisc.c_str(), c.root.c_str(), c.origin.c_str()),
+                  c.error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.notices.empty());
+            EXPECT_EQ(currentDir(), "/") << "nothing done";
+            EXPECT_EQ(t.handle(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(r.ok);
+        StderrCapture err2;
+        const zel::FlowResult saved = t.SaveProject();
+        err2.stop();
+        EXPECT_TRUE(saved.ok) << saved.error;
+        EXPECT_TRUE(fileExists(c.project + ".list"));
+    }
+
+    // Open of a project file in a directory with a blank.
+    copyTree(dir.file("a.est"), dir.file("my dir/a.est"));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const zel::FlowResult r = open(s, dir.file("my dir/a.est"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Error: Project directory '" + dir.file("my dir") + "'" + blank);
+    EXPECT_EQ(zel::Session::OpenRefusal(dir.file("my dir/a.est").c_str()), r.error);
+    EXPECT_TRUE(r.notices.empty());
+    before.expectSame(s);
+    EXPECT_TRUE(open(s, dir.file("a.est")).ok);
+}
+
 // Save, then Open in another session: the stored bases and marks come back.
 TEST(ZelSession, OpenRestoresBasesAndMarks)
 {

@@ -41,17 +41,21 @@ struct MapProject {
     TempDir dir;
     std::string dbDir;
     zel::Session session{lonAsAzimuth};
+    zel::FlowResult created;
 
-    explicit MapProject(const std::string &sub = "db")
+    // With expectNew false New may refuse the database directory.
+    explicit MapProject(const std::string &sub = "db", bool expectNew = true)
     {
         dbDir = dir.file(sub);
         makeDirs(dbDir);
         zelfixture::write(dbDir, mapTables());
         StderrCapture quiet;
-        zel::FlowResult r = session.NewProject(dir.file("a.est").c_str(), (dbDir + "/quake.wfdisc").c_str(),
-                                               (dbDir + "/root.sensor").c_str(), (dbDir + "/cat.origin").c_str(), 0);
+        created = session.NewProject(dir.file("a.est").c_str(), (dbDir + "/quake.wfdisc").c_str(),
+                                     (dbDir + "/root.sensor").c_str(), (dbDir + "/cat.origin").c_str(), 0);
         quiet.stop();
-        EXPECT_TRUE(r.ok) << r.error;
+        if (expectNew) {
+            EXPECT_TRUE(created.ok) << created.error;
+        }
     }
 };
 
@@ -145,17 +149,18 @@ TEST(ZelMapLaunch, SubsetRefusals)
     EXPECT_EQ(p.session.MapRequest(1), "Station Group List is empty!");
 }
 
-// The script and the two commands that run it; a root path with a blank
-// and a quote is one quoted word.
+// The script and the two commands that run it; a root path with a
+// semicolon and a quote is one quoted word.  (A blank never gets here: New
+// refuses it, the project file could not store it.)
 TEST(ZelMapLaunch, ScriptAndCommands)
 {
-    MapProject p("my d'ir");
+    MapProject p("my;d'ir");
     RunRecorder runs;
     StderrCapture err;
     EXPECT_EQ(p.session.MapRequest(0), "");
     const std::string trace = err.stop();
-    const std::string command = "ZelMapScript @ZelTemporary.wfdisc '" + p.dir.path() + "/my d'\\''ir/root.site' '" +
-                                p.dir.path() + "/my d'\\''ir/cat.origin' 42.500000 -120.250000 180 EventStaMap &";
+    const std::string command = "ZelMapScript @ZelTemporary.wfdisc '" + p.dir.path() + "/my;d'\\''ir/root.site' '" +
+                                p.dir.path() + "/my;d'\\''ir/cat.origin' 42.500000 -120.250000 180 EventStaMap &";
     EXPECT_EQ(readFile(p.dir.file("@ZelTemporarySystem.sh")), "# \n" + command + "\n ");
     EXPECT_NE(trace.find("exec:> <" + command + "> \n"), std::string::npos);
     ASSERT_EQ(runs.calls.size(), 2u);
@@ -163,14 +168,16 @@ TEST(ZelMapLaunch, ScriptAndCommands)
     EXPECT_EQ(runs.calls[1], (std::vector<std::string>{"csh", "@ZelTemporarySystem.sh"}));
 }
 
+// A database path with a line break never reaches the map script: New
+// refuses it already (it is white space the project file cannot store).
 TEST(ZelMapLaunch, PathWithLineBreakRefused)
 {
-    MapProject p("line\nbreak");
     RunRecorder runs;
-    StderrCapture err;
-    const std::string notice = p.session.MapRequest(0);
-    err.stop();
-    EXPECT_NE(notice.find("line break"), std::string::npos);
+    MapProject p("line\nbreak", false);
+    EXPECT_FALSE(p.created.ok);
+    EXPECT_EQ(p.created.error.rfind("Error: Wfdisc table '" + p.dbDir + "/quake.wfdisc' holds white space.", 0), 0u)
+        << p.created.error;
+    EXPECT_EQ(p.session.handle(), nullptr);
     EXPECT_FALSE(fileExists(p.dir.file("@ZelTemporarySystem.sh")));
     EXPECT_TRUE(runs.calls.empty());
 }
@@ -178,14 +185,14 @@ TEST(ZelMapLaunch, PathWithLineBreakRefused)
 // csh runs the script; the ZelMapScript stub on PATH records its argv.
 TEST(ZelMapLaunch, StubReceivesExactArguments)
 {
-    MapProject p("my d'ir!");
+    MapProject p("my;d'ir!");
     const std::string log = p.dir.file("stub.log");
     ScopedEnv logEnv("STUB_LOG", log);
     ScopedEnv home("HOME", p.dir.path());
     StderrCapture err;
     EXPECT_EQ(p.session.MapRequest(0), "");
     err.stop();
-    const std::string db = p.dir.path() + "/my d'ir!";
+    const std::string db = p.dir.path() + "/my;d'ir!";
     EXPECT_EQ(waitForLine(log), "ZelMapScript [@ZelTemporary.wfdisc] [" + db + "/root.site] [" + db +
                                     "/cat.origin] [42.500000] [-120.250000] [180] [EventStaMap]\n");
 }

@@ -135,7 +135,7 @@ protected:
             }
             d.press(M_OK);
         });
-        selectFile("a");
+        selectFile(projectName);
         selectFile(db + "/synth.wfdisc");
         selectFile(db + "/synth.site");
         selectFile(db + "/synth.origin");
@@ -160,6 +160,7 @@ protected:
     }
 
     ravtest::TempDir dir;
+    std::string projectName = "a"; // typed into the project file's selector at New
     Harness h;
     ChartKeepingApp app{"Vostrel V App", 1, 0, 0};
 };
@@ -529,6 +530,92 @@ TEST_F(ZelOriginWindowTest, StationChartNeedsASecondEvent)
     EXPECT_EQ(h.beeps(), beeps + 1);
     EXPECT_EQ(app.windowCount(), 1);
     EXPECT_TRUE(h.isSensitive(win, ZEL_CHART_ID));
+}
+
+// A project directory with a blank: New refuses it with a notice that names
+// the directory, before the title, the lists or the current directory
+// change (the project file could not store it, so no save would succeed).
+// Open refuses a project file in such a directory the same way.
+TEST_F(ZelOriginWindowTest, NewAndOpenRefuseADirectoryWithABlank)
+{
+    ASSERT_EQ(std::system("mkdir -p 'my dir'"), 0);
+    ZelOriginCmdWindow &win = open();
+    const std::string title = win.qwidget()->windowTitle().toStdString();
+    const std::string why = "' holds white space.\nThe project file cannot store this name, so the project could "
+                            "never be saved.\nUse a path without blanks.";
+    projectName = "my dir/a";
+    const int beeps = h.beeps();
+    newProject(win);
+    EXPECT_EQ(noticeTexts().back(), "Error: Project directory '" + dir.file("my dir") + why);
+    EXPECT_EQ(h.beeps(), beeps + 1);
+    EXPECT_EQ(win.session().handle(), nullptr);
+    EXPECT_EQ(win.qwidget()->windowTitle().toStdString(), title);
+    EXPECT_EQ(ravtest::currentDir(), dir.path());
+    EXPECT_FALSE(h.isSensitive(win, M_Save, vkit::test::Where::Menu));
+    EXPECT_EQ(h.value(win, M_New), 0);
+
+    // A project made elsewhere, its file copied into the directory: Open
+    // refuses it and keeps the project that is open.
+    projectName = "a";
+    newProject(win);
+    h.press(win, M_Save);
+    ASSERT_EQ(std::system("cp a.est 'my dir/a.est'"), 0);
+    selectFile("my dir/a.est");
+    h.press(win, M_Open);
+    EXPECT_EQ(noticeTexts().back(), "Error: Project directory '" + dir.file("my dir") + why);
+    EXPECT_EQ(win.session().projectPath(), dir.file("a.est"));
+    EXPECT_EQ(win.qwidget()->windowTitle().toStdString(), dir.file("a.est"));
+    EXPECT_EQ(h.value(win, M_Open), 0);
+}
+
+// A group report that cannot be written (a file-size limit standing in for
+// a full disk) is shown in a notice after Save, Save as and the save at
+// Exit; the earlier report stays, and Exit still ends the program.
+TEST_F(ZelOriginWindowTest, FailedReportIsShownAndExitStillEnds)
+{
+    enum Command { Save, SaveAs, Exit };
+    for (Command command : {Save, SaveAs, Exit}) {
+        SCOPED_TRACE(command);
+        for (const char *f : {"a.est", "a.est%", "a.est.list", "a.est.list%"})
+            std::remove(dir.file(f).c_str());
+        app.clearExitRequest();
+        ZelOriginCmdWindow &win = open();
+        newProject(win);
+        h.press(win, M_Save);
+        const std::string report = ravtest::readFile(dir.file("a.est.list"));
+        const unsigned long limit = ravtest::readFile(dir.file("a.est")).size() + 100;
+        ASSERT_LT(limit, report.size());
+        h.select(win, ZEL_SELECTED_LIST_ID, 0);
+        h.press(win, ZEL_MARK_ID);
+        const size_t shown = h.notices().size();
+        {
+            ravtest::FileSizeLimit full(limit);
+            ASSERT_TRUE(full.ok());
+            if (command == Save) {
+                h.press(win, M_Save);
+            } else if (command == SaveAs) {
+                selectFile("a");
+                h.answerYN(1); // replace a.est
+                h.menu(win, M_SaveAs);
+            } else {
+                h.answerYN(1); // save your project file
+                h.press(win, M_Exit);
+            }
+        }
+        ASSERT_GT(h.notices().size(), shown);
+        EXPECT_EQ(h.notices().back().second.rfind("Fatal Error: Output file '" + dir.file("a.est.list") +
+                                                      "' is not available for writing (",
+                                                  0),
+                  0u)
+            << h.notices().back().second;
+        EXPECT_EQ(ravtest::readFile(dir.file("a.est.list")), report);
+        EXPECT_NE(ravtest::readFile(dir.file("a.est")).find(" x\n"), std::string::npos);
+        EXPECT_EQ(app.exitRequested(), command == Exit);
+        if (command != Exit) {
+            EXPECT_EQ(win.session().modified(), 0);
+        }
+        app.Exit();
+    }
 }
 
 TEST_F(ZelOriginWindowTest, NewProjectDialogRules)

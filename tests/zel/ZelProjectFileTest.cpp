@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace ravtest;
@@ -215,25 +218,56 @@ TEST(ZelProjectFile, SaveRefusals)
     EXPECT_FALSE(fileExists(tmp.file("a.est%")));
 }
 
-// The new file is put in place only when written whole: in a directory
-// that can be read but not written, the old file stays as it was.
+// The new file is put in place only when written whole: when the file
+// cannot even be made, the old file stays as it was, without a "%" copy.
+// The failures bind root too (a read-only directory does only for others).
 TEST(ZelProjectFile, FailedSaveKeepsOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    TempDir tmp;
-    makeDirs(tmp.file("ro"));
-    writeFile(tmp.file("ro/a.est"), "old\n");
-    chmod(tmp.file("ro").c_str(), 0555);
-    zel::CRvlSave p;
-    setNames(p, tmp.path());
-    char message[zel::ZEL_MESSAGE_SIZE] = "";
-    StderrCapture err;
-    EXPECT_EQ(p.SaveAs(tmp.file("ro/a.est").c_str(), message), 1);
-    err.stop();
-    chmod(tmp.file("ro").c_str(), 0755);
-    EXPECT_EQ(readFile(tmp.file("ro/a.est")), "old\n");
-    EXPECT_FALSE(fileExists(tmp.file("ro/a.est%")));
+    struct Case {
+        const char *name;
+        std::string file;           // the project file, in its own directory
+        std::function<void()> fail; // makes the save fail ...
+        std::function<void()> undo; // ... and puts things back
+    };
+    // A name of 250 characters fits, its temporary name beside it does not
+    // (NAME_MAX is 255).
+    const std::string longName = std::string(246, 'p') + ".est";
+    struct rlimit files;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    std::vector<Case> cases = {
+        {"temporary name longer than NAME_MAX", longName, [] {}, [] {}},
+        {"no file descriptor left", "a.est",
+         [files] {
+             struct rlimit none = files;
+             none.rlim_cur = 0;
+             setrlimit(RLIMIT_NOFILE, &none);
+         },
+         [files] { setrlimit(RLIMIT_NOFILE, &files); }},
+    };
+    if (geteuid() != 0) // permissions do not bind root
+        cases.push_back({"read-only directory", "a.est", [] { chmod(".", 0555); }, [] { chmod(".", 0755); }});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        const std::string path = tmp.file(c.file);
+        writeFile(path, "old\n");
+        zel::CRvlSave p;
+        setNames(p, tmp.path());
+        char message[zel::ZEL_MESSAGE_SIZE] = "";
+        StderrCapture err;
+        c.fail();
+        const int rc = p.SaveAs(path.c_str(), message);
+        c.undo();
+        err.stop();
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(std::string(message), "Fatal Error: OutPut file " + path + " is not available for writing.\n");
+        EXPECT_EQ(readFile(path), "old\n");
+        EXPECT_FALSE(fileExists(path + "%"));
+        std::vector<std::string> left;
+        for (const auto &e : std::filesystem::directory_iterator(tmp.path()))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{c.file});
+    }
 }
 
 // A write that fails on the way (here: a file-size limit standing in for a

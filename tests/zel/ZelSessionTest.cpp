@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,61 @@ TEST(ZelSession, ReportUnwritable)
     EXPECT_NE(trace.find("Fatal Error: Output file '" + p.dir.file("a.est.list") +
                          "' is not available for writing.\n"),
               std::string::npos);
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_EQ(r.notices[0].rfind("Fatal Error: Output file '" + p.dir.file("a.est.list") + "'", 0), 0u)
+        << r.notices[0];
+}
+
+// A report that cannot be written whole (a file-size limit standing in for
+// a full disk) leaves the earlier report in place, says so in a notice, and
+// the save of the project file still counts.
+TEST(ZelSession, FailedReportWriteKeepsEarlierReport)
+{
+    Project p(zelfixture::stationTables({{"A", 1, 10}, {"B", 2, 15}, {"C", 3, 21}, {"D", 4, 40}}, {kMain}));
+    ASSERT_TRUE(p.created.ok);
+    zel::Session &s = p.session;
+    const std::string est = p.dir.file("a.est"), list = p.dir.file("a.est.list");
+    StderrCapture quiet;
+    ASSERT_TRUE(s.SaveProject().ok);
+    quiet.stop();
+    const std::string earlier = readFile(list);
+    // Room for the project file with a mark more, not for the report.
+    const unsigned long limit = readFile(est).size() + 100;
+    ASSERT_LT(limit, earlier.size());
+
+    ASSERT_EQ(s.Mark(0), "");
+    StderrCapture err;
+    zel::FlowResult r;
+    {
+        FileSizeLimit full(limit);
+        ASSERT_TRUE(full.ok());
+        r = s.SaveProject();
+    }
+    const std::string trace = err.stop();
+
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(s.modified(), 0);
+    EXPECT_NE(readFile(est).find(" x\n"), std::string::npos) << "the project file holds the mark";
+    EXPECT_EQ(readFile(list), earlier);
+    EXPECT_FALSE(fileExists(list + "%"));
+    EXPECT_EQ(r.notices, std::vector<std::string>{"Fatal Error: Output file '" + list +
+                                                  "' is not available for writing (" + std::strerror(EFBIG) +
+                                                  ").\nThe project file is saved; the group report is not."});
+    EXPECT_NE(trace.find("Fatal Error: Output file '" + list + "' is not available for writing.\n"),
+              std::string::npos);
+    int temporaries = 0;
+    for (const auto &e : std::filesystem::directory_iterator(p.dir.path()))
+        temporaries += e.path().filename().string().rfind("a.est.list.", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(temporaries, 0);
+
+    // With room again the next save replaces the report, the earlier one
+    // kept under "%".
+    StderrCapture quiet2;
+    r = s.SaveProject();
+    quiet2.stop();
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_EQ(readFile(list + "%"), earlier);
+    EXPECT_NE(readFile(list), earlier);
 }
 
 TEST(ZelSession, ComboEntryAndProjectName)

@@ -2,6 +2,8 @@
 // report.
 #include <zelorigin/Session.h>
 
+#include "ReplaceFile.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -195,52 +197,51 @@ Highlights Session::CreateGroupsCommand(float angle)
     return h;
 }
 
-void Session::SaveGroupList()
+std::string Session::SaveGroupList()
 {
     const std::string path = projectPath_ + ".list";
-    if (std::FILE *probe = std::fopen(path.c_str(), "r")) {
-        std::fclose(probe);
-        std::rename(path.c_str(), (path + "%").c_str());
-    }
-    std::FILE *f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        std::fprintf(stderr, "Fatal Error: Output file '%s' is not available for writing.\n", path.c_str());
-        return;
-    }
+    std::string text;
     std::time_t now = std::time(nullptr);
     const char *date = std::asctime(std::localtime(&now));
     const char *blank = date ? std::strchr(date, ' ') : nullptr;
-    std::fprintf(f, "                     Date:    %s\n", blank ? blank : "");
+    AppendFormat(text, "                     Date:    %s\n", blank ? blank : "");
 
-    std::fprintf(f, "\nList of Selected Stations:\n\n");
+    AppendFormat(text, "\nList of Selected Stations:\n\n");
     for (int i = 0; i < selected_.count(); ++i)
         if (!marked(selected_.line(i)))
-            std::fprintf(f, "%s\n", selected_.line(i));
-    std::fprintf(f, "\nList of rest of Stations:\n\n");
+            AppendFormat(text, "%s\n", selected_.line(i));
+    AppendFormat(text, "\nList of rest of Stations:\n\n");
     for (int i = 0; i < selected_.count(); ++i)
         if (marked(selected_.line(i))) {
             std::string s = selected_.line(i);
             s.pop_back();
-            std::fprintf(f, "%s\n", s.c_str());
+            AppendFormat(text, "%s\n", s.c_str());
         }
-    std::fprintf(f, "\nStation Groups % 3d Angle % 3.0f degrees\n\n", static_cast<int>(groups_.size()), angle_);
+    AppendFormat(text, "\nStation Groups % 3d Angle % 3.0f degrees\n\n", static_cast<int>(groups_.size()), angle_);
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         const int row = selected_.findPrefix(groups_[g]->base.c_str());
         const bool x = row >= 0 && marked(selected_.line(row));
-        std::fprintf(f, x ? "x % 3d :> <%s> - Base; % 3d - stations\n" : "  % 3d :> <%s> - Base; % 3d - stations\n",
+        AppendFormat(text, x ? "x % 3d :> <%s> - Base; % 3d - stations\n" : "  % 3d :> <%s> - Base; % 3d - stations\n",
                      static_cast<int>(g) + 1, groups_[g]->base.c_str(), groups_[g]->count);
         for (int m = 0; m < groups_[g]->count; ++m)
-            std::fprintf(f, "     % 3d '%s'\n", m + 1, groups_[g]->members[static_cast<std::size_t>(m)]);
+            AppendFormat(text, "     % 3d '%s'\n", m + 1, groups_[g]->members[static_cast<std::size_t>(m)]);
     }
-    std::fprintf(f, "\n");
-    std::fprintf(f, "List of Project Working Files\n- <%s>\n", projectPath_.c_str());
-    std::fprintf(f, "Working directory\n- <%s>\n", workDir_.c_str());
-    std::fprintf(f, "Db Datascope Wfdisc Name\n- <%s>\n", handle_ ? handle_->wfdisc() : "");
-    std::fprintf(f, "Db Datascope Root Name for Response\n- <%s>\n", handle_ ? handle_->root() : "");
-    std::fprintf(f, "Db Datascope Origin Name for Event\n- <%s>\n", handle_ ? handle_->origin() : "");
-    std::fprintf(f, "\n\n");
-    if (std::fclose(f) != 0)
-        std::fprintf(stderr, "Fatal Error: Output file '%s' is not available for writing.\n", path.c_str());
+    AppendFormat(text, "\n");
+    AppendFormat(text, "List of Project Working Files\n- <%s>\n", projectPath_.c_str());
+    AppendFormat(text, "Working directory\n- <%s>\n", workDir_.c_str());
+    AppendFormat(text, "Db Datascope Wfdisc Name\n- <%s>\n", handle_ ? handle_->wfdisc() : "");
+    AppendFormat(text, "Db Datascope Root Name for Response\n- <%s>\n", handle_ ? handle_->root() : "");
+    AppendFormat(text, "Db Datascope Origin Name for Event\n- <%s>\n", handle_ ? handle_->origin() : "");
+    AppendFormat(text, "\n\n");
+
+    // Written whole beside the report before it takes the report's place,
+    // so that a full disk keeps the earlier report.
+    const int error = ReplaceKeepingBackup(path, text);
+    if (error == 0)
+        return std::string();
+    std::fprintf(stderr, "Fatal Error: Output file '%s' is not available for writing.\n", path.c_str());
+    return "Fatal Error: Output file '" + path + "' is not available for writing (" + std::strerror(error) +
+           ").\nThe project file is saved; the group report is not.";
 }
 
 } // namespace zel

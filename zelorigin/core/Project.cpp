@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,19 @@ std::string directoryOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The notice for a name the project file cannot store (empty when it can).
+std::string refusal(const char *what, const std::string &name)
+{
+    const char *reason = UnstorableReason(name.c_str());
+    if (!reason)
+        return std::string();
+    std::string text = std::string("Error: ") + what + " '" + name + "' " + reason +
+                       ".\nThe project file cannot store this name, so the project could never be saved.";
+    if (std::string(reason) == "holds white space")
+        text += "\nUse a path without blanks.";
+    return text;
+}
+
 // The origin row of the main shock must exist before any line is built.
 bool mainShockInTable(int row, const CDbeSeis &handle, FlowResult &result)
 {
@@ -72,6 +86,25 @@ private:
 
 } // namespace
 
+std::string Session::NewRefusal(const char *projectPath, const char *wfdisc, const char *root, const char *origin)
+{
+    const std::pair<const char *, std::string> names[] = {{"Project directory", directoryOf(projectPath)},
+                                                          {"Wfdisc table", wfdisc},
+                                                          {"Root table", root},
+                                                          {"Origin table", origin}};
+    for (const auto &n : names) {
+        const std::string text = refusal(n.first, n.second);
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
+}
+
+std::string Session::OpenRefusal(const char *projectPath)
+{
+    return refusal("Project directory", directoryOf(projectPath));
+}
+
 void Session::takeStateOf(Session &o)
 {
     handle_ = std::move(o.handle_);
@@ -98,6 +131,9 @@ FlowResult Session::NewProject(const char *projectPath, const char *wfdisc, cons
                                int mainShock)
 {
     FlowResult result;
+    result.error = NewRefusal(projectPath, wfdisc, root, origin);
+    if (!result.error.empty())
+        return result;
     DirectoryGuard guard;
     Session next(geometry_, clock_);
     next.angle_ = angle_;
@@ -140,6 +176,9 @@ FlowResult Session::NewProject(const char *projectPath, const char *wfdisc, cons
 FlowResult Session::OpenProject(const char *path)
 {
     FlowResult result;
+    result.error = OpenRefusal(path);
+    if (!result.error.empty())
+        return result;
     DirectoryGuard guard;
     Session next(geometry_, clock_);
     char message[ZEL_MESSAGE_SIZE] = "";
@@ -217,7 +256,9 @@ bool Session::fillAndSave(FlowResult &result)
         result.error = message;
         return false;
     }
-    SaveGroupList();
+    const std::string report = SaveGroupList();
+    if (!report.empty())
+        result.notices.push_back(report);
     modified_ = 0;
     result.ok = true;
     return true;

@@ -2,19 +2,17 @@
 #include <zelorigin/RvlSave.h>
 
 #include "Message.h"
+#include "ReplaceFile.h"
 
 #include <zelorigin/DbeSeis.h>
 
 #include <ravlin/util.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zel {
@@ -28,18 +26,6 @@ char *newLine(const char *text)
     char *line = new char[LINE_WIDTH];
     std::snprintf(line, LINE_WIDTH, "%.*s", RVL_STATION_LINE_MAX, text ? text : "");
     return line;
-}
-
-// A name the file can carry: a non-empty word of at most 199 characters.
-bool storableName(const char *name)
-{
-    std::size_t n = std::strlen(name);
-    if (n == 0 || n >= static_cast<std::size_t>(RVL_NAME_SIZE))
-        return false;
-    for (std::size_t k = 0; k < n; ++k)
-        if (std::isspace(static_cast<unsigned char>(name[k])))
-            return false;
-    return true;
 }
 
 // Reads one blank-separated word of at most RVL_NAME_SIZE - 1 characters
@@ -71,6 +57,19 @@ std::string readLineRest(std::FILE *f)
 }
 
 } // namespace
+
+const char *UnstorableReason(const char *name)
+{
+    const std::size_t n = std::strlen(name);
+    if (n == 0)
+        return "is empty";
+    for (std::size_t k = 0; k < n; ++k)
+        if (std::isspace(static_cast<unsigned char>(name[k])))
+            return "holds white space";
+    if (n >= static_cast<std::size_t>(RVL_NAME_SIZE))
+        return "is longer than 199 characters";
+    return nullptr;
+}
 
 CRvlSave::CRvlSave()
 {
@@ -177,7 +176,7 @@ int CRvlSave::SaveAs(const char *path, char *message)
 {
     std::fprintf(stderr, "Info: Save Project As %s \n", path);
     for (const char *name : {WorkDir, WfdiscName, RootName, OriginName}) {
-        if (!storableName(name)) {
+        if (UnstorableReason(name)) {
             SetMessage(message,
                        "Fatal Error: OutPut file %s cannot store the name '%s': names must be single words of 1 to "
                        "%d characters.\n",
@@ -187,39 +186,17 @@ int CRvlSave::SaveAs(const char *path, char *message)
         }
     }
 
-    std::string temp = std::string(path) + ".XXXXXX";
-    std::vector<char> tempName(temp.begin(), temp.end());
-    tempName.push_back('\0');
-    int fd = mkstemp(tempName.data());
-    std::FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    bool ok = f != nullptr;
-    if (!f && fd >= 0)
-        close(fd);
-    if (ok) {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        ok = std::fprintf(f, "%s  Working_directory\n", WorkDir) >= 0 &&
-             std::fprintf(f, "%s  Db_Datascope_Wfdisc_Name\n", WfdiscName) >= 0 &&
-             std::fprintf(f, "%s  Db_Datascope_Root_Name_for_Response\n", RootName) >= 0 &&
-             std::fprintf(f, "%s  Db_Datascope_Origin_Name_for_Event\n", OriginName) >= 0 &&
-             std::fprintf(f, "%d  Main_Shock_Num_in_Db_Origin_Table\n", MainShock) >= 0 &&
-             std::fprintf(f, "%d Records_in_Selected_Station_List:\n", nSelSta_) >= 0;
-        for (int k = 0; ok && k < nSelSta_; ++k)
-            ok = std::fprintf(f, "%s\n", selSta_[k]) >= 0;
-        ok = ok && std::fprintf(f, "%4.1f Angle_Definition_for_Group_List\n", Angle) >= 0;
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-    }
-    if (ok) {
-        struct stat st;
-        if (stat(path, &st) == 0)
-            std::rename(path, (std::string(path) + "%").c_str());
-        ok = std::rename(tempName.data(), path) == 0;
-    }
-    if (!ok) {
-        if (fd >= 0)
-            unlink(tempName.data());
+    std::string text;
+    AppendFormat(text, "%s  Working_directory\n", WorkDir);
+    AppendFormat(text, "%s  Db_Datascope_Wfdisc_Name\n", WfdiscName);
+    AppendFormat(text, "%s  Db_Datascope_Root_Name_for_Response\n", RootName);
+    AppendFormat(text, "%s  Db_Datascope_Origin_Name_for_Event\n", OriginName);
+    AppendFormat(text, "%d  Main_Shock_Num_in_Db_Origin_Table\n", MainShock);
+    AppendFormat(text, "%d Records_in_Selected_Station_List:\n", nSelSta_);
+    for (int k = 0; k < nSelSta_; ++k)
+        AppendFormat(text, "%s\n", selSta_[k]);
+    AppendFormat(text, "%4.1f Angle_Definition_for_Group_List\n", Angle);
+    if (ReplaceKeepingBackup(path, text) != 0) {
         SetMessage(message, "Fatal Error: OutPut file %s is not available for writing.\n", path);
         std::fprintf(stderr, "\tFatal Error (RvlSave):  %s", message);
         return 1;

@@ -404,6 +404,17 @@ void ZelOriginCmdWindow::newProject()
         status("Ready");
         return;
     }
+    // A name the project file cannot store is refused before anything
+    // changes: every save of such a project would fail.
+    const std::string refusal = zel::Session::NewRefusal(dbDialog_->ProjectFile, dbDialog_->WfDiscDb,
+                                                         dbDialog_->RootDb, dbDialog_->OriginDb);
+    if (!refusal.empty()) {
+        vBeep();
+        notice(refusal);
+        release(M_New);
+        status("Ready");
+        return;
+    }
     SetTitle(dbDialog_->ProjectFile);
     const zel::FlowResult r = session_.NewProject(dbDialog_->ProjectFile, dbDialog_->WfDiscDb, dbDialog_->RootDb,
                                                   dbDialog_->OriginDb, dbDialog_->MainShock);
@@ -430,6 +441,14 @@ void ZelOriginCmdWindow::openProject()
     vFileSelect select(this, "File Select");
     if (!select.FileSelect("Open file", name, kNameSize, SaveAsfilter, SaveAsfilterIndex, true) || !name[0]) {
         notice("No file name input.");
+        release(M_Open);
+        status("Ready");
+        return;
+    }
+    const std::string refusal = zel::Session::OpenRefusal(name);
+    if (!refusal.empty()) {
+        vBeep();
+        notice(refusal);
         release(M_Open);
         status("Ready");
         return;
@@ -503,6 +522,7 @@ void ZelOriginCmdWindow::saveProjectAs()
     notice(path);
     SetTitle(lastComponent(path).c_str());
     const zel::FlowResult r = session_.SaveProjectAs(path.c_str());
+    notices(r.notices);
     if (!r.ok) {
         vBeep();
         notice(r.error);

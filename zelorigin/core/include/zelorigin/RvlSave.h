@@ -20,6 +20,12 @@ constexpr int RVL_NAME_SIZE = 200;       // names: at most 199 characters
 constexpr int RVL_STATION_LINE_MAX = 61; // characters of a stored station line
 constexpr int RVL_STATION_LINES_MAX = 100000;
 
+// Why the project file cannot store name as its working directory or a
+// database name ("is empty", "holds white space", "is longer than 199
+// characters"); null when it can.  The reader takes each name as one
+// blank-separated word.
+const char *UnstorableReason(const char *name);
+
 class CRvlSave {
 public:
     // Empty names, no station lines, main shock 0, group angle 10.0.

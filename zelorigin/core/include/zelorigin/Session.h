@@ -131,8 +131,10 @@ public:
     std::string ChangeBase(int row, Highlights *highlights);
     // Command 680 with the angle of the chosen combo entry.
     Highlights CreateGroupsCommand(float angle);
-    // Writes the group report beside the project file.
-    void SaveGroupList();
+    // Writes the group report beside the project file (through a temporary
+    // file, so that a failed write keeps the earlier report).  Returns the
+    // notice of a failure, empty when the report was written.
+    std::string SaveGroupList();
 
     // ---- map ------------------------------------------------------------
     // Writes "@ZelTemporary.wfdisc" in the current directory for mode 0
@@ -147,6 +149,15 @@ public:
     std::string MapRequest(int mode);
 
     // ---- project flows --------------------------------------------------
+    // The notice that refuses a New (project file and table paths of the
+    // new-project dialog) or an Open (the chosen project file) because the
+    // project file could not store the working directory or a database
+    // name, which would make every save fail; empty when nothing is
+    // refused.  NewProject and OpenProject refuse the same before they do
+    // anything.
+    static std::string NewRefusal(const char *projectPath, const char *wfdisc, const char *root, const char *origin);
+    static std::string OpenRefusal(const char *projectPath);
+
     // New with the names of the new-project dialog.  All or nothing: on
     // failure the previous session is left as it was.
     FlowResult NewProject(const char *projectPath, const char *wfdisc, const char *root, const char *origin,

@@ -1,0 +1,74 @@
+#include "ReplaceFile.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zel {
+
+int ReplaceKeepingBackup(const std::string &path, const std::string &text)
+{
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
+
+    // The permissions a newly created file gets (mkstemp makes it 0600).
+    const mode_t mask = umask(0);
+    umask(mask);
+    int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+
+    const char *p = text.data();
+    std::size_t left = text.size();
+    while (error == 0 && left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (error == 0 && fsync(fd) != 0)
+        error = errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0) {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0)
+            std::rename(path.c_str(), (path + "%").c_str());
+        if (std::rename(temp.c_str(), path.c_str()) != 0)
+            error = errno;
+    }
+    if (error != 0)
+        unlink(temp.c_str());
+    return error;
+}
+
+void AppendFormat(std::string &out, const char *format, ...)
+{
+    char small[256];
+    va_list ap;
+    va_start(ap, format);
+    const int n = std::vsnprintf(small, sizeof small, format, ap);
+    va_end(ap);
+    if (n < 0)
+        return;
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(n));
+        return;
+    }
+    std::vector<char> big(static_cast<std::size_t>(n) + 1);
+    va_start(ap, format);
+    std::vsnprintf(big.data(), big.size(), format, ap);
+    va_end(ap);
+    out.append(big.data(), static_cast<std::size_t>(n));
+}
+
+} // namespace zel
