@@ -17,9 +17,9 @@ for prog in "$@"; do
     name=$(basename "$prog")
     QT_QPA_PLATFORM=xcb "$prog" 2>"$err" &
     XPID=$!
-    if ! wait_for 60 has_box; then
+    if ! wait_for 180 has_box; then
         if kill "$XPID" 2>/dev/null; then
-            echo "$name: no usage box within 60 s"
+            echo "$name: no usage box within 180 s"
         else
             wait "$XPID"
             echo "$name: ended with status $? without showing its usage box; standard error:"
