@@ -18,6 +18,9 @@
 # xvfb-run -a can lose the race for a display number against another X
 # server starting at the same moment, and then runs the script without a
 # server: the script ends at once and is tried again, at most three times.
+# The server runs with -noreset: by default it resets when its last client
+# closes, and a program started in that moment (the second viewer after the
+# first one's box was closed) finds no server to answer.
 own_x_server() {
     local attempt status
     if [ -n "$X11_INPUT_MARK" ]; then
@@ -29,7 +32,7 @@ own_x_server() {
     export X11_INPUT_MARK
     status=1
     for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
         status=$?
         [ -e "$X11_INPUT_MARK/started" ] && break
         echo "the X server did not start (attempt $attempt)"

@@ -10,7 +10,7 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: the screens are
 rm -rf "$out"
 for h in 768 1080 1600 2160; do
     mkdir -p "$out/$h"
-    ZEL_CHART_PRINT_DIR="$out/$h" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x${h}x24" \
+    ZEL_CHART_PRINT_DIR="$out/$h" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x${h}x24 -noreset" \
         "$test_program" --gtest_filter=ZelChartWindow.PrintsTheSamePaperOnEveryScreen ||
         { echo "screen 1920x$h: the print test failed"; exit 1; }
     [ "$(cat "$out/$h/screen-height")" = "$h" ] || { echo "the test did not run on a screen $h pixels high"; exit 1; }
