@@ -24,7 +24,7 @@ if [ -z "$DCLICK_MARK" ]; then
     DCLICK_MARK=$(mktemp -d) || exit 1
     export DCLICK_MARK
     for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
         status=$?
         [ -e "$DCLICK_MARK/started" ] && break
         echo "the X server did not start (attempt $attempt)"
