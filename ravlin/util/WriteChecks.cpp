@@ -1,8 +1,10 @@
-// Checked end of a file written through stdio.
+// Checked writing of files.
 #include <ravlin/WriteChecks.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 
 bool Close_Written(std::FILE *f, const std::string &path, std::string &error)
 {
@@ -28,4 +30,20 @@ bool Close_Written(std::FILE *f, const std::string &path, std::string &error)
     if (!ok)
         error = "cannot write " + path + ": " + std::strerror(reason != 0 ? reason : EIO);
     return ok;
+}
+
+int Write_All(int fd, const std::string &text)
+{
+    const char *p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
 }

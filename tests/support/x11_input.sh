@@ -11,6 +11,9 @@
 # The caller sets XPID to the process id of the program under test.
 # A CHECK below is the name of a shell function (or command) without
 # arguments that succeeds once the input has had its effect.
+# A CHECK runs inside these functions, whose local variables (check, win,
+# popup, try, end, ...) hide the caller's of the same name: a CHECK must
+# not read a variable of those names.
 
 # own_x_server "$0" "$@": without an X server of its own the script runs
 # itself again under one (xvfb-run -a, 1280 x 1024) and ends with that
@@ -137,3 +140,16 @@ menu_until() {
 
 # not COMMAND...: succeeds when COMMAND fails.
 not() { ! "$@"; }
+
+# report_program NAME ERRFILE: what a failed test shows of the program
+# under test, XPID's visible windows and the last lines of its standard
+# error (ERRFILE).
+report_program() {
+    local w
+    echo "--- $1's visible windows:"
+    for w in $(xdotool search --onlyvisible --pid "$XPID" 2>/dev/null); do
+        echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+    echo "--- $1's standard error (last lines):"
+    tail -n 15 "$2" 2>/dev/null
+}

@@ -18,22 +18,12 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: the double-clic
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool missing: the double-click session is skipped"; exit 77; }
 [ $# -eq 9 ] || { echo "usage: $0 Ravlin ZelOrigin synthetic-event ravlin-batch zel_project list_rows window_shot record-args SCREENSHOTS"; exit 2; }
 
-# An X server of our own, tried again when another server took the display
-# number first.
-if [ -z "$DCLICK_MARK" ]; then
-    DCLICK_MARK=$(mktemp -d) || exit 1
-    export DCLICK_MARK
-    for attempt in 1 2 3; do
-        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
-        status=$?
-        [ -e "$DCLICK_MARK/started" ] && break
-        echo "the X server did not start (attempt $attempt)"
-        sleep 1
-    done
-    rm -rf "$DCLICK_MARK"
-    exit $status
-fi
-: > "$DCLICK_MARK/started"
+# An X server of our own (tried again when xvfb-run -a loses the race for
+# a display number); waits by the clock (wait_for) and menus opened until
+# their effect is seen (menu_until), XPID being the process id of the
+# program under test.
+. "$(dirname "$0")/../support/x11_input.sh"
+own_x_server "$0" "$@"
 
 RAVLIN=$1 ZELORIGIN=$2 SYNTHETIC=$3 BATCH=$4 ZELPROJECT=$5 ROWS=$6 SHOT=$7 RECORD=$8 SHOTS=$9/xcb
 export QT_QPA_PLATFORM=xcb ZEL_ARCHITECTURE_=x86_64-pc-linux-gnu
@@ -53,70 +43,32 @@ trap 'exit 1' INT TERM
 fail() {
     echo "FAIL: $*"
     shot root failure >/dev/null 2>&1
-    echo "--- visible windows:"
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
-    done
-    echo "--- standard error (last lines):"
-    tail -n 15 "$work/program.err" 2>/dev/null
+    report_program "${program:-the program}" "$work/program.err"
     exit 1
-}
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds.
-wait_for() {
-    n=$(($1 * 5))
-    shift
-    until "$@"; do
-        n=$((n - 1))
-        [ $n -gt 0 ] || return 1
-        sleep 0.2
-    done
 }
 
 # The first visible window of the program whose name matches an extended
 # regular expression.
-window() {
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xdotool getwindowname "$w" 2>/dev/null | grep -Eqx "$1"; then
-            echo "$w"
-            return
-        fi
-    done
-}
+window() { window_named "$1"; }
 has_window() { [ -n "$(window "$1")" ]; }
 no_window() { ! has_window "$1"; }
-has_popup() { has_window "$popup"; }
+# Menu pop-ups carry the program's name, held in program.
+has_popup() { has_window "$program"; }
 
 shot() { "$SHOT" "$1" "$SHOTS/dclick_$2.png"; }
 
-# focus WINDOW: the keyboard to a window (there is no window manager), tried
+# focus WINDOW: the keyboard to a window (there is no window manager), given
 # until the window holds it.
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 focus() {
+    local i
     i=0
     until focused "$1"; do
-        timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null
+        give_keyboard "$1"
         i=$((i + 1))
         [ $i -lt 10 ] || return 1
         sleep 0.2
     done
-}
-
-# menu WINDOW MNEMONIC KEY...: opens a menu with Alt and its mnemonic until
-# its pop-up shows, then presses the keys in it.
-menu() {
-    win=$1 key=$2
-    shift 2
-    i=0
-    until has_popup; do
-        focus "$win" || fail "window $win does not take the keyboard"
-        xdotool key "alt+$key"
-        wait_for 3 has_popup && break
-        i=$((i + 1))
-        [ $i -lt 5 ] || fail "menu alt+$key does not open"
-    done
-    sleep 0.3
-    xdotool key --delay 150 "$@"
 }
 
 # lists WINDOW: the lists of a window, one line each (see list_rows).
@@ -131,7 +83,8 @@ list_hash() { shot "$1" hash >/dev/null 2>&1 && "$ROWS" "$SHOTS/dclick_hash.png"
 
 # double_click WINDOW N ROW EFFECT...: a double-click on row ROW (from 0) of
 # the Nth list, until the command EFFECT succeeds (within 20 s of a
-# double-click the window received).
+# double-click the window received).  The command before_click, when set,
+# runs just before the clicks.
 double_click() {
     win=$1 list=$2 row=$3
     shift 3
@@ -147,6 +100,7 @@ double_click() {
         focus "$win" || fail "window $win does not take the keyboard"
         xdotool mousemove --sync --window "$win" "$x" "$y"
         sleep 0.3
+        ${before_click:-:}
         xdotool click --repeat 2 --delay 60 1
         wait_for 20 "$@" && return 0
         tries=$((tries + 1))
@@ -182,11 +136,12 @@ dir_row() { (cd "$1" && for f in *; do [ -d "$f" ] && echo "$f"; done) | LC_ALL=
 # "quake/" enters it, a double-click on quake.rvl takes it, Return opens it.
 LC_ALL=de_DE.UTF-8 "$RAVLIN" >/dev/null 2>>"$work/program.err" &
 pid=$!
+XPID=$pid
 wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "Ravlin shows no main window"
 main=$(window 'Vadozu Rirozi V Avo')
-popup=Ravlin
-menu "$main" f o
-wait_for 20 has_window 'File Select' || fail "Ravlin's File > Open shows no file selector"
+program=Ravlin
+has_selector() { has_window 'File Select'; }
+menu_until has_selector "$main" has_popup f o || fail "Ravlin's File > Open shows no file selector"
 selector=$(window 'File Select')
 sleep 0.5
 # Directories left, Items right; above the database Items holds no project.
@@ -204,9 +159,9 @@ double_click "$selector" 2 "$row" took ||
     fail "a double-click on quake.rvl under Items does not take it (OK does not open it)"
 no_window 'Notice' || fail "a notice came up: the name was not taken"
 shot "$main" ravlin_opened
-popup=Ravlin
-menu "$main" f x
-wait_for 20 eval '! kill -0 $pid 2>/dev/null' || fail "Ravlin still runs after File > Exit"
+program=Ravlin
+stopped() { ! kill -0 "$pid" 2>/dev/null; }
+menu_until stopped "$main" has_popup f x || fail "Ravlin still runs after File > Exit"
 wait "$pid"
 pid=
 
@@ -218,12 +173,12 @@ db=$PWD/quake
     fail "zel_project: $(cat "$work/zel.out")"
 LC_ALL=de_DE.UTF-8 "$ZELORIGIN" >/dev/null 2>>"$work/program.err" &
 pid=$!
+XPID=$pid
 wait_for 30 has_window 'Vostrel V App' || fail "ZelOrigin shows no main window"
 zmain=$(window 'Vostrel V App')
-popup=ZelOrigin
+program=ZelOrigin
 sleep 1
-menu "$zmain" f o
-wait_for 20 has_window 'File Select' || fail "ZelOrigin's File > Open shows no file selector"
+menu_until has_selector "$zmain" has_popup f o || fail "ZelOrigin's File > Open shows no file selector"
 selector=$(window 'File Select')
 sleep 0.5
 double_click "$selector" 1 "$(dir_row . zel)" has_rows "$selector" 2 "$(items zel '*.est' | wc -l)" ||
@@ -237,7 +192,13 @@ sleep 1
 shot "$zmain" zel_opened
 # The event list is the main window's first list.
 has_chart() { has_window 'Expected Velocities'; }
-double_click "$zmain" 1 0 has_chart || fail "a double-click on the event does not open the chart"
+# ZelOrigin takes two choices of an event row as a double choice when both
+# fall within one second of the clock: a double-click at 12:00:00.95 whose
+# second click comes at 12:00:01.01 counts as two single choices.  So the
+# clicks go out early in a second, where both fall into it.
+early_in_second() { while [ "$(date +%N | cut -c1)" -ge 3 ]; do sleep 0.02; done; }
+before_click=early_in_second double_click "$zmain" 1 0 has_chart ||
+    fail "a double-click on the event does not open the chart"
 sleep 1
 shot "$(window 'Expected Velocities')" zel_chart
 echo "double-clicks: Ravlin's and ZelOrigin's Open (directory and file), ZelOrigin's event list"

@@ -44,12 +44,7 @@ trap 'exit 1' INT TERM
 fail() {
     echo "FAIL: $*"
     shot root failure >/dev/null 2>&1
-    echo "--- Ravlin's visible windows:"
-    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        echo "$w $(xdotool getwindowname "$w" 2>/dev/null)"
-    done
-    echo "--- Ravlin's standard error (last lines):"
-    tail -n 15 "$work/ravlin.err" 2>/dev/null
+    report_program Ravlin "$work/ravlin.err"
     echo "--- outside scripts called:"
     cat "$STUB_LOG" 2>/dev/null
     exit 1

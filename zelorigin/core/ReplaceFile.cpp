@@ -1,5 +1,7 @@
 #include "ReplaceFile.h"
 
+#include <ravlin/WriteChecks.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -22,19 +24,8 @@ int ReplaceKeepingBackup(const std::string &path, const std::string &text)
     umask(mask);
     int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
 
-    const char *p = text.data();
-    std::size_t left = text.size();
-    while (error == 0 && left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    if (error == 0)
+        error = Write_All(fd, text);
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && error == 0)

@@ -4,6 +4,7 @@
 #include <ravlin/ProjectLimits.h>
 #include <ravlin/RvlSave.h>
 #include <ravlin/SaveTarget.h>
+#include <ravlin/WriteChecks.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -96,19 +97,8 @@ int replaceFile(const char *linkPath, const std::string &text)
     }
     int error = fchmod(fd, mode) == 0 ? 0 : errno;
 
-    const char *p = text.data();
-    size_t left = text.size();
-    while (error == 0 && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+    if (error == 0)
+        error = Write_All(fd, text);
     if (error == 0 && fsync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && error == 0)

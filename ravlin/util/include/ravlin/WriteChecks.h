@@ -1,4 +1,5 @@
-// Checked end of a file written through stdio.
+// Checked writing of files: the end of one written through stdio, and a
+// whole text written to a file descriptor.
 #pragma once
 
 #include <cstdio>
@@ -8,3 +9,8 @@
 // close succeeded; otherwise false with "cannot write <path>: <reason>" (the
 // system's text of the failure) in error.  f is closed in either case.
 bool Close_Written(std::FILE *f, const std::string &path, std::string &error);
+
+// Writes all of text to fd, going on after short writes and interrupted
+// ones.  0, or the errno of the failure (EIO where write wrote nothing and
+// set no error).
+int Write_All(int fd, const std::string &text);
