@@ -74,13 +74,15 @@ void expectPeriodLabelsApart(const QString &pdf, const CDataInfo &info, int plot
                     EXPECT_GE(v, info.minPeriod - 1e-6) << line[i].text.toStdString();
                     EXPECT_LE(v, info.maxPeriod + 1e-6) << line[i].text.toStdString() << " runs labels together";
                 }
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_GT(line[i].xMin, line[i - 1].xMax)
                         << line[i - 1].text.toStdString() << " touches " << line[i].text.toStdString();
+                }
             }
         }
         // At least two labels on every plot's period axis.
-        if (page == 1)
+        if (page == 1) {
             EXPECT_GE(periodLabels, 2 * plotsOnPage1);
+        }
     }
 }
