@@ -4,6 +4,7 @@
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
+#include <ravlin/ProjectLimits.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
@@ -75,6 +76,12 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
                       kmax, static_cast<double>(tmin), static_cast<double>(tmax), N);
         return 7;
     }
+    // The dialogs and the project file keep the counts within what the
+    // inversion takes; the two sets of limits must not drift apart.
+    static_assert(GRID_MAX_DEPTH_COUNT == inversion::kMaxDepths && GRID_MAX_DIP_COUNT == inversion::kMaxDips &&
+                      GRID_MAX_STRIKE_COUNT == inversion::kMaxStrikes && GRID_MAX_SLIP_COUNT == inversion::kMaxSlips &&
+                      GRID_MAX_ANGLE_COUNT == inversion::kMaxAngles,
+                  "grid count limits of the dialogs and of the inversion differ");
     // The grid as the inversion input will give it: a parameter without a
     // value leaves no node to search, and one beyond the inversion's limit
     // is refused by it only after the spectra were made.
