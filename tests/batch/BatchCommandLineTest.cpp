@@ -1,19 +1,28 @@
 // ravlin-batch refuses a spectral range it cannot discretize, and a grid or
 // record the run cannot use, with a clear message and a non-zero exit,
-// before anything is computed or written; it clears the screen before its
-// progress lines only on a terminal.
+// before anything is computed or written; an option outside its range, or a
+// project file it must not replace, before anything is read; whatever a run
+// stores, Open accepts; it clears the screen before its progress lines only
+// on a terminal.
 #include "RoadFixture.h"
 #include "SyntheticEvent.h"
 #include "TestSupport.h"
 
+#include <ravlin/RvlSave.h>
+
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
@@ -40,10 +49,11 @@ TEST(BatchCommandLine, UnusableSpectralRangesAreRefused)
         const char *message;
     };
     const Case cases[] = {
-        {"40,150,1", "ravlin-batch: project: Number of points Nw (1) should be at least 2! (code 12)"},
+        {"40,150,1", "ravlin-batch: --periods 40,150,1: NW 1 is outside 2 <= NW <= 18"},
         {"150,40,13", "ravlin-batch: project: T_max (40.000000) should be bigger than T_min (150.000000)! (code 12)"},
         {"40,40,13", "ravlin-batch: project: T_max (40.000000) should be bigger than T_min (40.000000)! (code 12)"},
-        {"0,150,13", "ravlin-batch: project: T_min (0.000000) is too small! (code 13)"},
+        {"0,150,13", "ravlin-batch: --periods 0,150,13: TMIN 0 is outside 0 < TMIN <= 3.40282e+38"},
+        {"1e-30,150,13", "ravlin-batch: project: T_min (0.000000) is too small! (code 13)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.periods);
@@ -116,9 +126,10 @@ int runBatchOnATerminal(const std::string &dir, const std::string &options, std:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A grid the inversion cannot search and a record whose sampling interval
-// is not the others' are refused before any file is written: every earlier
-// result file and the project file stay byte for byte.
+// A grid the inversion cannot search (refused with the option) and a record
+// whose sampling interval is not the others' are refused before any file is
+// written: every earlier result file and the project file stay byte for
+// byte.
 TEST(BatchCommandLine, RefusedRunWritesNothing)
 {
     ravtest::TempDir tmp;
@@ -135,12 +146,8 @@ TEST(BatchCommandLine, RefusedRunWritesNothing)
         bool otherSamplingRate;
         const char *message;
     } cases[] = {
-        {"10,5,0", false,
-         "ravlin-batch: computation: Error: The parameter grid has 0 source depths; the inversion takes 1 to 100 "
-         "(code 19)"},
-        {"5,5,101", false,
-         "ravlin-batch: computation: Error: The parameter grid has 101 source depths; the inversion takes 1 to 100 "
-         "(code 19)"},
+        {"10,5,0", false, "ravlin-batch: --depths 10,5,0: N 0 is outside 1 <= N <= 100"},
+        {"5,5,101", false, "ravlin-batch: --depths 5,5,101: N 101 is outside 1 <= N <= 100"},
         {"20,10,3", true,
          "ravlin-batch: computation: Error: Sampling interval 0.5 s of record 'ST02:1:LHZ' differs from the "
          "project's 1 s (code 5)"},
@@ -154,6 +161,244 @@ TEST(BatchCommandLine, RefusedRunWritesNothing)
         EXPECT_EQ(error, c.message);
         EXPECT_TRUE(inputs::resultFiles(dir) == before);
     }
+}
+
+// What a directory holds, by path relative to it: the SHA-256 of every
+// regular file, the target of every link, "fifo" for a FIFO; directories
+// are walked.
+std::map<std::string, std::string> contents(const std::string &dir, const std::string &rel = "")
+{
+    std::map<std::string, std::string> out;
+    DIR *d = opendir((dir + "/" + rel).c_str());
+    if (!d)
+        return out;
+    while (const dirent *e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string r = rel.empty() ? name : rel + "/" + name;
+        const std::string path = dir + "/" + r;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            out[r + "/"] = "directory";
+            const auto below = contents(dir, r);
+            out.insert(below.begin(), below.end());
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t n = readlink(path.c_str(), target, sizeof target);
+            out[r] = "link to " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+        } else if (S_ISREG(st.st_mode)) {
+            const std::string bytes = ravtest::readFile(path);
+            out[r] = QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<int>(bytes.size())),
+                                              QCryptographicHash::Sha256)
+                         .toHex()
+                         .toStdString();
+        } else {
+            out[r] = S_ISFIFO(st.st_mode) ? "fifo" : "special";
+        }
+    }
+    closedir(d);
+    return out;
+}
+
+// The message of Open's reader on a project file: empty when it accepts it.
+std::string openMessage(const std::string &path)
+{
+    char message[PROJECT_MESSAGE_SIZE] = "";
+    char source[RVL_SOURCE_MODELS_SIZE] = "";
+    ravtest::StderrCapture quiet;
+    CRvlSave project(path.c_str(), message, source, 0, 0.0f);
+    return message;
+}
+
+// Every number of every option at the ends of its range and beyond, and
+// the texts nan, inf, 1e40, -1, 2.5 and 99999999999999999999 (the others at
+// their values of the run before).  A value outside its option's range is
+// refused in one line naming the option, the value as given and the range,
+// with exit status 2, before anything is written or removed: every file
+// below the directory keeps its bytes.  Whatever a run that goes on stores
+// as the project file, Open accepts.
+TEST(BatchCommandLine, WhatARunStoresOpenAccepts)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    std::string out, error;
+    ASSERT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
+
+    enum Outcome { Refused, Runs, GoesOn };   // GoesOn: past the options, whatever then happens
+    const struct {
+        const char *options;
+        Outcome outcome;
+        const char *refusal;   // after "ravlin-batch: "
+    } cases[] = {
+        {"--periods 0,150,13", Refused, "--periods 0,150,13: TMIN 0 is outside 0 < TMIN <= 3.40282e+38"},
+        {"--periods 3.40282e+38,150,13", GoesOn, nullptr},
+        {"--periods 3.5e38,150,13", Refused,
+         "--periods 3.5e38,150,13: TMIN 3.5e38 is outside 0 < TMIN <= 3.40282e+38"},
+        {"--periods nan,150,13", Refused,
+         "--periods nan,150,13: TMIN nan is not a finite number (0 < TMIN <= 3.40282e+38)"},
+        {"--periods inf,150,13", Refused,
+         "--periods inf,150,13: TMIN inf is not a finite number (0 < TMIN <= 3.40282e+38)"},
+        {"--periods 1e40,150,13", Refused, "--periods 1e40,150,13: TMIN 1e40 is outside 0 < TMIN <= 3.40282e+38"},
+        {"--periods -1,150,13", Refused, "--periods -1,150,13: TMIN -1 is outside 0 < TMIN <= 3.40282e+38"},
+        {"--periods 2.5,150,13", GoesOn, nullptr},
+        {"--periods 99999999999999999999,150,13", GoesOn, nullptr},
+        {"--periods 40,0,13", Refused, "--periods 40,0,13: TMAX 0 is outside 0 < TMAX <= 3.40282e+38"},
+        {"--periods 40,3.40282e+38,13", GoesOn, nullptr},
+        {"--periods 40,3.5e38,13", Refused, "--periods 40,3.5e38,13: TMAX 3.5e38 is outside 0 < TMAX <= 3.40282e+38"},
+        {"--periods 40,nan,13", Refused,
+         "--periods 40,nan,13: TMAX nan is not a finite number (0 < TMAX <= 3.40282e+38)"},
+        {"--periods 40,inf,13", Refused,
+         "--periods 40,inf,13: TMAX inf is not a finite number (0 < TMAX <= 3.40282e+38)"},
+        {"--periods 40,1e40,13", Refused, "--periods 40,1e40,13: TMAX 1e40 is outside 0 < TMAX <= 3.40282e+38"},
+        {"--periods 40,-1,13", Refused, "--periods 40,-1,13: TMAX -1 is outside 0 < TMAX <= 3.40282e+38"},
+        {"--periods 40,2.5,13", GoesOn, nullptr},
+        {"--periods 40,99999999999999999999,13", GoesOn, nullptr},
+        {"--periods 40,150,1", Refused, "--periods 40,150,1: NW 1 is outside 2 <= NW <= 18"},
+        {"--periods 40,150,2", GoesOn, nullptr},
+        {"--periods 40,150,18", GoesOn, nullptr},
+        {"--periods 40,150,19", Refused, "--periods 40,150,19: NW 19 is outside 2 <= NW <= 18"},
+        {"--periods 40,150,nan", Refused, "--periods 40,150,nan: NW nan is not a whole number (2 <= NW <= 18)"},
+        {"--periods 40,150,inf", Refused, "--periods 40,150,inf: NW inf is not a whole number (2 <= NW <= 18)"},
+        {"--periods 40,150,1e40", Refused, "--periods 40,150,1e40: NW 1e40 is not a whole number (2 <= NW <= 18)"},
+        {"--periods 40,150,-1", Refused, "--periods 40,150,-1: NW -1 is outside 2 <= NW <= 18"},
+        {"--periods 40,150,2.5", Refused, "--periods 40,150,2.5: NW 2.5 is not a whole number (2 <= NW <= 18)"},
+        {"--periods 40,150,3e9", Refused, "--periods 40,150,3e9: NW 3e9 is not a whole number (2 <= NW <= 18)"},
+        {"--periods 40,150,99999999999999999999", Refused,
+         "--periods 40,150,99999999999999999999: NW 99999999999999999999 is outside 2 <= NW <= 18"},
+        {"--fft 2", Refused, "--fft 2 is outside 4 <= N <= 32768"},
+        {"--fft 4", GoesOn, nullptr},
+        {"--fft 32768", Runs, nullptr},
+        {"--fft 65536", Refused, "--fft 65536 is outside 4 <= N <= 32768"},
+        {"--fft 10000", Refused, "--fft 10000 is not a power of two from 4 to 32768"},
+        {"--fft 12000", Refused, "--fft 12000 is not a power of two from 4 to 32768"},
+        {"--fft nan", Refused, "--fft nan is not a whole number (4 <= N <= 32768)"},
+        {"--fft inf", Refused, "--fft inf is not a whole number (4 <= N <= 32768)"},
+        {"--fft 1e40", Refused, "--fft 1e40 is not a whole number (4 <= N <= 32768)"},
+        {"--fft -1", Refused, "--fft -1 is outside 4 <= N <= 32768"},
+        {"--fft 2.5", Refused, "--fft 2.5 is not a whole number (4 <= N <= 32768)"},
+        {"--fft 99999999999999999999", Refused, "--fft 99999999999999999999 is outside 4 <= N <= 32768"},
+        {"--depths 0,10,3", Runs, nullptr},
+        {"--depths 3.40282e+38,10,3", GoesOn, nullptr},
+        {"--depths 3.5e38,10,3", Refused, "--depths 3.5e38,10,3: Z0 3.5e38 is outside 0 <= Z0 <= 3.40282e+38"},
+        {"--depths nan,5,8", Refused, "--depths nan,5,8: Z0 nan is not a finite number (0 <= Z0 <= 3.40282e+38)"},
+        {"--depths inf,5,8", Refused, "--depths inf,5,8: Z0 inf is not a finite number (0 <= Z0 <= 3.40282e+38)"},
+        {"--depths 1e40,5,8", Refused, "--depths 1e40,5,8: Z0 1e40 is outside 0 <= Z0 <= 3.40282e+38"},
+        {"--depths -1,5,8", Refused, "--depths -1,5,8: Z0 -1 is outside 0 <= Z0 <= 3.40282e+38"},
+        {"--depths -5,5,4", Refused, "--depths -5,5,4: Z0 -5 is outside 0 <= Z0 <= 3.40282e+38"},
+        {"--depths -10,5,8", Refused, "--depths -10,5,8: Z0 -10 is outside 0 <= Z0 <= 3.40282e+38"},
+        {"--depths 2.5,10,3", Runs, nullptr},
+        {"--depths 99999999999999999999,10,3", GoesOn, nullptr},
+        {"--depths 20,0,3", Runs, nullptr},
+        {"--depths 20,3.40282e+38,3", GoesOn, nullptr},
+        {"--depths 20,3.5e38,3", Refused, "--depths 20,3.5e38,3: DZ 3.5e38 is outside 0 <= DZ <= 3.40282e+38"},
+        {"--depths 20,nan,3", Refused, "--depths 20,nan,3: DZ nan is not a finite number (0 <= DZ <= 3.40282e+38)"},
+        {"--depths 20,inf,3", Refused, "--depths 20,inf,3: DZ inf is not a finite number (0 <= DZ <= 3.40282e+38)"},
+        {"--depths 20,1e40,3", Refused, "--depths 20,1e40,3: DZ 1e40 is outside 0 <= DZ <= 3.40282e+38"},
+        {"--depths 10,-5,8", Refused, "--depths 10,-5,8: DZ -5 is outside 0 <= DZ <= 3.40282e+38"},
+        {"--depths 20,-1,3", Refused, "--depths 20,-1,3: DZ -1 is outside 0 <= DZ <= 3.40282e+38"},
+        {"--depths 20,2.5,3", Runs, nullptr},
+        {"--depths 20,99999999999999999999,3", GoesOn, nullptr},
+        {"--depths 20,10,0", Refused, "--depths 20,10,0: N 0 is outside 1 <= N <= 100"},
+        {"--depths 20,10,1", Runs, nullptr},
+        {"--depths 1,1,100", Runs, nullptr},
+        {"--depths 20,10,101", Refused, "--depths 20,10,101: N 101 is outside 1 <= N <= 100"},
+        {"--depths 20,10,nan", Refused, "--depths 20,10,nan: N nan is not a whole number (1 <= N <= 100)"},
+        {"--depths 20,10,inf", Refused, "--depths 20,10,inf: N inf is not a whole number (1 <= N <= 100)"},
+        {"--depths 20,10,1e40", Refused, "--depths 20,10,1e40: N 1e40 is not a whole number (1 <= N <= 100)"},
+        {"--depths 20,10,-1", Refused, "--depths 20,10,-1: N -1 is outside 1 <= N <= 100"},
+        {"--depths 20,10,2.5", Refused, "--depths 20,10,2.5: N 2.5 is not a whole number (1 <= N <= 100)"},
+        {"--depths 10,5,8.9", Refused, "--depths 10,5,8.9: N 8.9 is not a whole number (1 <= N <= 100)"},
+        {"--depths 20,10,99999999999999999999", Refused,
+         "--depths 20,10,99999999999999999999: N 99999999999999999999 is outside 1 <= N <= 100"},
+        {"--variant 0", Refused, "--variant 0 is outside 1 <= V <= 3"},
+        {"--variant 1", Runs, nullptr},
+        {"--variant 3", Runs, nullptr},
+        {"--variant 4", Refused, "--variant 4 is outside 1 <= V <= 3"},
+        {"--variant nan", Refused, "--variant nan is not a whole number (1 <= V <= 3)"},
+        {"--variant inf", Refused, "--variant inf is not a whole number (1 <= V <= 3)"},
+        {"--variant 1e40", Refused, "--variant 1e40 is not a whole number (1 <= V <= 3)"},
+        {"--variant -1", Refused, "--variant -1 is outside 1 <= V <= 3"},
+        {"--variant 2.5", Refused, "--variant 2.5 is not a whole number (1 <= V <= 3)"},
+        {"--variant 99999999999999999999", Refused, "--variant 99999999999999999999 is outside 1 <= V <= 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        const auto before = contents(dir);
+        const int status = runBatch(dir, std::string("--depths 20,10,3 ") + c.options, out, error);
+        if (c.outcome == Refused) {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(error, std::string("ravlin-batch: ") + c.refusal);
+            EXPECT_TRUE(contents(dir) == before);
+        } else {
+            // Past the options: no refusal of one.
+            EXPECT_NE(error.rfind("ravlin-batch: --", 0), 0u) << error;
+            if (c.outcome == Runs) {
+                EXPECT_EQ(status, 0) << error;
+            }
+        }
+        EXPECT_EQ(openMessage(dir + "/quake.rvl"), "");
+    }
+}
+
+// --project must name NAME.rvl, and a file already there is replaced only
+// when it is a project file (its lines 2 to 5 end in the key words Save
+// writes there).  A table of the database, another file, a link to a
+// table, a directory or a FIFO named by it is refused with exit status 2
+// at once, and every file below the directory keeps its bytes; the
+// database still serves the next run.
+TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    std::string out, error;
+    ASSERT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
+    const std::vector<std::string> project = ravtest::readLines(dir + "/quake.rvl");
+    ASSERT_GE(project.size(), 5u);
+    std::string firstFive;
+    for (size_t i = 0; i < 5; ++i)
+        firstFive += project[i] + "\n";
+    std::string crlf;
+    for (const std::string &line : project)
+        crlf += line + "\r\n";
+
+    ravtest::writeFile(dir + "/notes.rvl", "notes\n");
+    ASSERT_EQ(symlink((dir + "/synth.origin").c_str(), (dir + "/origin.rvl").c_str()), 0);
+    ravtest::makeDirs(dir + "/folder.rvl");
+    ASSERT_EQ(mkfifo((dir + "/fifo.rvl").c_str(), 0644), 0);
+    ravtest::writeFile(dir + "/short.rvl", firstFive.substr(0, firstFive.rfind("  Db_Datascope_Origin")));
+    ravtest::writeFile(dir + "/crlf.rvl", crlf);
+
+    const char *const notNamed = " does not name a project file DIR/NAME.rvl";
+    const char *const notAProject = " is there and is not a project file; it is left as it is";
+    const struct {
+        const char *file;
+        const char *refusal;   // nullptr: the run replaces it
+    } cases[] = {
+        {"synth.origin", notNamed}, {"synth.wfdisc", notNamed}, {"quake.RVL", notNamed},
+        {".rvl", notNamed},         {"quake.rvl.bak", notNamed}, {"notes.rvl", notAProject},
+        {"origin.rvl", notAProject}, {"folder.rvl", notAProject}, {"fifo.rvl", notAProject},
+        {"short.rvl", notAProject}, {"crlf.rvl", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir + "/" + c.file;
+        const auto before = contents(dir);
+        const int status = runBatch(dir, "--depths 20,10,3 --project '" + path + "'", out, error);
+        if (!c.refusal) {
+            EXPECT_EQ(status, 0) << error;
+            EXPECT_EQ(openMessage(path), "");
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(error, "ravlin-batch: --project " + path + c.refusal);
+        EXPECT_TRUE(contents(dir) == before);
+    }
+    EXPECT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
 }
 
 // The progress lines of the grid search come after the bytes of "clear" on

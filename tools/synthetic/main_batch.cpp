@@ -1,8 +1,16 @@
 // ravlin-batch: the analysis of a database without windows.
 #include "AnalysisRoad.h"
 
+#include <ravlin/ProjectLimits.h>
+#include <ravlin/SaveProject.h>
+#include <ravlin/SpectralRange.h>
 #include <seiskit/seiskit.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,30 +30,117 @@ const char *const kUsage =
     "as the main window's New, Spectral Range, Save, Moment tensor and Results\n"
     "commands do.  The results lie in DIR/NAME.RVL/KEL_VO; the plot command lines\n"
     "are printed, not run, and no viewer is started.  ZEL_ARCHITECTURE_ must be set.\n"
+    "An existing DIR/NAME.rvl is replaced only when it is a project file.\n"
     "\n"
-    "  --periods TMIN,TMAX,NW  common spectral range (s) and number of points, at\n"
-    "                          most 18 (default 40,150,13)\n"
-    "  --fft N                 FFT length (default: the smallest that holds the\n"
-    "                          longest record)\n"
-    "  --depths Z0,DZ,N        trial source depths in km (default 5,5,10)\n"
+    "  --periods TMIN,TMAX,NW  common spectral range (s), 0 < TMIN < TMAX, and\n"
+    "                          number of points, a whole number 2 <= NW <= 18\n"
+    "                          (default 40,150,13)\n"
+    "  --fft N                 FFT length, a power of two from 4 to 32768 not below\n"
+    "                          the longest record (default: the smallest that holds\n"
+    "                          the longest record)\n"
+    "  --depths Z0,DZ,N        trial source depths in km, 0 <= Z0, 0 <= DZ, and their\n"
+    "                          number, a whole number 1 <= N <= 100 (default 5,5,10)\n"
     "  --model NAME            model of every station and of the source region\n"
     "                          (default 000, i.e. MODELS/000.mod)\n"
     "  --variant V             1 amplitudes, 2 with P polarities, 3 with phases\n"
     "                          (default 1)\n"
-    "  --help                  this text\n";
+    "  --help                  this text\n"
+    "\n"
+    "Real numbers are at most 3.40282e+38.  A value outside its range stops the\n"
+    "run with exit status 2 before any file is written or removed.\n";
 
-bool split(const std::string &text, std::vector<double> &v, size_t n)
+// The comma-separated parts of an option's value; false unless there are n.
+bool split(const std::string &text, std::vector<std::string> &parts, size_t n)
 {
-    v.clear();
+    parts.clear();
     std::stringstream in(text);
     std::string w;
-    while (std::getline(in, w, ',')) {
+    while (std::getline(in, w, ','))
+        parts.push_back(w);
+    if (!text.empty() && text.back() == ',')
+        parts.emplace_back();
+    return parts.size() == n;
+}
+
+// Checks of the numbers of the options.  Each takes the option and its value
+// as given, the name of the number in the usage ("Z0") and its text, and
+// gives the refusal, or an empty text and the number.  The range is checked
+// on the text and on a double before any narrower conversion.
+class OptionNumbers {
+public:
+    OptionNumbers(const std::string &option, const std::string &value) : option_(option), value_(value) {}
+
+    // A real number within low (< or <=) ... FLT_MAX.
+    std::string real(const char *name, const std::string &text, double low, bool lowIncluded, float &out) const
+    {
+        char high[32];
+        std::snprintf(high, sizeof high, "%g", static_cast<double>(FLT_MAX));
+        const std::string range = number(low) + (lowIncluded ? " <= " : " < ") + name + " <= " + high;
         char *end = nullptr;
-        v.push_back(std::strtod(w.c_str(), &end));
-        if (end == w.c_str() || *end)
-            return false;
+        const double v = text.empty() ? 0.0 : std::strtod(text.c_str(), &end);
+        if (text.empty() || *end || !std::isfinite(v))
+            return refusal(name, text, "is not a finite number (" + range + ")");
+        if (!(lowIncluded ? v >= low : v > low) || v > FLT_MAX)
+            return refusal(name, text, "is outside " + range);
+        out = static_cast<float>(v);
+        return {};
     }
-    return v.size() == n;
+
+    // A whole number (digits, a sign allowed) within low <= name <= high.
+    std::string whole(const char *name, const std::string &text, long low, long high, long &out) const
+    {
+        const std::string range = std::to_string(low) + " <= " + name + " <= " + std::to_string(high);
+        size_t first = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+        if (first == text.size() || text.find_first_not_of("0123456789", first) != std::string::npos)
+            return refusal(name, text, "is not a whole number (" + range + ")");
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), nullptr, 10);
+        if (errno == ERANGE || v < low || v > high)
+            return refusal(name, text, "is outside " + range);
+        out = static_cast<long>(v);
+        return {};
+    }
+
+private:
+    static std::string number(double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+
+    // "--depths 10,5,8.9: N 8.9 is not ..." for a value of several numbers,
+    // "--fft 10000 is not ..." for one.
+    std::string refusal(const char *name, const std::string &text, const std::string &what) const
+    {
+        if (text == value_)
+            return option_ + " " + value_ + " " + what;
+        return option_ + " " + value_ + ": " + name + " " + text + " " + what;
+    }
+
+    std::string option_, value_;
+};
+
+bool powerOfTwo(long n)
+{
+    for (long v = SPECTRAL_RANGE_MIN_FFT; v <= SPECTRAL_RANGE_MAX_FFT; v *= 2)
+        if (n == v)
+            return true;
+    return false;
+}
+
+// Why the project file may not be written, or an empty text: it must be
+// named NAME.rvl, and a file already there must be a project file.
+std::string projectRefusal(const std::string &path)
+{
+    const std::string file = path.substr(path.rfind('/') + 1);
+    const std::string extension = ".rvl";
+    if (file.size() <= extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+        return "--project " + path + " does not name a project file DIR/NAME.rvl";
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !Is_Project_File(path))
+        return "--project " + path + " is there and is not a project file; it is left as it is";
+    return {};
 }
 
 // One line on the standard error stream: each line break of a message, with
@@ -80,8 +175,8 @@ int main(int argc, char **argv)
 {
     seiskit_pin_numeric_locale();
     road::ProjectSettings settings;
-    int variant = 1;
-    std::vector<double> v;
+    long variant = 1;
+    std::vector<std::string> v;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -91,6 +186,8 @@ int main(int argc, char **argv)
         if (i + 1 >= argc)
             return fail("option " + arg + " needs a value (see --help)");
         const std::string value = argv[++i];
+        const OptionNumbers numbers(arg, value);
+        std::string refused;
         if (arg == "--project") {
             settings.projectFile = value;
         } else if (arg == "--database") {
@@ -98,31 +195,43 @@ int main(int argc, char **argv)
         } else if (arg == "--periods") {
             if (!split(value, v, 3))
                 return fail("--periods wants TMIN,TMAX,NW");
-            settings.minimumPeriod = static_cast<float>(v[0]);
-            settings.maximumPeriod = static_cast<float>(v[1]);
-            settings.points = static_cast<int>(v[2]);
+            long points = 0;
+            refused = numbers.real("TMIN", v[0], 0.0, false, settings.minimumPeriod);
+            if (refused.empty())
+                refused = numbers.real("TMAX", v[1], 0.0, false, settings.maximumPeriod);
+            if (refused.empty())
+                refused = numbers.whole("NW", v[2], 2, SPECTRAL_RANGE_MAX_POINTS, points);
+            settings.points = static_cast<int>(points);
         } else if (arg == "--fft") {
-            if (!split(value, v, 1))
-                return fail("--fft wants a number");
-            settings.fft = static_cast<long>(v[0]);
+            refused = numbers.whole("N", value, SPECTRAL_RANGE_MIN_FFT, SPECTRAL_RANGE_MAX_FFT, settings.fft);
+            if (refused.empty() && !powerOfTwo(settings.fft))
+                refused = "--fft " + value + " is not a power of two from " +
+                          std::to_string(SPECTRAL_RANGE_MIN_FFT) + " to " + std::to_string(SPECTRAL_RANGE_MAX_FFT);
         } else if (arg == "--depths") {
             if (!split(value, v, 3))
                 return fail("--depths wants Z0,DZ,N");
-            settings.initialDepth = static_cast<float>(v[0]);
-            settings.depthStep = static_cast<float>(v[1]);
-            settings.depthCount = static_cast<int>(v[2]);
+            long count = 0;
+            refused = numbers.real("Z0", v[0], 0.0, true, settings.initialDepth);
+            if (refused.empty())
+                refused = numbers.real("DZ", v[1], 0.0, true, settings.depthStep);
+            if (refused.empty())
+                refused = numbers.whole("N", v[2], GRID_MIN_COUNT, GRID_MAX_DEPTH_COUNT, count);
+            settings.depthCount = static_cast<int>(count);
         } else if (arg == "--model") {
             settings.stationModel = settings.sourceModel = value;
         } else if (arg == "--variant") {
-            if (!split(value, v, 1) || v[0] < 1 || v[0] > 3)
-                return fail("--variant wants 1, 2 or 3");
-            variant = static_cast<int>(v[0]);
+            refused = numbers.whole("V", value, 1, 3, variant);
         } else {
             return fail("unknown option " + arg + " (see --help)");
         }
+        if (!refused.empty())
+            return fail(refused);
     }
     if (settings.projectFile.empty() || settings.database.empty())
         return fail("--project and --database are needed (see --help)");
+    const std::string refused = projectRefusal(settings.projectFile);
+    if (!refused.empty())
+        return fail(refused);
 
     road::HeadlessState state;
     state.echo = true;
@@ -137,7 +246,7 @@ int main(int argc, char **argv)
         return fail("computation: " + message + " (code " + std::to_string(rc) + ")");
     road::BestSolution best;
     std::vector<std::string> commands;
-    if (int rc = road::Results(state, variant, best, commands, message))
+    if (int rc = road::Results(state, static_cast<int>(variant), best, commands, message))
         return fail("results: " + message + " (code " + std::to_string(rc) + ")");
     std::printf("Best solution: depth %g km, moment %g N m, strike %g, dip %g, slip %g, angle %g\n", best.depth,
                 best.moment, best.strike, best.dip, best.slip, best.angle);
