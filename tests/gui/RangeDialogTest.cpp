@@ -177,6 +177,68 @@ TEST(RangeDialog, OkRefusals)
     }
 }
 
+// The phase-velocity period (4008) is read at OK: any finite number, a
+// sign and an exponent allowed (0 or less turns the limit off), an empty
+// text keeps the value; any other text keeps the dialog open with a beep, a
+// notice and the marker "???.?", and the value typed next is taken.
+TEST(RangeDialog, PhaseVelocityPeriodCheckedAtOk)
+{
+    struct Case {
+        const char *typed;
+        bool taken;
+        float value;   // what OK leaves, the first text's or, when refused, the second's
+    } cases[] = {
+        {"-5", true, -5.0f},  {"0", true, 0.0f},     {" 7.25 ", true, 7.25f}, {"2.5e1", true, 25.0f},
+        {"", true, 12.5f},    {"1e40", false, 30.0f}, {"nan", false, 30.0f},  {"inf", false, 30.0f},
+        {"-1e39", false, 30.0f}, {"12abc", false, 30.0f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.typed + "'");
+        Harness h;
+        Lists l;
+        RavlinMDRange d(nullptr, "Range");
+        l.load(d);
+        d.Phase_Velocity_Minimum_Period = 12.5f;
+        bool open = false;
+        std::string shown;
+        h.onDialog([&](DialogDriver &dd) {
+            EXPECT_EQ(dd.text(4008), " 12.50");
+            dd.type(4012, "20");
+            dd.type(4014, "100");
+            dd.type(4020, "10");
+            dd.press(3001);
+            dd.type(4008, c.typed);
+            dd.press(M_OK);
+            open = dd.isOpen();
+            if (!open) {
+                return;
+            }
+            shown = dd.text(4008);
+            if (std::string(c.typed) == "1e40") {
+                EXPECT_TRUE(dd.screenshot(RAVLIN_SCREENSHOT_DIR "/RangeDialogPhaseVelocityRefused.png"));
+            }
+            dd.type(4008, "30");
+            dd.press(M_OK);
+            EXPECT_FALSE(dd.isOpen());
+        });
+        EXPECT_TRUE(d.RavlinAction("t"));
+        EXPECT_EQ(open, !c.taken);
+        EXPECT_EQ(d.Phase_Velocity_Minimum_Period, c.value);
+        if (c.taken) {
+            EXPECT_EQ(h.beeps(), 0);
+            EXPECT_TRUE(h.notices().empty());
+        } else {
+            EXPECT_EQ(shown, "???.?");
+            EXPECT_EQ(h.beeps(), 1);
+            const std::vector<std::string> notice = {std::string("PhVel T min '") + c.typed + "' is not a finite number"};
+            std::vector<std::string> notices;
+            for (const auto &n : h.notices())
+                notices.push_back(n.second);
+            EXPECT_EQ(notices, notice);
+        }
+    }
+}
+
 TEST(RangeDialog, FailedGetShowsItsMessageAndRefusesOk)
 {
     Harness h;

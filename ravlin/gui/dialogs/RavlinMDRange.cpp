@@ -3,6 +3,8 @@
 #include <ravlin/gui/icons.h>
 #include <ravlin/util.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +77,27 @@ std::string nameOf(const char *entry)
 bool accepted(const std::string &text)
 {
     return !text.empty() && Is_Digit(text.c_str()) == 0;
+}
+
+bool blank(const char *text)
+{
+    return text[std::strspn(text, " ")] == '\0';
+}
+
+// A typed real number as the project file takes it back: the whole text
+// (blanks around it aside) one finite number that a float holds, with a
+// sign and an exponent if need be.
+bool finiteNumber(const char *text, float &value)
+{
+    char *end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    end += std::strspn(end, " ");
+    if (*end || !std::isfinite(v) || std::fabs(v) > FLT_MAX)
+        return false;
+    value = static_cast<float>(v);
+    return true;
 }
 
 } // namespace
@@ -326,6 +349,19 @@ void RavlinMDRange::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
             note.Notice("Push 'Get' button, then 'OK' button");
             return;
         }
+        // The phase-velocity limit: any finite period, one of 0 or less
+        // turning the limit off; an empty text keeps the value.
+        char pv[25] = "";
+        GetTextIn(4008, pv, sizeof pv);
+        float period = Phase_Velocity_Minimum_Period;
+        if (!blank(pv) && !finiteNumber(pv, period)) {
+            vBeep();
+            const std::string text = std::string("PhVel T min '") + pv + "' is not a finite number";
+            note.Notice(text.c_str());
+            SetString(4008, "???.?");
+            return;
+        }
+        Phase_Velocity_Minimum_Period = period;
         break;
     }
     default:
@@ -348,10 +384,8 @@ bool RavlinMDRange::RavlinAction(const char *title)
     if (periods_.count() == 0)
         return ret == M_OK;
     if (ret == M_OK) {
-        char pv[25] = "";
+        // OK has taken the text 4008 already.
         Enable_Phase_Velocity_Model_correction = GetValue(312);
-        GetTextIn(4008, pv, sizeof pv);
-        std::sscanf(pv, "%f", &Phase_Velocity_Minimum_Period);
         return true;
     }
     periods_ = periodsSaved_;
