@@ -401,6 +401,20 @@ TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
     EXPECT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
 }
 
+// The usage states the range of every number an option takes, as the
+// refusals name it.
+TEST(BatchCommandLine, HelpStatesEveryRange)
+{
+    ravtest::TempDir tmp;
+    const std::string help = tmp.file("help.txt");
+    ASSERT_EQ(std::system(("'" + std::string(RAVLIN_BATCH_EXE) + "' --help >'" + help + "'").c_str()), 0);
+    const std::string text = ravtest::readFile(help);
+    for (const char *range : {"0 < TMIN < TMAX", "2 <= NW <= 18", "a power of two from 4 to 32768", "0 <= Z0",
+                              "0 <= DZ", "1 <= N <= 100", "1 <= V <= 3", "at most 3.40282e+38",
+                              "replaced only when it is a project file"})
+        EXPECT_NE(text.find(range), std::string::npos) << range;
+}
+
 // The progress lines of the grid search come after the bytes of "clear" on
 // a terminal only; the results are the same either way.
 TEST(BatchCommandLine, ScreenClearedOnlyOnATerminal)
