@@ -6,9 +6,7 @@
 #include "FuzzSupport.h"
 
 #include <dirent.h>
-#include <ftw.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,8 +19,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
-
-int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 
 // The files of a path: the path itself, or the regular files of the
 // directory it names, sorted.
@@ -84,8 +80,5 @@ int main(int argc, char **argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(inputs[k].data()), inputs[k].size());
     }
     std::printf("%zu inputs replayed\n", files.size());
-    const std::string work = fuzz::workDir();
-    if (chdir("/") != 0 || nftw(work.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0)
-        std::fprintf(stderr, "%s: %s not removed\n", argv[0], work.c_str());
-    return 0;
+    return 0; // the working directory goes at exit (FuzzSupport)
 }

@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +11,37 @@
 
 namespace fuzz {
 
+namespace {
+
+// The working directory's path; a plain array, so that it is still there
+// when the exit handler runs.
+char workPath[] = "/tmp/ravlin-fuzz-XXXXXX";
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return remove(path);
+}
+
+// Removes the working directory with everything in it when the process ends
+// through exit (the replay main returning, libFuzzer after -runs or
+// -max_total_time).  A crash or a timeout ends libFuzzer with _Exit, which
+// runs no handler: the directory then stays for a look at the inputs.
+void removeWorkDir()
+{
+    if (chdir("/") != 0 || nftw(workPath, removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0)
+        std::fprintf(stderr, "%s not removed\n", workPath);
+}
+
+} // namespace
+
 const std::string &workDir()
 {
     static const std::string dir = [] {
-        char name[] = "/tmp/ravlin-fuzz-XXXXXX";
-        if (!mkdtemp(name))
+        if (!mkdtemp(workPath))
             std::abort();
-        if (chdir(name) != 0)
+        if (std::atexit(removeWorkDir) != 0 || chdir(workPath) != 0)
             std::abort();
-        return std::string(name);
+        return std::string(workPath);
     }();
     return dir;
 }

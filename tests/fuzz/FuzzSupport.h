@@ -9,7 +9,9 @@
 namespace fuzz {
 
 // A fresh directory under the system temporary directory, made the
-// current directory on the first call.
+// current directory on the first call.  It is removed, with its files,
+// when the process ends through exit; an _Exit (libFuzzer's end on a crash
+// or a timeout) leaves it.
 const std::string &workDir();
 
 // Writes the bytes into the named file of the working directory.

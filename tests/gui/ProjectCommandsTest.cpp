@@ -499,7 +499,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 // Open masks a model that MODELS lacks for display (and Build), but the file
 // keeps the model's name through Save, Build's save question and a changed
-// record selection, until the models dialog is confirmed.
+// record selection, until the models dialog pairs the station anew.
 TEST(ProjectCommands, MaskedModelsKeepTheirNamesInTheFile)
 {
     Workspace ws;
@@ -557,6 +557,52 @@ TEST(ProjectCommands, MaskedModelsKeepTheirNamesInTheFile)
     w.WindowCommand(M_Save, M_Save, C_Button);
     EXPECT_EQ(modelOf(entries(w.Model_Equivalence_Station_List), "ABCD"), "000");
     EXPECT_EQ(savedPairs(file), entries(w.Model_Equivalence_Station_List));
+}
+
+// A three-letter model that MODELS lacks shows as "???", which the models
+// dialog's OK lets pass: confirmed as shown, once or after pairing another
+// station, the pair keeps the file's name through every Save; paired anew,
+// it takes the new model.
+TEST(ProjectCommands, MaskedModelConfirmedAsShownKeepsItsName)
+{
+    Workspace ws;
+    saveProjectWithAnUnknownModel();
+    const std::string file = ws.file("quake.rvl");
+    MainWindow m;
+    openProject(m, "quake.rvl");
+    RavlinCmdWindow &w = *m.win;
+    ASSERT_EQ(modelOf(entries(w.Model_Equivalence_Station_List), "ABCD"), "???");
+
+    const struct {
+        const char *step;
+        int station; // row of list 220 paired with model 000; -1: none
+        const char *shown, *saved;
+    } steps[] = {
+        {"OK as shown", -1, "???", "ZZZ"},
+        {"OK as shown again", -1, "???", "ZZZ"},
+        {"ABC paired", 0, "???", "ZZZ"},
+        {"ABCD paired", 1, "000", "000"},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        const int station = s.station;
+        m.h->onDialog([station](DialogDriver &d) {
+            if (station >= 0) {
+                d.select(200, 0); // 000
+                d.select(220, station);
+            }
+            d.press(M_OK);
+        });
+        m.h->press(w, RAVLIN_MODELS_ID);
+        for (int save = 0; save < 2; ++save) {
+            w.WindowCommand(M_Save, M_Save, C_Button);
+            const std::vector<std::string> pairs = savedPairs(file);
+            EXPECT_EQ(modelOf(pairs, "ABCD"), s.saved);
+            EXPECT_EQ(modelOf(pairs, "ABC"), "000");
+            EXPECT_EQ(modelOf(pairs, "KIEV"), "3Smac");
+            EXPECT_EQ(modelOf(entries(w.Model_Equivalence_Station_List), "ABCD"), s.shown);
+        }
+    }
 }
 
 // An Open that fails, in the reader or later, leaves the open project

@@ -138,10 +138,9 @@ TEST(ZelSession, FailedOpenLeavesPreviousProject)
 
 // The project file stores the working directory and the database names as
 // single words: New refuses a name with white space before it does
-// anything, or the project could never be saved; Open refuses a project
-// file in such a directory.  A blank in the file name itself is stored
-// nowhere and is fine.
-TEST(ZelSession, NewAndOpenRefuseNamesWithWhiteSpace)
+// anything, or the project could never be saved.  A blank in the file name
+// itself is stored nowhere and is fine.
+TEST(ZelSession, NewRefusesNamesWithWhiteSpace)
 {
     TempDir dir;
     const zelfixture::Tables tables = zelfixture::stationTables({{"A", 1, 10}, {"B", 1, 40}}, {kMain});
@@ -151,12 +150,6 @@ TEST(ZelSession, NewAndOpenRefuseNamesWithWhiteSpace)
         zelfixture::write(dir.file(sub), tables);
     }
     makeDirs(dir.file("my dir"));
-    zel::Session s(lonAsAzimuth);
-    ASSERT_TRUE(newProject(s, dir).ok);
-    StderrCapture quiet;
-    ASSERT_TRUE(s.SaveProject().ok);
-    quiet.stop();
-    const Snapshot before(s);
 
     const std::string blank = " holds white space.\nThe project file cannot store this name, so the project could "
                               "never be saved.\nUse a path without blanks.";
@@ -202,17 +195,59 @@ TEST(ZelSession, NewAndOpenRefuseNamesWithWhiteSpace)
         EXPECT_TRUE(saved.ok) << saved.error;
         EXPECT_TRUE(fileExists(c.project + ".list"));
     }
+}
 
-    // Open of a project file in a directory with a blank.
+// Open refuses only the names that Save writes back: the four stored in the
+// file.  A project file kept in a directory with a blank, its stored names
+// without one, opens and saves; a file that stores an empty name (cut
+// short) is refused right after reading, before anything changes.
+TEST(ZelSession, OpenRefusesOnlyNamesSaveWouldWrite)
+{
+    TempDir dir;
+    zelfixture::write(dir.path(), zelfixture::stationTables({{"A", 1, 10}, {"B", 1, 40}}, {kMain}));
+    makeDirs(dir.file("my dir"));
+    zel::Session s(lonAsAzimuth);
+    ASSERT_TRUE(newProject(s, dir).ok);
+    StderrCapture quiet;
+    ASSERT_TRUE(s.SaveProject().ok);
+    quiet.stop();
+    const std::string stored = readFile(dir.file("a.est"));
     copyTree(dir.file("a.est"), dir.file("my dir/a.est"));
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    const zel::FlowResult r = open(s, dir.file("my dir/a.est"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "Error: Project directory '" + dir.file("my dir") + "'" + blank);
-    EXPECT_EQ(zel::Session::OpenRefusal(dir.file("my dir/a.est").c_str()), r.error);
+
+    zel::Session t(lonAsAzimuth);
+    const zel::FlowResult r = open(t, dir.file("my dir/a.est"));
+    ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.notices.empty());
-    before.expectSame(s);
-    EXPECT_TRUE(open(s, dir.file("a.est")).ok);
+    EXPECT_EQ(t.workDir(), dir.path());
+    EXPECT_EQ(currentDir(), dir.path());
+    EXPECT_EQ(zel::Session::OpenRefusal(*t.project()), "");
+    StderrCapture quiet2;
+    const zel::FlowResult saved = t.SaveProject();
+    quiet2.stop();
+    EXPECT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(readFile(dir.file("my dir/a.est")), stored);
+    EXPECT_EQ(readFile(dir.file("my dir/a.est%")), stored);
+    EXPECT_TRUE(fileExists(dir.file("my dir/a.est.list")));
+
+    // Files cut short after k of the four name lines.
+    const std::string empty = "' is empty.\nThe project file cannot store this name, so the project could never "
+                              "be saved.";
+    const char *const labels[] = {"Working directory", "Wfdisc table", "Root table", "Origin table"};
+    const Snapshot before(t);
+    std::size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::string path = dir.file("my dir/short.est");
+        writeFile(path, stored.substr(0, at));
+        ASSERT_EQ(chdir("/"), 0);
+        const zel::FlowResult c = open(t, path);
+        EXPECT_FALSE(c.ok);
+        EXPECT_EQ(c.error, std::string("Error: ") + labels[k] + " '" + empty);
+        EXPECT_TRUE(c.notices.empty());
+        EXPECT_EQ(currentDir(), "/") << "nothing done";
+        before.expectSame(t);
+        at = stored.find('\n', at) + 1;
+    }
 }
 
 // Save, then Open in another session: the stored bases and marks come back.

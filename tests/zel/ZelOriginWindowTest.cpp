@@ -535,8 +535,9 @@ TEST_F(ZelOriginWindowTest, StationChartNeedsASecondEvent)
 // A project directory with a blank: New refuses it with a notice that names
 // the directory, before the title, the lists or the current directory
 // change (the project file could not store it, so no save would succeed).
-// Open refuses a project file in such a directory the same way.
-TEST_F(ZelOriginWindowTest, NewAndOpenRefuseADirectoryWithABlank)
+// Open takes a project file kept in such a directory: the names it stores
+// hold no blank, and Save writes them back.
+TEST_F(ZelOriginWindowTest, NewRefusesADirectoryWithABlankOpenTakesIt)
 {
     ASSERT_EQ(std::system("mkdir -p 'my dir'"), 0);
     ZelOriginCmdWindow &win = open();
@@ -555,17 +556,24 @@ TEST_F(ZelOriginWindowTest, NewAndOpenRefuseADirectoryWithABlank)
     EXPECT_EQ(h.value(win, M_New), 0);
 
     // A project made elsewhere, its file copied into the directory: Open
-    // refuses it and keeps the project that is open.
+    // takes it, and Save writes it there as it was.
     projectName = "a";
     newProject(win);
     h.press(win, M_Save);
+    const std::string stored = ravtest::readFile(dir.file("a.est"));
     ASSERT_EQ(std::system("cp a.est 'my dir/a.est'"), 0);
+    const size_t shown = h.notices().size();
     selectFile("my dir/a.est");
     h.press(win, M_Open);
-    EXPECT_EQ(noticeTexts().back(), "Error: Project directory '" + dir.file("my dir") + why);
-    EXPECT_EQ(win.session().projectPath(), dir.file("a.est"));
-    EXPECT_EQ(win.qwidget()->windowTitle().toStdString(), dir.file("a.est"));
+    EXPECT_EQ(h.notices().size(), shown);
+    EXPECT_EQ(win.session().projectPath(), dir.file("my dir/a.est"));
+    EXPECT_EQ(win.qwidget()->windowTitle().toStdString(), dir.file("my dir/a.est"));
+    EXPECT_EQ(ravtest::currentDir(), dir.path());
     EXPECT_EQ(h.value(win, M_Open), 0);
+    h.press(win, M_Save);
+    EXPECT_EQ(h.notices().size(), shown);
+    EXPECT_EQ(ravtest::readFile(dir.file("my dir/a.est")), stored);
+    EXPECT_TRUE(ravtest::fileExists(dir.file("my dir/a.est%")));
 }
 
 // A group report that cannot be written (a file-size limit standing in for

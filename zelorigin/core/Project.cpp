@@ -100,9 +100,18 @@ std::string Session::NewRefusal(const char *projectPath, const char *wfdisc, con
     return std::string();
 }
 
-std::string Session::OpenRefusal(const char *projectPath)
+std::string Session::OpenRefusal(const CRvlSave &project)
 {
-    return refusal("Project directory", directoryOf(projectPath));
+    const std::pair<const char *, const char *> names[] = {{"Working directory", project.WorkDir},
+                                                           {"Wfdisc table", project.WfdiscName},
+                                                           {"Root table", project.RootName},
+                                                           {"Origin table", project.OriginName}};
+    for (const auto &n : names) {
+        const std::string text = refusal(n.first, n.second);
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
 }
 
 void Session::takeStateOf(Session &o)
@@ -176,9 +185,6 @@ FlowResult Session::NewProject(const char *projectPath, const char *wfdisc, cons
 FlowResult Session::OpenProject(const char *path)
 {
     FlowResult result;
-    result.error = OpenRefusal(path);
-    if (!result.error.empty())
-        return result;
     DirectoryGuard guard;
     Session next(geometry_, clock_);
     char message[ZEL_MESSAGE_SIZE] = "";
@@ -188,6 +194,9 @@ FlowResult Session::OpenProject(const char *path)
         result.error = message;
         return result;
     }
+    result.error = OpenRefusal(*next.project_);
+    if (!result.error.empty())
+        return result;
     const CRvlSave &p = *next.project_;
     enter(p.WorkDir, result.notices);
     next.workDir_ = p.WorkDir;

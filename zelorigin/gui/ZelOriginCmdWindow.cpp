@@ -445,14 +445,6 @@ void ZelOriginCmdWindow::openProject()
         status("Ready");
         return;
     }
-    const std::string refusal = zel::Session::OpenRefusal(name);
-    if (!refusal.empty()) {
-        vBeep();
-        notice(refusal);
-        release(M_Open);
-        status("Ready");
-        return;
-    }
     SetTitle(name);
     const zel::FlowResult r = session_.OpenProject(name);
     notices(r.notices);

@@ -109,7 +109,7 @@ void RavlinCmdWindow::On_Models()
         for (const std::string &entry : Models_Dialog->ModStaList())
             pairs.append(entry.c_str());
         Model_Equivalence_Station_List = std::move(pairs);
-        Masked_Model_Names.clear();
+        Forget_Changed_Masks();
         if (Project) {
             Project->Model_Equivalence_Station_List = &Model_Equivalence_Station_List;
             Project->Source_Models = Source_Models;

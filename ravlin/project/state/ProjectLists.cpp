@@ -100,6 +100,12 @@ std::string pairStation(const std::string &entry)
     return last == std::string::npos ? std::string() : entry.substr(last + 1);
 }
 
+// True when a pair's model name shown is the whole mask of name.
+bool showsMask(const std::string &shown, const std::string &name)
+{
+    return shown.size() == name.size() && shown.find_first_not_of('?') == std::string::npos;
+}
+
 } // namespace
 
 void RavlinProjectState::Mask_Unknown_Models()
@@ -128,11 +134,22 @@ StringList RavlinProjectState::Model_Station_List_To_Save() const
         std::string entry = pairs.entry(i);
         const std::string shown = EntryName(entry.c_str());
         const auto kept = Masked_Model_Names.find(pairStation(entry));
-        if (kept == Masked_Model_Names.end() || kept->second.size() != shown.size() ||
-            shown.find_first_not_of('?') != std::string::npos)
+        if (kept == Masked_Model_Names.end() || !showsMask(shown, kept->second))
             continue;
         entry.replace(0, shown.size(), kept->second);
         pairs.set(i, entry.c_str());
     }
     return pairs;
+}
+
+void RavlinProjectState::Forget_Changed_Masks()
+{
+    std::map<std::string, std::string> still;
+    for (int i = 0; i < Model_Equivalence_Station_List.count(); ++i) {
+        const std::string entry = Model_Equivalence_Station_List.entry(i);
+        const auto kept = Masked_Model_Names.find(pairStation(entry));
+        if (kept != Masked_Model_Names.end() && showsMask(EntryName(entry.c_str()), kept->second))
+            still.insert(*kept);
+    }
+    Masked_Model_Names.swap(still);
 }

@@ -150,13 +150,15 @@ public:
 
     // ---- project flows --------------------------------------------------
     // The notice that refuses a New (project file and table paths of the
-    // new-project dialog) or an Open (the chosen project file) because the
-    // project file could not store the working directory or a database
-    // name, which would make every save fail; empty when nothing is
-    // refused.  NewProject and OpenProject refuse the same before they do
-    // anything.
+    // new-project dialog) or an Open (the names read from the project file,
+    // which every save writes back) because the project file could not
+    // store the working directory or a database name, which would make
+    // every save fail; empty when nothing is refused.  The directory that
+    // holds an opened file is stored nowhere, so it may hold blanks.
+    // NewProject refuses before it does anything, OpenProject right after
+    // reading the file.
     static std::string NewRefusal(const char *projectPath, const char *wfdisc, const char *root, const char *origin);
-    static std::string OpenRefusal(const char *projectPath);
+    static std::string OpenRefusal(const CRvlSave &project);
 
     // New with the names of the new-project dialog.  All or nothing: on
     // failure the previous session is left as it was.

@@ -133,6 +133,10 @@ public:
     // still shows the mask of its station gets the model name the file
     // gave back.
     StringList Model_Station_List_To_Save() const;
+    // After the models dialog's OK: forgets the model name of every station
+    // whose pair no longer shows its whole mask (the analyst paired it
+    // anew); a pair confirmed as shown keeps the file's name.
+    void Forget_Changed_Masks();
 
     // Exchanges the projects of two states: every parameter, the comment,
     // source model, paths, database, models, project object, lists,
@@ -162,7 +166,8 @@ public:
     char Source_Models[RVL_SOURCE_MODELS_SIZE];
     // By station, the model names of the project file that Open masked
     // because MODELS lacks them; the pairs show '?' and Build refuses them,
-    // but Save writes these names until the models dialog is confirmed.
+    // but Save writes these names until the analyst pairs the station anew
+    // in the models dialog.
     std::map<std::string, std::string> Masked_Model_Names;
     int Result_Variant;
     std::unique_ptr<CDbeSeis> Database;
