@@ -64,6 +64,8 @@ struct Hooks {
     virtual bool timersFrozen() = 0;
     // Fills the frozen local time; false when the real clock runs.
     virtual bool frozenClock(int &y, int &mo, int &d, int &h, int &mi, int &s) = 0;
+    // The steady clock held by the test (milliseconds).
+    virtual long long steadyClock() = 0;
     virtual ItemVal runModal(vModalDialog &dialog) = 0;
     virtual void notice(const std::string &title, const std::string &text) = 0;
     virtual int askYN(const std::string &title, const std::string &text) = 0;
