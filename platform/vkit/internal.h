@@ -124,6 +124,9 @@ public:
     bool getValue(ItemVal id, int &val) const;
     bool getText(ItemVal id, std::string &text) const;
     void setMainMessage(const char *message);
+    // From now on the main message is broken into lines that keep the
+    // dialog within its screen (notices, questions and replies).
+    void wrapMainMessage() { wrapMainMessage_ = true; }
 
     // For the test driver.
     std::vector<Control> &controls() { return controls_; }
@@ -150,6 +153,7 @@ private:
     QPointer<QWidget> root_;
     std::vector<Control> controls_;
     bool inLayout_ = false;
+    bool wrapMainMessage_ = false;
 };
 
 // The QMainWindow of a vWindow.
