@@ -77,6 +77,12 @@ void vDialog::AddDialogCmds(CommandObject *table)
     dlg_->setFixedSize(root->size());
 }
 
+void vDialog::WrapMainMessage()
+{
+    if (controls_)
+        controls_->wrapMainMessage();
+}
+
 void vDialog::setMessage(const char *message)
 {
     if (controls_ && message)
@@ -235,8 +241,10 @@ void vNoticeDialog::Notice(const char *text)
         vkit::detail::g_hooks->notice(name_, text ? text : "");
         return;
     }
-    if (!HasDialogCmds())
+    if (!HasDialogCmds()) {
         AddDialogCmds(noticeCmds);
+        WrapMainMessage();
+    }
     ItemVal id;
     ShowModalDialog(text ? text : "", id);
 }
@@ -257,8 +265,10 @@ int vYNReplyDialog::AskYN(const char *text)
 {
     if (vkit::detail::g_hooks)
         return vkit::detail::g_hooks->askYN(name_, text ? text : "");
-    if (!HasDialogCmds())
+    if (!HasDialogCmds()) {
         AddDialogCmds(ynCmds);
+        WrapMainMessage();
+    }
     ItemVal id;
     ShowModalDialog(text ? text : "", id);
     return id == kYes ? 1 : id == kNo ? 0 : -1;
@@ -285,6 +295,7 @@ int vReplyDialog::Reply(const char *prompt, char *buf, int size, const char *def
         cmds_[3] = {C_Button, M_Cancel, M_Cancel, "Cancel", nullptr, 0, isSens, 0, M_OK, 2, 0, nullptr};
         cmds_[4] = {C_EndOfList, 0, 0, nullptr, nullptr, 0, 0, 0, 0, 0, 0, nullptr};
         AddDialogCmds(cmds_);
+        WrapMainMessage();
     }
     ItemVal id;
     ShowModalDialog(prompt ? prompt : "", id);

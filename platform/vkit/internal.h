@@ -64,6 +64,8 @@ struct Hooks {
     virtual bool timersFrozen() = 0;
     // Fills the frozen local time; false when the real clock runs.
     virtual bool frozenClock(int &y, int &mo, int &d, int &h, int &mi, int &s) = 0;
+    // The steady clock held by the test (milliseconds).
+    virtual long long steadyClock() = 0;
     virtual ItemVal runModal(vModalDialog &dialog) = 0;
     virtual void notice(const std::string &title, const std::string &text) = 0;
     virtual int askYN(const std::string &title, const std::string &text) = 0;
@@ -122,6 +124,9 @@ public:
     bool getValue(ItemVal id, int &val) const;
     bool getText(ItemVal id, std::string &text) const;
     void setMainMessage(const char *message);
+    // From now on the main message is broken into lines that keep the
+    // dialog within its screen (notices, questions and replies).
+    void wrapMainMessage() { wrapMainMessage_ = true; }
 
     // For the test driver.
     std::vector<Control> &controls() { return controls_; }
@@ -148,6 +153,7 @@ private:
     QPointer<QWidget> root_;
     std::vector<Control> controls_;
     bool inLayout_ = false;
+    bool wrapMainMessage_ = false;
 };
 
 // The QMainWindow of a vWindow.

@@ -1,11 +1,14 @@
-// Text conversion, deferred deletion, clock texts, beep and traces.
+// Text conversion, deferred deletion, clock texts, beep, the steady clock,
+// the double-click interval and traces.
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QTimer>
 
 #include "internal.h"
@@ -231,6 +234,23 @@ void vBeep()
     }
     if (QApplication::instance())
         QApplication::beep();
+}
+
+long long vSteadyMilliseconds()
+{
+    if (vkit::detail::g_hooks)
+        return vkit::detail::g_hooks->steadyClock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int vDoubleClickInterval()
+{
+    // Qt's own default where no application (and so no platform) is there.
+    if (!QGuiApplication::instance())
+        return 400;
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 void vTrace(unsigned int mask, const char *fmt, ...)

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -121,6 +123,67 @@ int maxLineAdvance(const QFontMetrics &fm, const QString &text)
 int charWidth(const QFontMetrics &fm)
 {
     return std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
+}
+
+// The widest line of a wrapped message: 100 characters, less where the
+// screen is narrower (room for the dialog's margins and a window frame).
+constexpr int kMessageChars = 100;
+constexpr int kWindowFrame = 24;
+
+int messageWidth(const QWidget *w, const QFontMetrics &fm)
+{
+    const QScreen *screen = w ? w->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    int width = kMessageChars * charWidth(fm);
+    if (screen)
+        width = std::min(width, screen->availableGeometry().width() - 2 * kDialogMargin - 2 - kWindowFrame);
+    return std::max(width, 10 * charWidth(fm));
+}
+
+// The text with every line wider than width pixels broken into lines that
+// fit: at the last blank that lets the part before it fit (the blanks there
+// give way to the break), or inside a word that is wider than a line.
+// Lines that fit stay as they are.
+QString breakLines(const QString &text, const QFontMetrics &fm, int width)
+{
+    QStringList out;
+    for (QString rest : text.split(QLatin1Char('\n'))) {
+        bool broken = false;
+        while (fm.horizontalAdvance(rest) > width && rest.size() > 1) {
+            // The most characters from the start that fit, at least one.
+            int lo = 1, hi = rest.size() - 1;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fm.horizontalAdvance(rest.left(mid)) <= width)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            int fit = lo;
+            if (fit > 1 && rest.at(fit - 1).isHighSurrogate())
+                --fit;
+            // A blank right after the part that fits is a break too.
+            const int blank = rest.lastIndexOf(QLatin1Char(' '), fit);
+            int end = blank;
+            while (end > 0 && rest.at(end - 1) == QLatin1Char(' '))
+                --end;
+            int next;
+            if (blank > 0 && end > 0) {
+                next = blank;
+                while (next < rest.size() && rest.at(next) == QLatin1Char(' '))
+                    ++next;
+            } else {
+                end = next = fit;
+            }
+            out << rest.left(end);
+            rest = rest.mid(next);
+            broken = true;
+        }
+        if (!broken || !rest.isEmpty())
+            out << rest;
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -804,7 +867,10 @@ void ControlTable::setMainMessage(const char *message)
     bool any = false;
     for (Control &c : controls_) {
         if ((c.attrs & CA_MainMsg) && isLabelType(c.type) && c.widget) {
-            static_cast<QLabel *>(c.widget.data())->setText(toQ(message));
+            auto *l = static_cast<QLabel *>(c.widget.data());
+            const QFontMetrics fm(l->font());
+            const QString text = toQ(message);
+            l->setText(wrapMainMessage_ ? breakLines(text, fm, messageWidth(l, fm)) : text);
             any = true;
         }
     }

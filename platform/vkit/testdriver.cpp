@@ -180,6 +180,7 @@ struct Harness::Impl : detail::Hooks {
     std::vector<std::string> errors;
     int beeps = 0;
     int clock[6] = {2026, 12, 17, 9, 30, 0};
+    long long steady = 0;
 
     bool timersFrozen() override { return true; }
 
@@ -193,6 +194,8 @@ struct Harness::Impl : detail::Hooks {
         s = clock[5];
         return true;
     }
+
+    long long steadyClock() override { return steady; }
 
     ItemVal runModal(vModalDialog &dialog) override
     {
@@ -308,6 +311,8 @@ void Harness::setClock(int year, int month, int day, int hour, int minute, int s
     const int v[6] = {year, month, day, hour, minute, second};
     std::copy(v, v + 6, impl_->clock);
 }
+
+void Harness::advanceSteadyClock(long long milliseconds) { impl_->steady += milliseconds; }
 
 const std::vector<std::pair<std::string, std::string>> &Harness::notices() const { return impl_->notices; }
 const std::vector<std::string> &Harness::questions() const { return impl_->questions; }

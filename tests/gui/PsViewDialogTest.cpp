@@ -1,12 +1,15 @@
 // The PostScript viewing dialog: the plots found for the selected record's
-// station, the double click within one clock second, and the viewer's shell
-// line (recorded through the shell seam's hook).
+// station, the double click within the platform's double-click interval, and
+// the viewer's shell line (recorded through the shell seam's hook).
 #include <gtest/gtest.h>
 
 #include <ravlin/gui/ViewPsDialog.h>
 #include <shell/shell.h>
 
 #include <vkit/vkit_test.h>
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 #include "DialogTestSupport.h"
 
@@ -93,23 +96,53 @@ TEST_F(PsViewDialog, KindsWithExactlyOneFileAreListedInOrder)
     EXPECT_TRUE(lines_.empty());
 }
 
-TEST_F(PsViewDialog, DoubleClickWithinOneSecondOpensThePlot)
+// A second click on the same plot entry opens the plot when it comes within
+// the platform's double-click interval of the first, also across a second of
+// the clock; a later one only resets the click state.
+TEST_F(PsViewDialog, DoubleClickWithinTheIntervalOpensThePlot)
 {
     touch("ftan_ABC_wf.ps");
     touch("ftan_O'K_g.ps");
     TestList records({"ABC:BHZ:1 r", "O'K:BHZ:1 r"});
+    struct Case {
+        int interval;    // the platform's double-click interval, ms
+        int gap;         // between the two clicks, ms
+        bool nextSecond; // the clock's second changes in between
+        bool opens;
+    };
+    const Case cases[] = {
+        {400, 150, true, true},   {400, 0, false, true},    {400, 400, true, true},
+        {400, 401, false, false}, {400, 999, false, false}, {250, 250, true, true},
+        {250, 300, false, false}, {700, 650, true, true},   {700, 701, false, false},
+    };
     Harness h;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int platform = hints->mouseDoubleClickInterval();
     ViewPsDialog d(nullptr, "ps");
     setUp(d, records);
     h.onDialog([&](DialogDriver &dd) {
         dd.select(60, 0);
-        h.setClock(2026, 12, 17, 10, 0, 5);
+        for (const Case &c : cases) {
+            hints->setMouseDoubleClickInterval(c.interval);
+            h.setClock(2026, 12, 17, 10, 0, 5);
+            const std::size_t before = lines_.size();
+            dd.select(50, 0);
+            h.advanceSteadyClock(c.gap);
+            if (c.nextSecond)
+                h.setClock(2026, 12, 17, 10, 0, 6);
+            dd.select(50, 0);
+            EXPECT_EQ(lines_.size() - before, c.opens ? 1u : 0u)
+                << "interval " << c.interval << ", gap " << c.gap;
+            h.advanceSteadyClock(5000);
+        }
+        hints->setMouseDoubleClickInterval(400);
+        lines_.clear();
         dd.select(50, 0);
-        h.setClock(2026, 12, 17, 10, 0, 6);
-        dd.select(50, 0);  // one second later: no plot
+        h.advanceSteadyClock(1000);
+        dd.select(50, 0);  // too late: the next click is a first one
+        dd.select(50, 0);
         EXPECT_TRUE(lines_.empty());
         dd.select(50, 0);
-        dd.select(50, 0);  // same second
         ASSERT_EQ(lines_.size(), 1u);
         dd.select(60, 1);
         dd.select(50, 0);
@@ -118,6 +151,7 @@ TEST_F(PsViewDialog, DoubleClickWithinOneSecondOpensThePlot)
         dd.press(M_Cancel);
     });
     d.RecordDialogAction("t");
+    hints->setMouseDoubleClickInterval(platform);
     EXPECT_EQ(lines_, (std::vector<std::string>{"ghostview -landscape 'ftan_ABC_wf.ps' &",
                                                 "ghostview -landscape 'ftan_O'\\''K_g.ps' &"}));
 }

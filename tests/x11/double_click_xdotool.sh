@@ -83,8 +83,7 @@ list_hash() { shot "$1" hash >/dev/null 2>&1 && "$ROWS" "$SHOTS/dclick_hash.png"
 
 # double_click WINDOW N ROW EFFECT...: a double-click on row ROW (from 0) of
 # the Nth list, until the command EFFECT succeeds (within 20 s of a
-# double-click the window received).  The command before_click, when set,
-# runs just before the clicks.
+# double-click the window received).
 double_click() {
     win=$1 list=$2 row=$3
     shift 3
@@ -100,7 +99,6 @@ double_click() {
         focus "$win" || fail "window $win does not take the keyboard"
         xdotool mousemove --sync --window "$win" "$x" "$y"
         sleep 0.3
-        ${before_click:-:}
         xdotool click --repeat 2 --delay 60 1
         wait_for 20 "$@" && return 0
         tries=$((tries + 1))
@@ -192,12 +190,7 @@ sleep 1
 shot "$zmain" zel_opened
 # The event list is the main window's first list.
 has_chart() { has_window 'Expected Velocities'; }
-# ZelOrigin takes two choices of an event row as a double choice when both
-# fall within one second of the clock: a double-click at 12:00:00.95 whose
-# second click comes at 12:00:01.01 counts as two single choices.  So the
-# clicks go out early in a second, where both fall into it.
-early_in_second() { while [ "$(date +%N | cut -c1)" -ge 3 ]; do sleep 0.02; done; }
-before_click=early_in_second double_click "$zmain" 1 0 has_chart ||
+double_click "$zmain" 1 0 has_chart ||
     fail "a double-click on the event does not open the chart"
 sleep 1
 shot "$(window 'Expected Velocities')" zel_chart

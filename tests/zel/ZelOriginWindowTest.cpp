@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyleHints>
 
 #include <chrono>
 #include <cmath>
@@ -496,9 +497,20 @@ TEST_F(ZelOriginWindowTest, ChartCommandModesAndRefusals)
     EXPECT_TRUE(h.isSensitive(win, ZEL_CHART_ID));
     EXPECT_EQ(app.windowCount(), 3);
 
-    // a double click on an event opens a chart with all selected lines
+    // two choices of an event further apart than the platform's
+    // double-click interval open nothing; a double click on an event opens
+    // a chart with all selected lines
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int platform = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(300);
     h.select(win, ZEL_EVENT_LIST_ID, 0);
+    h.advanceSteadyClock(301);
     h.select(win, ZEL_EVENT_LIST_ID, 0);
+    EXPECT_EQ(app.windowCount(), 3);
+    h.select(win, ZEL_EVENT_LIST_ID, 0);
+    h.advanceSteadyClock(300);
+    h.select(win, ZEL_EVENT_LIST_ID, 0);
+    hints->setMouseDoubleClickInterval(platform);
     EXPECT_EQ(app.windowCount(), 4);
     EXPECT_EQ(win.lastChartMode(), 0);
 

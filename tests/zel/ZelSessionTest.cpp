@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cerrno>
@@ -267,28 +268,73 @@ TEST(ZelSession, MarkRules)
     EXPECT_EQ(s.Unmark(-1), "");
 }
 
+// Two choices of one event row make a double click when the second comes
+// within the double-click interval of the first, wherever in a second of the
+// clock the first falls.  The clock runs in milliseconds.
 TEST(ZelSession, DoubleClickFilter)
 {
-    std::time_t now = 1000;
+    using std::chrono::milliseconds;
+    milliseconds now{0};
     Project p(zelfixture::stationTables({{"A", 1, 10}}, {kMain, {kMain.time + 10, 1, 1}}), lonAsAzimuth, 0,
               [&now] { return now; });
     zel::Session &s = p.session;
+    EXPECT_EQ(s.doubleClickInterval(), milliseconds(400)); // until the window hands in its own
+
+    struct Case {
+        int interval; // the platform's double-click interval, ms
+        long first;   // time of the first choice, ms
+        int gap;      // from the first choice to the second, ms
+        int result;   // of the second choice
+    };
+    const Case cases[] = {
+        {400, 10050, 150, 0},  // both in one second
+        {400, 10820, 180, 0},  // the second in the next second
+        {400, 10950, 250, 0},
+        {400, 10999, 2, 0},
+        {400, 10100, 0, 0},
+        {400, 10100, 400, 0},  // the whole interval
+        {400, 10100, 401, 2},  // just past it
+        {400, 10000, 999, 2},  // late, yet in the same second
+        {400, 10900, 1500, 2}, // two single clicks
+        {250, 10500, 250, 0},  // a short platform interval
+        {250, 10500, 300, 2},
+        {700, 10500, 650, 0},  // a long one
+        {700, 10500, 701, 2},
+    };
+    for (const Case &c : cases) {
+        s.setDoubleClickInterval(milliseconds(c.interval));
+        int tracker = -1;
+        now = milliseconds(c.first);
+        EXPECT_EQ(s.filterDblClick(3, tracker), 1);
+        EXPECT_EQ(tracker, 3);
+        now += milliseconds(c.gap);
+        EXPECT_EQ(s.filterDblClick(3, tracker), c.result)
+            << "interval " << c.interval << ", first at " << c.first << ", gap " << c.gap;
+        EXPECT_EQ(tracker, -1);
+    }
+
+    // After a late second choice the next one is a first choice again;
+    // another row starts anew.
+    s.setDoubleClickInterval(milliseconds(400));
     struct Step {
         int row;
-        std::time_t at;
+        long at;
         int result;
     };
-    const Step steps[] = {{3, 1000, 1}, {3, 1000, 0}, {3, 1001, 1}, {3, 1002, 2}, {3, 1002, 1}, {4, 1002, 1},
-                          {3, 1002, 1}, {3, 1002, 0}};
+    const Step steps[] = {{3, 20000, 1}, {3, 21000, 2}, {3, 21100, 1}, {4, 21200, 1},
+                          {3, 21300, 1}, {3, 21700, 0}, {3, 21800, 1}};
     int tracker = -1;
     for (const Step &st : steps) {
-        now = st.at;
+        now = milliseconds(st.at);
         EXPECT_EQ(s.filterDblClick(st.row, tracker), st.result) << st.row << " at " << st.at;
     }
-    // An event row chosen twice in one second asks for a chart.
+    // An event row chosen twice within the interval asks for a chart, also
+    // across a second of the clock.
     zel::Highlights h;
+    now = milliseconds(30900);
     EXPECT_FALSE(s.EventRowChosen(1, &h));
     EXPECT_EQ(h.eventRow, 1);
+    now = milliseconds(31100);
     EXPECT_TRUE(s.EventRowChosen(1, &h));
     EXPECT_FALSE(s.EventRowChosen(-1, &h));
 }

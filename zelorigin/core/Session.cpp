@@ -58,7 +58,7 @@ StationGeometry AzidmodGeometry(float slat, float slon, float elat, float elon)
 
 Session::Session(GeometryFn geometry, Clock clock)
     : geometry_(geometry ? std::move(geometry) : GeometryFn(AzidmodGeometry)),
-      clock_(clock ? std::move(clock) : Clock([] { return std::time(nullptr); }))
+      clock_(clock ? std::move(clock) : Clock(SteadyNow))
 {
 }
 
@@ -176,14 +176,7 @@ void Session::Save_SelStaList()
 
 int Session::filterDblClick(int row, int &tracker)
 {
-    const std::time_t now = clock_();
-    if (row == tracker) {
-        tracker = -1;
-        return now <= clickStart_ ? 0 : 2;
-    }
-    clickStart_ = now;
-    tracker = row;
-    return 1;
+    return Filter_DoubleClick(row, tracker, clickStart_, clock_(), doubleClickInterval_);
 }
 
 Highlights Session::StationRowChosen(int row)

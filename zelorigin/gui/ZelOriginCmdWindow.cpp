@@ -8,6 +8,7 @@
 
 #include <vkit/vutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -189,7 +190,8 @@ void ZelOriginTimer::TimerTick()
 ZelOriginCmdWindow::ZelOriginCmdWindow(const char *name, int width, int height, int screenWidth,
                                        int screenHeight)
     : vCmdWindow(name, width, height), screenWidth_(screenWidth), screenHeight_(screenHeight),
-      bar2_(std::begin(ToolBar2), std::end(ToolBar2))
+      bar2_(std::begin(ToolBar2), std::end(ToolBar2)),
+      session_(zel::AzidmodGeometry, [] { return std::chrono::milliseconds(vSteadyMilliseconds()); })
 {
     vTrace(kTraceBuild, "ZelOriginCmdWindow::ZelOriginCmdWindow(%s) Constructor\n", name);
     menu_ = new vMenuPane(StandardMenu);
@@ -625,6 +627,9 @@ void ZelOriginCmdWindow::eventRowChosen(ItemVal val)
     SetValue(ZEL_STATION_LIST_ID, -1, Value);
     SetValue(ZEL_SELECTED_LIST_ID, -1, Value);
     (void)val;
+    // Two choices of the row make a double click within the platform's
+    // interval, as the list itself took them.
+    session_.setDoubleClickInterval(std::chrono::milliseconds(vDoubleClickInterval()));
     if (!session_.EventRowChosen(row, nullptr))
         return;
     openChart(session_.selected().lines(), 0, row);

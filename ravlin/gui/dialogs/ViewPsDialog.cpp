@@ -2,10 +2,12 @@
 
 #include <ravlin/gui/CRecordDialog.h>
 #include <ravlin/gui/icons.h>
+#include <ravlin/DoubleClick.h>
 #include <shell/shell.h>
 
 #include <vkit/vutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -16,8 +18,8 @@ char Station_Name_Ps[50] = "";
 
 namespace {
 
-// Time of the last first click on a plot entry.
-std::string timeStart;
+// Time of the last first click on a plot entry (the toolkit's steady clock).
+std::chrono::milliseconds timeStart{0};
 
 struct PlotKind {
     const char *kind, *description;
@@ -45,14 +47,6 @@ const CommandObject ViewPsDialogCmds[] = {
     {C_IconButton, 520, 520, "", &IbtnAddProject, CA_None, isSens, 20, 60, 140, 0,
      "Insert All Names from Project List of Records"},
     {C_EndOfList, 0, 0, nullptr, nullptr, CA_None, 0, 0, 0, 0, 0, nullptr}};
-
-std::string clockSecond()
-{
-    char date[32] = "", time[32] = "";
-    vGetLocalDate(date);
-    vGetLocalTime(time);
-    return std::string(date) + " " + time;
-}
 
 std::string trimmed(const std::string &s)
 {
@@ -177,14 +171,8 @@ bool ViewPsDialog::Fill_PsViewList(const char *directory)
 
 bool ViewPsDialog::filterDblClick(int index, int &last)
 {
-    const std::string now = clockSecond();
-    if (index != last) {
-        last = index;
-        timeStart = now;
-        return false;
-    }
-    last = -1;
-    return now == timeStart;
+    return Filter_DoubleClick(index, last, timeStart, std::chrono::milliseconds(vSteadyMilliseconds()),
+                              std::chrono::milliseconds(vDoubleClickInterval())) == 0;
 }
 
 void ViewPsDialog::openPlot(int row)

@@ -43,6 +43,10 @@ public:
 protected:
     virtual void CloseDialog(ItemVal id);
     bool HasDialogCmds() const { return controls_ != nullptr; }
+    // After AddDialogCmds: the main message is broken into lines (at blanks,
+    // inside a word longer than a line) so that the dialog fits its screen
+    // and shows the whole text.  Notices, questions and replies do this.
+    void WrapMainMessage();
 
 private:
     friend class vModalDialog;

@@ -74,6 +74,8 @@ public:
     void answerYN(int answer);
     void answerReply(const std::string &text, int id = M_OK);
     void setClock(int year, int month, int day, int hour, int minute, int second);
+    // The steady clock (vSteadyMilliseconds) stands still until moved on.
+    void advanceSteadyClock(long long milliseconds);
 
     // Title and text of each notice shown, in order.
     const std::vector<std::pair<std::string, std::string>> &notices() const;

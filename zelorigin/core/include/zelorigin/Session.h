@@ -13,7 +13,9 @@
 #include <zelorigin/RvlSave.h>
 #include <zelorigin/TextList.h>
 
-#include <ctime>
+#include <ravlin/DoubleClick.h>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,7 +66,11 @@ struct FlowResult {
 
 class Session {
 public:
-    using Clock = std::function<std::time_t()>;
+    // A steady clock in milliseconds (SteadyNow when none is given).
+    using Clock = SteadyMilliseconds;
+
+    // The double-click interval until the window hands in the platform's.
+    static constexpr std::chrono::milliseconds kDoubleClickInterval{400};
 
     explicit Session(GeometryFn geometry = AzidmodGeometry, Clock clock = nullptr);
     ~Session();
@@ -102,8 +108,12 @@ public:
     void Set_SelStaList(char **lines, int count);
     void Save_SelStaList();
     // 0 double click on row, 1 first click, 2 second click on the same row
-    // too late (a later clock second).
+    // too late (more than the double-click interval after the first).
     int filterDblClick(int row, int &tracker);
+    // The longest time between the two choices of a double click: the
+    // platform's double-click interval, which the window hands in.
+    void setDoubleClickInterval(std::chrono::milliseconds interval) { doubleClickInterval_ = interval; }
+    std::chrono::milliseconds doubleClickInterval() const { return doubleClickInterval_; }
 
     // Commands 300, 310, 320: the row chosen (-1 none).
     Highlights StationRowChosen(int row);
@@ -207,7 +217,8 @@ private:
     int modified_ = 0;
     float angle_ = 10.0f;
     int eventTracker_ = -1, tracker2_ = -1, tracker3_ = -1;
-    std::time_t clickStart_ = 0;
+    std::chrono::milliseconds clickStart_{0};
+    std::chrono::milliseconds doubleClickInterval_ = kDoubleClickInterval;
 };
 
 } // namespace zel

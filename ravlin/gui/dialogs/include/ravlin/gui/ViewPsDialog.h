@@ -35,8 +35,9 @@ public:
     // Number of directory entries whose names contain fileName; -1 with the
     // message when the directory cannot be read.
     static int Find_Name_ps(const char *directory, const std::string &fileName, std::string &message);
-    // True for a second click on the same entry within the same clock second;
-    // last is the entry of the pending first click (-1 for none).
+    // True for a second click on the same entry within the platform's
+    // double-click interval of the first; last is the entry of the pending
+    // first click (-1 for none).
     static bool filterDblClick(int index, int &last);
     int Find_Doubles() const;
 
