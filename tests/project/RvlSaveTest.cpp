@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 using namespace ravtest;
@@ -499,6 +500,29 @@ TEST(RvlSave, ValuesOutsideTheDialogLimitsAreRefused)
                                      std::to_string(c.line) + ": " + c.what + "\n";
         EXPECT_EQ(std::string(r.message), expected);
         EXPECT_EQ(log, "\tError (Rvlcss):  " + expected);
+    }
+}
+
+// The fuzz target of the reader starts from these seeds: a seed the reader
+// refuses stops every input made from it at the first check, and the
+// reader's later paths go unfuzzed.
+TEST(RvlSave, EverySeedOfTheFuzzCorpusIsAccepted)
+{
+    const std::string corpus = RAVLIN_FUZZ_CORPUS "/project_file";
+    std::vector<std::string> seeds;
+    if (DIR *d = opendir(corpus.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                seeds.push_back(corpus + "/" + e->d_name);
+        closedir(d);
+    }
+    ASSERT_FALSE(seeds.empty()) << corpus;
+    for (const std::string &seed : seeds) {
+        SCOPED_TRACE(seed);
+        StderrCapture quiet;
+        Read r(seed);
+        quiet.stop();
+        EXPECT_STREQ(r.message, "");
     }
 }
 
