@@ -7,6 +7,8 @@ bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines)
     int c;
     while ((c = std::fgetc(f)) != EOF) {
         if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             lines.push_back(line);
             line.clear();
             pending = false;

@@ -63,6 +63,26 @@ TEST(Pairs, DescriptionEntriesKeysAndModels)
     EXPECT_FALSE(Scan_Description_Entry("KIEV:1:LHT   ???.???  ??  ???.???", e));
     EXPECT_FALSE(Scan_Description_Entry("KIEV:1:LHT    50.000   8  ???.???", e));
     EXPECT_FALSE(Scan_Description_Entry("KIEV:1:LHT    50.000", e));
+    // Numbers too large for their type are refused as written, not wrapped
+    // into another count (4294967304 points would become 8) or made
+    // infinite.
+    const struct {
+        const char *values, *tooLarge;
+    } tooLarge[] = {{"50 4294967304 240", "4294967304"},
+                    {"50 -2147483649 240", "-2147483649"},
+                    {"1e40 8 240", "1e40"},
+                    {"50 8 -9e99", "-9e99"}};
+    for (const auto &c : tooLarge) {
+        SCOPED_TRACE(c.values);
+        EXPECT_FALSE(Scan_Description_Entry((std::string("KIEV:1:LHT  ") + c.values).c_str(), e));
+        StringList one(53);
+        one.append((std::string("KIEV:1:LHT  ") + c.values).c_str());
+        char message[DRIVER_MESSAGE_SIZE] = "";
+        EXPECT_FALSE(Scan_Description_Entry(one, 0, e, message));
+        EXPECT_EQ(std::string(message),
+                  "Error: Spectral range of record 'KIEV:1:LHT': " + std::string(c.tooLarge) + " is out of range");
+    }
+    EXPECT_EQ(e.Points, 8); // a refused entry leaves the one scanned before
 
     StringList description(53);
     for (const char *entry : {"KIEV:1:LHT  50 8 240", "KIEV:1:LHZ  50 8 240", "KIEV:2:LHZ  50 8 240",

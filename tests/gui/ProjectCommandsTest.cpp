@@ -605,6 +605,51 @@ TEST(ProjectCommands, MaskedModelConfirmedAsShownKeepsItsName)
     }
 }
 
+// A project file whose lines end in "\r\n" (as an editor of another system
+// writes them) opens as the same file with "\n" line ends: no name, entry or
+// text keeps a '\r' (a source model "000\r" is in no MODELS).
+TEST(ProjectCommands, ProjectWithCrLfLineEndsOpensAsWithLf)
+{
+    Workspace ws;
+    saveProjectWithAnUnknownModel();
+    std::string crlf;
+    for (const std::string &line : ravtest::readLines(ws.file("quake.rvl")))
+        crlf += line + "\r\n";
+    ravtest::writeFile(ws.file("crlf.rvl"), crlf);
+
+    struct Opened {
+        std::vector<std::string> texts;
+        std::vector<std::vector<std::string>> lists;
+    };
+    auto open = [](const char *file) {
+        MainWindow m;
+        openProject(m, file);
+        RavlinCmdWindow &w = *m.win;
+        EXPECT_EQ(m.h->statusText(w, STATUS_TEXT_ID), kReady);
+        Opened o;
+        o.texts = {w.Comment, w.Working_directory, w.Source_Models};
+        if (w.Project)
+            o.texts.insert(o.texts.end(), {w.Project->Db_Datascope_Wfdisc_Name,
+                                           w.Project->Db_Datascope_Root_Name_for_Response,
+                                           w.Project->Db_Datascope_Origin_Name_for_Event});
+        for (const auto &masked : w.Masked_Model_Names)
+            o.texts.push_back(masked.first + " " + masked.second);
+        for (const StringList *l : {&w.Record_List, &w.RecordInList, &w.Station_List, &w.Model_List,
+                                    &w.Model_Equivalence_Station_List, &w.Min_Max_Period_List,
+                                    &w.Min_Max_Discretization_List, &w.N2N_FFT_List})
+            o.lists.push_back(entries(*l));
+        return o;
+    };
+    const Opened lf = open("quake.rvl");
+    const Opened crLf = open("crlf.rvl");
+    EXPECT_EQ(crLf.texts, lf.texts);
+    EXPECT_EQ(crLf.lists, lf.lists);
+    EXPECT_EQ(crLf.texts[2], "000");
+    for (const auto &list : crLf.lists)
+        for (const std::string &e : list)
+            EXPECT_EQ(e.find('\r'), std::string::npos) << e;
+}
+
 // An Open that fails, in the reader or later, leaves the open project
 // whole: path, title, comment, lists, values, current directory and the
 // commands' sensitivity; Save then writes it to its own file and never to

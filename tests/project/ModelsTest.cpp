@@ -211,6 +211,8 @@ TEST(Models, UnreadableOrBadModelFiles)
         {nullptr, "Error: Read_Model: Cannot open file \n '%s'\n"},
         {"1\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
         {"101\n", "Error: Read_Model: Bad model file \n '%s'\n"},
+        // A count beyond the range of an int, which would wrap to 2.
+        {"4294967298\n10 6 3.5 2.7\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
         {"3\n10 6 3.5 2.7\n25 6.5 x 2.9\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
         {"3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n", "Error: Read_Model: Bad model file \n '%s'\n"},
         {"", "Error: Read_Model: Bad model file \n '%s'\n"},
@@ -257,7 +259,10 @@ TEST(Models, ValuesOutOfRangeNameFileAndLine)
          "line 4: P velocity 0 is outside 0 < P velocity <= 20 km/s"},
         {"3\n10 6 3.5 2.7\n25 6.5 3.7 "
          "29000000000000000000000000000000000000000000000000000000000000000000000000000000000\n8 4.5 3.3\n",
-         "line 3: density inf is outside 0 < density <= 20 g/cm3"},
+         "line 3: density 29000000000000000000000000000000000000000000000000000000000000000000000000000000000 is "
+         "outside 0 < density <= 20 g/cm3"},
+        {"3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n-8e38 4.5 3.3\n",
+         "line 4: P velocity -8e38 is outside 0 < P velocity <= 20 km/s"},
         {"3\n10 6 3.5 2.7 25\n 6.5 3.7 2.9\n8 4.5 3.3\n", nullptr},
         {"3\n10 6 3.5 2.7 25\n 6.5 9 2.9\n8 4.5 3.3\n", "line 3: S velocity 9 is not below the P velocity 6.5"},
     };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 using namespace ravtest;
@@ -376,6 +377,9 @@ TEST(RvlSave, GarbledItemsAreReportedAsDamage)
     const Case cases[] = {
         {"/data/kiev  Working_directory", "/data/kiev", 2},
         {"2 Records_in_Station_List:", "-2 Records_in_Station_List:", 13},
+        // A count beyond the range of an int, which would wrap to 2.
+        {"2 Records_in_Station_List:", "4294967298 Records_in_Station_List:", 13},
+        {"2 Number_Records_for_Spectra_Preparation", "4294967298 Number_Records_for_Spectra_Preparation", 55},
         {"1 Records_in_Model_List:", "100 Records_in_Model_List:", 62},
         {"25.000000 Phase_Velocity_Minimum_Period", "x Phase_Velocity_Minimum_Period", 22},
         {"8192 N2N_FFT", "N2N_FFT", 30},
@@ -424,7 +428,27 @@ TEST(RvlSave, ValuesOutsideTheDialogLimitsAreRefused)
         {"12  Amount_of_Depth_Step", "0  Amount_of_Depth_Step", 33,
          "Amount_of_Depth_Step 0 is outside 1 <= Amount_of_Depth_Step <= 100"},
         {"5.000000  Initial_Depth", "nan  Initial_Depth", 31, "Initial_Depth nan is outside 0 <= Initial_Depth"},
-        {"2.500000  Depth_Step", "1e999  Depth_Step", 32, "Depth_Step inf is outside 0 <= Depth_Step"},
+        {"2.500000  Depth_Step", "1e999  Depth_Step", 32, "Depth_Step 1e999 is outside 0 <= Depth_Step"},
+        // Numbers that their type cannot hold are quoted as written, not
+        // read as another number.
+        {"12  Amount_of_Depth_Step", "99999999999999999999  Amount_of_Depth_Step", 33,
+         "Amount_of_Depth_Step 99999999999999999999 is outside 1 <= Amount_of_Depth_Step <= 100"},
+        {"12  Amount_of_Depth_Step", "4294967308  Amount_of_Depth_Step", 33,
+         "Amount_of_Depth_Step 4294967308 is outside 1 <= Amount_of_Depth_Step <= 100"},
+        {"12  Amount_of_Slip_Step", "-2147483649  Amount_of_Slip_Step", 42,
+         "Amount_of_Slip_Step -2147483649 is outside 1 <= Amount_of_Slip_Step <= 12"},
+        {"-90.000000  Initial_Slip", "-1e40  Initial_Slip", 40, "Initial_Slip -1e40 is not a finite number"},
+        {"8192 N2N_FFT", "+99999999999999999999 N2N_FFT", 30,
+         "N2N_FFT +99999999999999999999 is not a power of two from 4 to 32768"},
+        {"Polarity_Data_Sources:2", "Polarity_Data_Sources: 4294967297", 58,
+         "Polarity_Data_Sources 4294967297 is outside 0 <= Polarity_Data_Sources <= 2"},
+        {"10 Enable_Polary", "4294967306 Enable_Polary", 60,
+         "Enable_Polary 4294967306 is neither 0 nor one of the angles 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+         "15, 16, 17, 18, 19, 20, 25, 30"},
+        {"0.003834 12\n", "0.003834 4294967308\n", 57,
+         "record 2: number of points 4294967308 is outside 0 <= number of points <= 18"},
+        {"0.078540 0.251327 25.000000", "0.078540 0.251327 2.5e38000", 57,
+         "record 2: minimum period 2.5e38000 is outside 0 <= minimum period"},
         {"12  Amount_of_Slip_Step", "-2147483648  Amount_of_Slip_Step", 42,
          "Amount_of_Slip_Step -2147483648 is outside 1 <= Amount_of_Slip_Step <= 12"},
         {"-90.000000  Initial_Slip", "inf  Initial_Slip", 40, "Initial_Slip inf is not a finite number"},
@@ -476,6 +500,29 @@ TEST(RvlSave, ValuesOutsideTheDialogLimitsAreRefused)
                                      std::to_string(c.line) + ": " + c.what + "\n";
         EXPECT_EQ(std::string(r.message), expected);
         EXPECT_EQ(log, "\tError (Rvlcss):  " + expected);
+    }
+}
+
+// The fuzz target of the reader starts from these seeds: a seed the reader
+// refuses stops every input made from it at the first check, and the
+// reader's later paths go unfuzzed.
+TEST(RvlSave, EverySeedOfTheFuzzCorpusIsAccepted)
+{
+    const std::string corpus = RAVLIN_FUZZ_CORPUS "/project_file";
+    std::vector<std::string> seeds;
+    if (DIR *d = opendir(corpus.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                seeds.push_back(corpus + "/" + e->d_name);
+        closedir(d);
+    }
+    ASSERT_FALSE(seeds.empty()) << corpus;
+    for (const std::string &seed : seeds) {
+        SCOPED_TRACE(seed);
+        StderrCapture quiet;
+        Read r(seed);
+        quiet.stop();
+        EXPECT_STREQ(r.message, "");
     }
 }
 

@@ -76,6 +76,18 @@ TEST(Response, ResultsAndStageOrder)
          "Bad source = 'Theoretical' in file\n"},
         {"bad type word", "measured 1 x pz\n1.0\n0\n0\n", 501, {}, "Unknown filter type = 'pz'"},
         {"bogus count at the end of the file", "measured 1 x fap\n2000000000\n", 501, {}, ""},
+        // Numbers too large for their type are refused as written, not
+        // wrapped (4294967297 would count 1 point) or made infinite.
+        {"count beyond an int", "measured 1 x fap\n4294967297\n1 1 0 0 0\n", 501, {},
+         "Number out of range = '4294967297' in file\n"},
+        {"stage number beyond an int", "measured 99999999999999999999 x fap\n0\n", 501, {},
+         "Number out of range = '99999999999999999999' in file\n"},
+        {"decimation beyond an int", "unknown 1 a fir\n1.0 4294967298\n0\n0\n", 501, {},
+         "Number out of range = '4294967298' in file\n"},
+        {"pole beyond a double", "theoretical 1 x paz\n1.0\n1\n-1 -1e400 0 0\n0\n", 501, {},
+         "Number out of range = '-1e400' in file\n"},
+        {"A0 beyond a double", "theoretical 1 x paz\n+1e999\n0\n0\n", 501, {},
+         "Number out of range = '+1e999' in file\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

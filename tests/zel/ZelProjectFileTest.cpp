@@ -166,6 +166,7 @@ TEST(ZelProjectFile, UnreadableFilesKeepDefaults)
         const char *file; // null: no file
         std::string text;
         std::string message;
+        std::string before = ""; // on the error stream before the message
     };
     const std::string path = tmp.file("p.est");
     const Case cases[] = {
@@ -174,6 +175,15 @@ TEST(ZelProjectFile, UnreadableFilesKeepDefaults)
          "Fatal Error: Input file " + path + " holds a word longer than 199 characters.\n"},
         {"huge count", "p.est", head + "0  M\n200000 R:\n",
          "Fatal Error: Input file " + path + " names 200000 station lines (at most 100000).\n"},
+        // Numbers too large for their type are refused as written, not
+        // wrapped (row 0, one station line) or made infinite.
+        {"main shock beyond an int", "p.est", head + "4294967296  M\n0 R:\n",
+         "Fatal Error: Input file " + path + ": Main_Shock_Num_in_Db_Origin_Table 4294967296 is out of range.\n"},
+        {"count beyond an int", "p.est", head + "0  M\n4294967297 R:\nA 1\n",
+         "Fatal Error: Input file " + path + " names 4294967297 station lines (at most 100000).\n"},
+        {"angle beyond a float", "p.est", head + "0  M\n0 R:\n-1e40 Angle\n",
+         "Fatal Error: Input file " + path + ": Angle_Definition_for_Group_List -1e40 is out of range.\n",
+         "0 records in Selected Station List\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +192,7 @@ TEST(ZelProjectFile, UnreadableFilesKeepDefaults)
         char message[zel::ZEL_MESSAGE_SIZE] = "";
         StderrCapture err;
         zel::CRvlSave p(path.c_str(), message);
-        EXPECT_EQ(err.stop(), "\tFatal Error (Rvlcss):  " + c.message);
+        EXPECT_EQ(err.stop(), c.before + "\tFatal Error (Rvlcss):  " + c.message);
         EXPECT_EQ(std::string(message), c.message);
         EXPECT_STREQ(p.WorkDir, "");
         EXPECT_EQ(p.SelStaCount(), 0);

@@ -6,6 +6,7 @@
 
 #include <zelorigin/DbeSeis.h>
 
+#include <ravlin/NumberText.h>
 #include <ravlin/util.h>
 
 #include <cctype>
@@ -56,6 +57,23 @@ std::string readLineRest(std::FILE *f)
     return line;
 }
 
+// The next blank-separated word of f, of at most 255 characters (the rest
+// of a longer word stays in f); empty at the end of the file.
+std::string takeWord(std::FILE *f)
+{
+    int c;
+    while ((c = std::fgetc(f)) != EOF && std::isspace(c))
+        ;
+    std::string word;
+    while (c != EOF && !std::isspace(c) && word.size() < 255) {
+        word.push_back(static_cast<char>(c));
+        c = std::fgetc(f);
+    }
+    if (c != EOF)
+        std::ungetc(c, f);
+    return word;
+}
+
 } // namespace
 
 const char *UnstorableReason(const char *name)
@@ -91,14 +109,22 @@ CRvlSave::CRvlSave(const char *path, char *message) : CRvlSave()
     bool ok = true;
     for (int k = 0; k < 4 && ok; ++k)
         ok = readWord(f, names[k]) && readWord(f, word);
+    // The two whole numbers; one too large for an int is refused as
+    // written below (a count too large for an int is a huge list).
     int mainShock = 0, count = 0;
+    std::string mainShockText, countText;
+    NumberRead mainShockRead = NumberRead::None, countRead = NumberRead::None;
     if (ok) {
-        if (std::fscanf(f, "%d", &mainShock) != 1)
+        mainShockText = Take_Whole_Number_Text(f);
+        mainShockRead = Read_Number(mainShockText.c_str(), mainShock);
+        if (mainShockRead == NumberRead::None)
             mainShock = 0;
         ok = readWord(f, word);
     }
     if (ok) {
-        if (std::fscanf(f, "%d", &count) != 1 || count < 0)
+        countText = Take_Whole_Number_Text(f);
+        countRead = Read_Number(countText.c_str(), count);
+        if (countRead == NumberRead::None || count < 0)
             count = 0;
         ok = readWord(f, word);
     }
@@ -109,9 +135,17 @@ CRvlSave::CRvlSave(const char *path, char *message) : CRvlSave()
         std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
         return;
     }
+    if (mainShockRead == NumberRead::OutOfRange) {
+        std::fclose(f);
+        SetMessage(message, "Fatal Error: Input file %s: Main_Shock_Num_in_Db_Origin_Table %s is out of range.\n",
+                   path, mainShockText.c_str());
+        std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
+        return;
+    }
     if (count > RVL_STATION_LINES_MAX) {
         std::fclose(f);
-        SetMessage(message, "Fatal Error: Input file %s names %d station lines (at most %d).\n", path, count,
+        SetMessage(message, "Fatal Error: Input file %s names %s station lines (at most %d).\n", path,
+                   countRead == NumberRead::OutOfRange ? countText.c_str() : std::to_string(count).c_str(),
                    RVL_STATION_LINES_MAX);
         std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
         return;
@@ -129,9 +163,16 @@ CRvlSave::CRvlSave(const char *path, char *message) : CRvlSave()
     for (int k = 0; k < count; ++k)
         lines.push_back(readLineRest(f));
     float angle = 10.0f;
-    if (std::fscanf(f, "%f", &angle) != 1)
-        angle = 10.0f;
+    const std::string angleText = takeWord(f);
+    const char *angleEnd = nullptr;
+    const NumberRead angleRead = Read_Number(angleText.c_str(), angle, &angleEnd);
     std::fclose(f);
+    if (angleRead == NumberRead::OutOfRange) {
+        SetMessage(message, "Fatal Error: Input file %s: Angle_Definition_for_Group_List %s is out of range.\n", path,
+                   Number_As_Written(angleText.c_str(), angleEnd).c_str());
+        std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
+        return;
+    }
 
     std::snprintf(WorkDir, sizeof WorkDir, "%s", names[0]);
     std::snprintf(WfdiscName, sizeof WfdiscName, "%s", names[1]);

@@ -2,6 +2,7 @@
 // entries and station-and-orbit pairs, the component table, the result
 // directory tree, the run protocol and the att1 and mod1 spectra files.
 #include <ravlin/WriteChecks.h>
+#include <ravlin/NumberText.h>
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/Drivers.h>
@@ -46,29 +47,62 @@ bool writeLines(const char *name, const std::vector<std::string> &lines, std::st
 
 // ---- description list and pairs --------------------------------------------
 
-bool Scan_Description_Entry(const char *entry, DescriptionEntry &out)
+namespace {
+
+// Scans "%s%e%ld%e" with every number checked against its type (the point
+// count against an int, which it becomes); a number too large for it is
+// kept as written in tooLarge and the entry is not taken.
+bool scanDescriptionEntry(const char *entry, DescriptionEntry &out, std::string &tooLarge)
 {
+    tooLarge.clear();
     if (!entry || std::strstr(entry, "??"))
         return false;
-    std::vector<char> name(std::strlen(entry) + 1);
-    float tmin = 0.0f, tmax = 0.0f;
-    long points = 0;
-    if (std::sscanf(entry, "%s%e%ld%e", name.data(), &tmin, &points, &tmax) != 4)
+    const char *at = entry + std::strspn(entry, " \t\n\v\f\r");
+    const size_t length = std::strcspn(at, " \t\n\v\f\r");
+    if (length == 0)
         return false;
-    out.Name = name.data();
+    std::string name(at, length);
+    at += length;
+    float tmin = 0.0f, tmax = 0.0f;
+    int points = 0;
+    auto take = [&at, &tooLarge](auto &v) {
+        const char *end = at;
+        const NumberRead r = Read_Number(at, v, &end);
+        if (r == NumberRead::OutOfRange)
+            tooLarge = Number_As_Written(at, end);
+        at = end;
+        return r == NumberRead::Read;
+    };
+    if (!take(tmin) || !take(points) || !take(tmax))
+        return false;
+    out.Name = name;
     out.Minimum_Period = tmin;
     out.Points = points;
     out.Maximum_Period = tmax;
     return true;
 }
 
+} // namespace
+
+bool Scan_Description_Entry(const char *entry, DescriptionEntry &out)
+{
+    std::string tooLarge;
+    return scanDescriptionEntry(entry, out, tooLarge);
+}
+
 bool Scan_Description_Entry(const StringList &description, int i, DescriptionEntry &out, char *message)
 {
-    if (Scan_Description_Entry(description.entry(i), out))
+    std::string tooLarge;
+    if (scanDescriptionEntry(description.entry(i), out, tooLarge))
         return true;
     const char *text = description.entry(i);
     const std::string name(text ? text : "", text ? std::strcspn(text, " \t") : 0);
-    std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined", name.c_str());
+    if (!tooLarge.empty())
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s': %s is out of range",
+                      name.c_str(), tooLarge.c_str());
+    else
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Spectral range of record '%s' is not defined",
+                      name.c_str());
     return false;
 }
 

@@ -1,5 +1,6 @@
 // Reading and freeing instrument response files.
 #include <ravlin/response.h>
+#include <ravlin/NumberText.h>
 
 #include <seiskit/seiskit.h>
 
@@ -47,32 +48,44 @@ bool nextDataLine(std::FILE *file, std::vector<std::string> &comments, std::stri
     return false;
 }
 
+// Reads one number at *at and moves *at past it; false when there is none.
+// A number too large for its type is logged, quoted as written, and ends
+// the file's reading (tooLarge).
+template <typename T>
+bool scanNumber(const char *&at, T &v, bool &tooLarge)
+{
+    const char *end = at;
+    const NumberRead r = Read_Number(at, v, &end);
+    if (r == NumberRead::OutOfRange) {
+        elog_log(0, "Number out of range = '%s' in file\n", Number_As_Written(at, end).c_str());
+        tooLarge = true;
+    }
+    at = end;
+    return r == NumberRead::Read;
+}
+
 // Up to n reals from the start of a line; values not present stay 0.
-void scanReals(const std::string &line, double *v, int n)
+// false when one is too large for a double.
+bool scanReals(const std::string &line, double *v, int n)
 {
     for (int k = 0; k < n; ++k)
         v[k] = 0.0;
-    switch (n) {
-    case 2:
-        std::sscanf(line.c_str(), "%lf %lf", &v[0], &v[1]);
-        break;
-    case 4:
-        std::sscanf(line.c_str(), "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]);
-        break;
-    case 5:
-        std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4]);
-        break;
-    default:
-        break;
-    }
+    const char *at = line.c_str();
+    bool tooLarge = false;
+    for (int k = 0; k < n && scanNumber(at, v[k], tooLarge); ++k)
+        ;
+    return !tooLarge;
 }
 
-int scanCount(const std::string &line)
+// The count at the start of a line (0 when there is none); false when it
+// is too large for an int.
+bool scanCount(const std::string &line, int &n)
 {
-    int n = 0;
-    if (std::sscanf(line.c_str(), "%d", &n) != 1)
-        return 0;
-    return n;
+    n = 0;
+    const char *at = line.c_str();
+    bool tooLarge = false;
+    scanNumber(at, n, tooLarge);
+    return !tooLarge;
 }
 
 // Reads a count line and then that many lines of n reals each, handing each
@@ -83,13 +96,14 @@ int readList(std::FILE *file, ResponseGroup *group, int n, int *count, Take take
     std::string line;
     if (!nextDataLine(file, group->comments, line))
         return kBadFile;
-    int wanted = scanCount(line);
+    int wanted = 0;
+    if (!scanCount(line, wanted))
+        return kBadFile;
     *count = 0;
     double v[5];
     for (int k = 0; k < wanted; ++k) {
-        if (!nextDataLine(file, group->comments, line))
+        if (!nextDataLine(file, group->comments, line) || !scanReals(line, v, n))
             return kBadFile;
-        scanReals(line, v, n);
         take(v);
         ++*count;
     }
@@ -109,7 +123,8 @@ int readPoleZeroBody(std::FILE *file, ResponseGroup *group)
         if (!nextDataLine(file, group->comments, line))
             return kBadFile;
         double c[2];
-        scanReals(line, c, 2);
+        if (!scanReals(line, c, 2))
+            return kBadFile;
         paz->a0 = c[0];
         paz->f0 = c[1];
         int rc = readList(file, group, 4, &paz->npoles, [paz](const double *v) {
@@ -166,7 +181,12 @@ int readFirBody(std::FILE *file, ResponseGroup *group)
         std::string line;
         if (!nextDataLine(file, group->comments, line))
             return kBadFile;
-        std::sscanf(line.c_str(), "%lf %d", &fir->samprate, &fir->decimation);
+        const char *at = line.c_str();
+        bool tooLarge = false;
+        if (scanNumber(at, fir->samprate, tooLarge))
+            scanNumber(at, fir->decimation, tooLarge);
+        if (tooLarge)
+            return kBadFile;
         int rc = readList(file, group, 2, &fir->nnum, [fir](const double *v) {
             fir->num.push_back(v[0]);
             fir->num_error.push_back(v[1]);
@@ -276,7 +296,11 @@ int read_response(std::FILE *file, Response **response)
                 elog_log(0, "Bad source = '%s' in file\n", w[0].c_str());
                 return fail(resp, nullptr, kBadFile);
             }
-            group.stage = static_cast<int>(std::strtol(w[1].c_str(), nullptr, 10));
+            const char *at = w[1].c_str();
+            bool tooLarge = false;
+            scanNumber(at, group.stage, tooLarge);
+            if (tooLarge)
+                return fail(resp, nullptr, kBadFile);
             copyWord(group.id, sizeof group.id, w[2]);
             group.type = -1;
             for (int k = 0; k < NTypes; ++k)

@@ -11,18 +11,18 @@
 namespace {
 
 // Line (1-based) of the file that holds the token-th (0-based) blank-
-// separated word; 0 when the file has fewer words.
-int lineOfWord(const char *path, int token)
+// separated word, and the word; 0 when the file has fewer words.
+int lineOfWord(const char *path, int token, std::string &word)
 {
     std::ifstream in(path);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         std::istringstream words(line);
-        std::string w;
-        while (words >> w)
+        while (words >> word)
             if (token-- == 0)
                 return n;
     }
+    word.clear();
     return 0;
 }
 
@@ -53,20 +53,29 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
                 continue;
             const float v = field.values[static_cast<size_t>(i)];
             const bool above = field.lowIncluded ? v >= field.low : v > field.low;
-            char what[200];
-            if (!std::isfinite(v) || !above || v > field.high)
-                std::snprintf(what, sizeof what, "%s %g is outside %g %s %s <= %g %s", field.name,
-                              static_cast<double>(v), static_cast<double>(field.low),
-                              field.lowIncluded ? "<=" : "<", field.name, static_cast<double>(field.high),
-                              field.unit);
-            else if (f == 2 && !(v < model.P_Velocity[static_cast<size_t>(i)]))
-                std::snprintf(what, sizeof what, "S velocity %g is not below the P velocity %g",
-                              static_cast<double>(v), static_cast<double>(model.P_Velocity[static_cast<size_t>(i)]));
-            else
+            const bool outside = !std::isfinite(v) || !above || v > field.high;
+            const bool sVelocity = !outside && f == 2 && !(v < model.P_Velocity[static_cast<size_t>(i)]);
+            if (!outside && !sVelocity)
                 continue;
             const int word = 1 + 4 * i + (halfSpace ? f - 1 : f);
-            reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(lineOfWord(path, word)) +
-                     ": " + what;
+            std::string written;
+            const int line = lineOfWord(path, word, written);
+            char text[200];
+            std::string what;
+            if (outside) {
+                // A value that is no finite number is shown as written: a
+                // number too large for a float has become an infinity.
+                std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+                what = std::string(field.name) + " " + (std::isfinite(v) || written.empty() ? text : written);
+                std::snprintf(text, sizeof text, " is outside %g %s %s <= %g %s", static_cast<double>(field.low),
+                              field.lowIncluded ? "<=" : "<", field.name, static_cast<double>(field.high),
+                              field.unit);
+            } else {
+                std::snprintf(text, sizeof text, "S velocity %g is not below the P velocity %g",
+                              static_cast<double>(v), static_cast<double>(model.P_Velocity[static_cast<size_t>(i)]));
+            }
+            what += text;
+            reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(line) + ": " + what;
             return false;
         }
     }

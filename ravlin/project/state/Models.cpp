@@ -1,5 +1,6 @@
 // Structural model files and model sets.
 #include <ravlin/Models.h>
+#include <ravlin/NumberText.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +12,10 @@ int Model::Read_Model(const char *path)
     if (!f)
         return 1;
 
+    // A count beyond the range of an int is refused, not wrapped.
     int n = 0;
-    bool ok = std::fscanf(f, "%d", &n) == 1 && n >= 2 && n <= MODEL_MAX_LINES;
+    bool ok = Read_Number(Take_Whole_Number_Text(f).c_str(), n) == NumberRead::Read && n >= 2 &&
+              n <= MODEL_MAX_LINES;
     std::vector<float> h, d, vp, vs, rho;
     for (int i = 0; ok && i < n - 1; ++i) {
         float t, a, b, r;

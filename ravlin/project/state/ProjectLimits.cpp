@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <iterator>
 
+const char *const PROJECT_RECORD_VALUES[6] = {"lower angular frequency", "upper angular frequency", "minimum period",
+                                              "maximum period",          "frequency step",          "number of points"};
+
 namespace {
 
 // A value as the refusal shows it: whole numbers with every digit.
@@ -24,9 +27,22 @@ enum class Edge { None, Closed, Open };
 
 class Checker {
 public:
-    explicit Checker(ProjectValueRefusal &refusal) : refusal_(refusal) {}
+    Checker(ProjectValueRefusal &refusal, const std::vector<ProjectValueText> &written)
+        : refusal_(refusal), written_(written)
+    {
+    }
 
     bool ok() const { return !refused_; }
+
+    // A value as the refusal shows it: as written where the file's number
+    // did not fit its type, else as text.
+    std::string shown(const std::string &name, int entry, const std::string &text) const
+    {
+        for (const ProjectValueText &w : written_)
+            if (w.Key == name && w.Entry == entry)
+                return w.Text;
+        return text;
+    }
 
     void refuse(const std::string &key, int entry, const std::string &text)
     {
@@ -49,7 +65,7 @@ public:
         if (std::isfinite(v) && aboveLow && belowHigh)
             return;
         std::string text = entry >= 0 ? "record " + std::to_string(entry + 1) + ": " : std::string();
-        text += name + " " + number(v);
+        text += name + " " + shown(name, entry, number(v));
         if (lowEdge == Edge::None && highEdge == Edge::None) {
             text += " is not a finite number";
         } else {
@@ -83,6 +99,7 @@ public:
 
 private:
     ProjectValueRefusal &refusal_;
+    const std::vector<ProjectValueText> &written_;
     bool refused_ = false;
 };
 
@@ -119,7 +136,7 @@ void checkSpectral(const CRvlSave &p, Checker &c)
     const bool discretized = p.Number_Points_for_every_Record > 0;
     if (c.ok() && !powerOfTwoFft(p.N2N_FFT) && (discretized || p.N2N_FFT != 0))
         c.refuse("N2N_FFT", -1,
-                 "N2N_FFT " + std::to_string(p.N2N_FFT) + " is not a power of two from " +
+                 "N2N_FFT " + c.shown("N2N_FFT", -1, std::to_string(p.N2N_FFT)) + " is not a power of two from " +
                      std::to_string(SPECTRAL_RANGE_MIN_FFT) + " to " + std::to_string(SPECTRAL_RANGE_MAX_FFT));
     if (discretized) {
         c.above("Common_Minimum_Period", p.Common_Minimum_Period, 0);
@@ -135,20 +152,16 @@ void checkSpectral(const CRvlSave &p, Checker &c)
     }
 
     // The per-record share of the grid.
-    const struct {
-        const char *name;
-        const std::vector<float> &values;
-    } arrays[] = {
-        {"lower angular frequency", p.Record_Lower_Frequency}, {"upper angular frequency", p.Record_Upper_Frequency},
-        {"minimum period", p.Record_Minimum_Period},           {"maximum period", p.Record_Maximum_Period},
-        {"frequency step", p.Record_Frequency_Step},
-    };
+    const std::vector<float> *arrays[] = {&p.Record_Lower_Frequency, &p.Record_Upper_Frequency,
+                                          &p.Record_Minimum_Period,  &p.Record_Maximum_Period,
+                                          &p.Record_Frequency_Step};
     for (int i = 0; c.ok() && i < static_cast<int>(p.Record_Number_Points.size()); ++i) {
-        for (const auto &a : arrays)
-            if (i < static_cast<int>(a.values.size()))
-                c.range(a.name, a.values[static_cast<size_t>(i)], Edge::Closed, 0, Edge::None, 0, i);
-        c.range("number of points", p.Record_Number_Points[static_cast<size_t>(i)], Edge::Closed, 0, Edge::Closed,
-                SPECTRAL_RANGE_MAX_POINTS, i);
+        for (size_t k = 0; k < std::size(arrays); ++k)
+            if (i < static_cast<int>(arrays[k]->size()))
+                c.range(PROJECT_RECORD_VALUES[k], (*arrays[k])[static_cast<size_t>(i)], Edge::Closed, 0, Edge::None, 0,
+                        i);
+        c.range(PROJECT_RECORD_VALUES[5], p.Record_Number_Points[static_cast<size_t>(i)], Edge::Closed, 0,
+                Edge::Closed, SPECTRAL_RANGE_MAX_POINTS, i);
     }
 }
 
@@ -193,7 +206,7 @@ void checkPolarities(const CRvlSave &p, Checker &c)
         for (int a : POLARITY_SMOOTHING_ANGLES)
             angles += (angles.empty() ? "" : ", ") + std::to_string(a);
         c.refuse("Enable_Polary", -1,
-                 "Enable_Polary " + std::to_string(p.Enable_Polary) + " is neither 0 nor one of the angles " + angles);
+                 "Enable_Polary " + c.shown("Enable_Polary", -1, std::to_string(p.Enable_Polary)) + " is neither 0 nor one of the angles " + angles);
     }
     c.within("Definition_Polary_Variant", p.Definition_Polary_Variant, 0, 1);
     c.within("Value_Polary_Minimum", p.Value_Polary_Minimum, 0, POLARITY_MAX_MINIMUM);
@@ -202,9 +215,10 @@ void checkPolarities(const CRvlSave &p, Checker &c)
 
 } // namespace
 
-bool Check_Project_Values(const CRvlSave &project, ProjectValueRefusal &refusal)
+bool Check_Project_Values(const CRvlSave &project, ProjectValueRefusal &refusal,
+                          const std::vector<ProjectValueText> &written)
 {
-    Checker c(refusal);
+    Checker c(refusal, written);
     checkSpectral(project, c);
     checkGrid(project, c);
     checkPolarities(project, c);

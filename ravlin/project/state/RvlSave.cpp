@@ -1,4 +1,5 @@
 // Project file: writing and the reading constructor.
+#include <ravlin/NumberText.h>
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/ProjectLimits.h>
@@ -144,29 +145,17 @@ public:
         return ok() && next_ < lines_.size() ? &lines_[next_] : nullptr;
     }
 
-    // A value at the start of the next line.
-    template <typename T>
-    T value(const char *format)
+    // The count at the start of the next line; a line without one, a
+    // negative count and one beyond the range of an int mark the file as
+    // damaged there (0 is returned).
+    int count()
     {
-        T v{};
-        int n = number();
+        int v = 0;
+        const int n = number();
         const std::string *l = line();
-        if (l && std::sscanf(l->c_str(), format, &v) != 1)
+        if (l && (Read_Number(l->c_str(), v) != NumberRead::Read || v < 0))
             damage(n);
-        return v;
-    }
-
-    // An optional value: false, nothing taken, when the next line holds none.
-    template <typename T>
-    bool optional(const char *format, T &v)
-    {
-        const std::string *l = peek();
-        T read{};
-        if (!l || std::sscanf(l->c_str(), format, &read) != 1)
-            return false;
-        ++next_;
-        v = read;
-        return true;
+        return ok() ? v : 0;
     }
 
 private:
@@ -198,10 +187,7 @@ enum class Entry { Line, Word };
 
 void readList(Reader &in, StringList &list, Entry kind)
 {
-    int countLine = in.number();
-    int count = in.value<int>("%d");
-    if (count < 0)
-        in.damage(countLine);
+    const int count = in.count();
     list.clear();
     for (int i = 0; in.ok() && i < count; ++i) {
         const std::string *l = in.line();
@@ -249,10 +235,12 @@ std::string keyWord(const Field &f)
     return line[0] == '%' ? line.substr(line.rfind(' ') + 1) : line.substr(0, line.find(':'));
 }
 
-// The numbers of the lines the values were read from (0: not in the file).
+// The numbers of the lines the values were read from (0: not in the file),
+// and the values that did not fit their type, as written.
 struct ValueLines {
     int field[kFieldCount] = {};
     std::vector<int> records;   // the lines of the per-record block
+    std::vector<ProjectValueText> written;
 
     void set(const Field &f, int line) { field[&f - kFields] = line; }
     int of(const ProjectValueRefusal &r) const
@@ -296,9 +284,24 @@ const char *lineOf(RvlFileSection section)
 // A "Key:value" line: the value follows the key.
 bool keyFirst(const Field &f) { return f.line[0] != '%'; }
 
+// Reads a number of the member's type; one too large for the type is kept
+// as written (ProjectValueText), the type's largest number in its place.
+template <typename T>
+bool readNumber(const char *text, T &member, const std::string &key, int entry, ValueLines &lines,
+                const char **end = nullptr)
+{
+    const char *stop = text;
+    const NumberRead r = Read_Number(text, member, &stop);
+    if (end)
+        *end = stop;
+    if (r == NumberRead::OutOfRange)
+        lines.written.push_back({key, entry, Number_As_Written(text, stop)});
+    return r != NumberRead::None;
+}
+
 // The value of a parameter line: the number at its start, or after the ':'
 // of a "Key:value" line.  False, the member untouched, when there is none.
-bool scanField(const char *text, CRvlSave &p, const Field &f)
+bool scanField(const char *text, CRvlSave &p, const Field &f, ValueLines &lines)
 {
     if (keyFirst(f)) {
         const char *colon = std::strchr(text, ':');
@@ -306,19 +309,22 @@ bool scanField(const char *text, CRvlSave &p, const Field &f)
             return false;
         text = colon + 1;
     }
+    const std::string key = keyWord(f);
     if (f.f)
-        return std::sscanf(text, "%f", &(p.*f.f)) == 1;
+        return readNumber(text, p.*f.f, key, -1, lines);
     if (f.i)
-        return std::sscanf(text, "%d", &(p.*f.i)) == 1;
-    return std::sscanf(text, "%ld", &(p.*f.l)) == 1;
+        return readNumber(text, p.*f.i, key, -1, lines);
+    return readNumber(text, p.*f.l, key, -1, lines);
 }
 
+// Whether the text starts with a number of the field's type (one too large
+// for the type counts too).
 bool holdsNumber(const char *text, const Field &f)
 {
     float x;
     int i;
     long l;
-    return f.f ? std::sscanf(text, "%f", &x) == 1 : f.i ? std::sscanf(text, "%d", &i) == 1 : std::sscanf(text, "%ld", &l) == 1;
+    return (f.f ? Read_Number(text, x) : f.i ? Read_Number(text, i) : Read_Number(text, l)) != NumberRead::None;
 }
 
 // Reads the lines of a section, one parameter each.  A line without its
@@ -331,7 +337,7 @@ void readSection(Reader &in, CRvlSave &p, RvlFileSection section, ValueLines &li
             continue;
         const int n = in.number();
         const std::string *l = in.line();
-        const bool read = l && scanField(l->c_str(), p, f);
+        const bool read = l && scanField(l->c_str(), p, f, lines);
         if (read)
             lines.set(f, n);
         if (l && !read)
@@ -491,18 +497,22 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
     readList(in, Own_Min_Max_Discretization_List, Entry::Line);
     readList(in, Own_N2N_FFT_List, Entry::Word);
     readSection(in, *this, RvlFileSection::Sampling, lines);
-    int countLine = in.number();
-    int n = in.value<int>("%d");
-    if (n < 0)
-        in.damage(countLine);
+    const int n = in.count();
     for (int i = 0; in.ok() && i < n; ++i) {
         int number = in.number();
         l = in.line();
-        float lo, up, tmin, tmax, step;
-        int points;
-        if (l && std::sscanf(l->c_str(), "%f %f %f %f %f %d", &lo, &up, &tmin, &tmax, &step,
-                             &points) != 6)
-            in.damage(number);
+        float lo = 0, up = 0, tmin = 0, tmax = 0, step = 0;
+        int points = 0;
+        if (l) {
+            // "%f %f %f %f %f %d", each number checked against its type.
+            float *reals[] = {&lo, &up, &tmin, &tmax, &step};
+            const char *at = l->c_str();
+            bool read = true;
+            for (size_t k = 0; read && k < 5; ++k)
+                read = readNumber(at, *reals[k], PROJECT_RECORD_VALUES[k], i, lines, &at);
+            if (!read || !readNumber(at, points, PROJECT_RECORD_VALUES[5], i, lines))
+                in.damage(number);
+        }
         if (!in.ok())
             break;
         Record_Lower_Frequency.push_back(lo);
@@ -541,7 +551,7 @@ void CRvlSave::read(const char *path, char *message, int polaritySource, float p
     // Values that no dialog would have accepted stop the file here, before
     // any command works with them.
     ProjectValueRefusal refusal;
-    if (!Check_Project_Values(*this, refusal)) {
+    if (!Check_Project_Values(*this, refusal, lines.written)) {
         std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Project file '%s' line %d: %s\n", path,
                       lines.of(refusal), refusal.Text.c_str());
         std::fprintf(stderr, "\tError (Rvlcss):  %s", message);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-// Appends every line of the open file f to lines, without its line end; a
-// last line without a line end counts too.  false on a read error.
+// Appends every line of the open file f to lines, without its line end
+// ("\n", or "\r\n" as a file from another system ends its lines; a lone
+// "\r" is text); a last line without a line end counts too.  false on a
+// read error.
 bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines);
 
 // Replaces lines by the lines of the file at path.  false when the file

@@ -47,12 +47,15 @@ struct DescriptionEntry {
     float Maximum_Period = 0.0f;
 };
 
-// Scans an entry; false when it still holds a placeholder ("??") or does
-// not give its four values.
+// Scans an entry; false when it still holds a placeholder ("??"), does not
+// give its four values or gives a number too large for its type (the point
+// count for an int).
 bool Scan_Description_Entry(const char *entry, DescriptionEntry &out);
 
 // Entry i of the description list scanned; false with "Error: Spectral
-// range of record '%s' is not defined" (the entry's first word).
+// range of record '%s' is not defined" (the entry's first word), or with
+// "Error: Spectral range of record '%s': %s is out of range" quoting a
+// number too large for its type as written.
 bool Scan_Description_Entry(const StringList &description, int i, DescriptionEntry &out, char *message);
 
 // Every entry of the description list scanned, in list order; 0, or 7 with

@@ -90,8 +90,10 @@ extern const int NSrctypes;
 
 // Reads the open file to its end into a new response and sets *response.
 // 0: read to the end (a file without a stage gives an empty response).
-// 501: a source or type word not in the tables, or the end of the file
-//      inside a stage body; the response is freed and *response is null.
+// 501: a source or type word not in the tables, a number too large for its
+//      type (an int count, stage or decimation, a double value; logged as
+//      written), or the end of the file inside a stage body; the response
+//      is freed and *response is null.
 // -1: out of memory; the response is freed and *response null when this
 //     happened inside a stage body, else the stages read so far are kept.
 // Messages go to the kit's error log.

@@ -8,6 +8,7 @@
 #include <ravlin/SpectralRange.h>
 
 #include <string>
+#include <vector>
 
 class CRvlSave;
 
@@ -48,11 +49,31 @@ struct ProjectValueRefusal {
     std::string Text;
 };
 
+// What the six values of a line of the per-record block are, in the line's
+// order, as refusals name them.
+extern const char *const PROJECT_RECORD_VALUES[6];
+
+// A value as a project file wrote it, kept where no number of the value's
+// type holds it (a whole number beyond the range of an int or long, a real
+// beyond that of a float): the reader puts the type's largest number of the
+// same sign in its place, which every limit refuses, and the refusal quotes
+// Text instead of that number.
+struct ProjectValueText {
+    // The key word of the value's line; for the per-record block what the
+    // value is (PROJECT_RECORD_VALUES).
+    std::string Key;
+    // The entry of the per-record block (from 0), or -1.
+    int Entry = -1;
+    std::string Text;
+};
+
 // Checks every value of the project against the limits above and those of
 // SpectralRange.h.  Every real value must be finite.  A project whose
 // spectral range is not yet discretized (Nw 0) may hold 0 for the FFT
 // length, the sampling interval, the frequency step and the periods; once
 // Nw is above 0 the FFT length is a power of two, the sampling interval and
 // the frequency step are above 0 and 0 < Common_Minimum_Period <
-// Common_Maximum_Period.  True, or false with the first value refused.
-bool Check_Project_Values(const CRvlSave &project, ProjectValueRefusal &refusal);
+// Common_Maximum_Period.  True, or false with the first value refused; a
+// refused value that written holds is shown as its Text.
+bool Check_Project_Values(const CRvlSave &project, ProjectValueRefusal &refusal,
+                          const std::vector<ProjectValueText> &written = {});
