@@ -165,11 +165,11 @@ std::string openFailureText(const std::string &name, const std::string &reason)
 
 // The reason of an OPEN that failed with iostat rc: the run-time passes the
 // system's errno on, and has codes of its own for a unit number out of
-// range (101), no memory for the name (113) and a 'new' file that exists
-// (128).
+// range (101), a file it cannot stat (108), no memory for the name (113)
+// and a 'new' file that exists (128).
 std::string openReason(integer rc)
 {
-    if (rc == 101 || rc == 113 || rc == 128)
+    if (rc == 101 || rc == 108 || rc == 113 || rc == 128)
         return F_err[rc - 100];
     return std::strerror(static_cast<int>(rc));
 }

@@ -146,8 +146,9 @@ int Spectrum_Run_Status(int ierr, const std::string &record, char *message)
         return 11;
     }
     if (ierr != 0 || fileFailed) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)%s%s",
-                      record.c_str(), ierr, fileFailed ? ": " : "", fileFailure.c_str());
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)%s%s", record.c_str(), ierr,
+                      fileFailed ? ": " : "", fileFailure.c_str());
         return 11;
     }
     return 0;
@@ -320,8 +321,8 @@ int Compute_Spectrum(RavlinProjectState &state, Spectrum_Work &work, const Spect
     SeiRecord &rec = *trace.Rec;
     int ierr = 0;
     const float t0 = state.Spectrum_Relative_Start;
-    Forget_File_Failure();
     const float dt = state.Delta_t_in_records;
+    Forget_File_Failure();
     Numeric_Routines().ravlin(&work.N, work.Trace.data(), work.Work.data(), work.Re.data(), work.Im.data(),
                               work.Omega.data(), &work.Kmax, work.Amp.data(), work.Phase.data(), &trace.Samples,
                               &t0, &dt, &trace.Component, &trace.Wave, &work.Tmin, &work.Tmax, trace.Name, &ierr,
