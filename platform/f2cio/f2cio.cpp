@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(std::is_same<f2cio::integer, ::integer>::value, "integer");
 static_assert(std::is_same<f2cio::real, ::real>::value, "real");
@@ -84,6 +85,8 @@ struct f2c_unit_entry {
     flag useek, ufmt, urw, ublnk, uend, uwrt, uscrtch;
 };
 extern f2c_unit_entry f__units[];
+// The run-time's texts of its own error codes 100 to 131.
+extern char *F_err[];
 static_assert(sizeof(f2c_unit_entry) == 64, "layout of libf2c's unit table (100 units in 6400 bytes)");
 
 void s_copy(char *a, char *b, ftnlen la, ftnlen lb);
@@ -133,8 +136,47 @@ void ensureInit()
 // The number of units of the run-time's unit table.
 constexpr integer kUnitCount = 100;
 
-// The first write failure not yet taken by the caller.
+// The first failure not yet taken by the caller: a write the system
+// refused, or a file that could not be opened for writing.
 std::string gWriteFailure;
+
+void keepFailure(const std::string &text)
+{
+    if (gWriteFailure.empty())
+        gWriteFailure = text;
+}
+
+// A file name as the user finds the file: relative names are taken from
+// the current directory.
+std::string absolutePath(const std::string &name)
+{
+    if (!name.empty() && name[0] == '/')
+        return name;
+    std::vector<char> cwd(4096);
+    if (!::getcwd(cwd.data(), cwd.size()))
+        return name;
+    return std::string(cwd.data()) + "/" + name;
+}
+
+std::string openFailureText(const std::string &name, const std::string &reason)
+{
+    return "cannot open '" + absolutePath(name) + "': " + reason;
+}
+
+// The reason of an OPEN that failed with iostat rc: the run-time passes the
+// system's errno on, and has codes of its own for a unit number out of
+// range (101), a file it cannot stat (108), no memory for the name (113)
+// and a 'new' file that exists (128).
+std::string openReason(integer rc)
+{
+    if (rc == 101 || rc == 108 || rc == 113 || rc == 128)
+        return F_err[rc - 100];
+    return std::strerror(static_cast<int>(rc));
+}
+
+// Per unit: the failure to report when the unit, connected for writing to
+// a file the run-time could only open for reading, is written to.
+std::string gReadOnlyFailure[kUnitCount];
 
 // Checks the stream of an external unit after writing (with flush: its
 // buffer is written out first).  On failure the file and the system's
@@ -148,11 +190,11 @@ bool unitWritesOk(integer unit, bool flush)
     if (flush && !std::ferror(f))
         errno = 0;
     const bool ok = !(flush && std::fflush(f) != 0) && !std::ferror(f);
-    if (!ok && gWriteFailure.empty()) {
+    if (!ok) {
         const int e = errno != 0 ? errno : EIO;
         const char *name = f__units[unit].ufnm;
-        gWriteFailure = std::string("cannot write ") + (name ? name : ("unit " + std::to_string(unit)).c_str()) +
-                        ": " + std::strerror(e);
+        keepFailure(std::string("cannot write ") + (name ? name : ("unit " + std::to_string(unit)).c_str()) + ": " +
+                    std::strerror(e));
     }
     return ok;
 }
@@ -209,15 +251,23 @@ integer open(const OpenSpec &spec)
         return kStatementActive;
     std::string name = spec.file;
     const bool scratch = spec.status == Status::Scratch;
+    // A file opened with any status but old may be written: when it cannot
+    // be, the file and the reason are kept for takeWriteFailure.
+    const bool forWriting = !scratch && spec.status != Status::Old;
+    const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+    const auto refuse = [&](integer rc, const std::string &reason) {
+        if (forWriting)
+            keepFailure(openFailureText(trimmed, reason));
+        return rc;
+    };
     if (!scratch) {
         if (integer rc = checkName(name))
-            return rc;
+            return refuse(rc, rc == kNameTooLong ? std::strerror(ENAMETOOLONG) : "not a file name");
         // libf2c connects a directory without complaint; every transfer
         // then fails and its stream is never released.
         struct stat st;
-        const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
         if (::stat(trimmed.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            return kBadFileName;
+            return refuse(kBadFileName, std::strerror(EISDIR));
     }
     const bool direct = spec.access == Access::Direct;
     if (direct && spec.recl <= 0)
@@ -232,7 +282,21 @@ integer open(const OpenSpec &spec)
     o.ofm = const_cast<char *>(spec.form == Form::Formatted ? "formatted" : "unformatted");
     o.orl = direct ? spec.recl : 0;
     o.oblnk = nullptr;
-    return f_open(&o);
+    const bool tableUnit = spec.unit >= 0 && spec.unit < kUnitCount;
+    if (tableUnit)
+        gReadOnlyFailure[spec.unit].clear();
+    const integer rc = f_open(&o);
+    if (rc != 0)
+        return refuse(rc, openReason(rc));
+    // The run-time connects an existing file it may not write for reading
+    // only (its unit then reads 1 in urw), with status replace too; the
+    // first write fails.
+    if (tableUnit && forWriting && f__units[spec.unit].urw == 1) {
+        errno = 0;
+        const int why = ::access(trimmed.c_str(), W_OK) != 0 && errno != 0 ? errno : EACCES;
+        gReadOnlyFailure[spec.unit] = openFailureText(trimmed, std::strerror(why));
+    }
+    return 0;
 }
 
 integer open(integer unit, const std::string &file, Status status, Form form)
@@ -258,6 +322,8 @@ integer close(integer unit, bool deleteFile)
     c.cunit = unit;
     c.csta = const_cast<char *>(deleteFile ? "delete" : "keep");
     const integer rc = f_clos(&c);
+    if (unit >= 0 && unit < kUnitCount)
+        gReadOnlyFailure[unit].clear();
     return rc == 0 && !written ? kWriteFailed : rc;
 }
 
@@ -406,6 +472,11 @@ Statement::Statement(Kind kind, integer unit, const char *fmt, integer rec, char
     case Kind::WriteInternal: iostat_ = s_wsfi(&gIcilist); break;
     case Kind::ReadInternal: iostat_ = s_rsfi(&gIcilist); break;
     }
+    const bool externalWrite = kind == Kind::WriteFormatted || kind == Kind::WriteList ||
+                               kind == Kind::WriteUnformatted || kind == Kind::WriteDirectFormatted ||
+                               kind == Kind::WriteDirectUnformatted;
+    if (iostat_ != 0 && externalWrite && unit >= 0 && unit < kUnitCount && !gReadOnlyFailure[unit].empty())
+        keepFailure(gReadOnlyFailure[unit]);
 }
 
 Statement::~Statement() { finish(); }

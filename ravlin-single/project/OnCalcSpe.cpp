@@ -157,5 +157,6 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     // protocol closed.
     return Finish_Spectra_Preparation(
         state, kelvo, protocol.release(), protocolPath,
-        [&](char *text) { return Prepare_Torvix(state, lines, count, text); }, message);
+        [&](char *text, std::string &failure) { return Prepare_Torvix(state, lines, count, text, &failure); },
+        message);
 }

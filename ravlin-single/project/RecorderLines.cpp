@@ -9,6 +9,7 @@
 #include <ravlin/WriteChecks.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -190,8 +191,11 @@ void Write_Single_Recorders(std::FILE *f, const std::vector<std::string> &lines,
     WriteBandBlock(f, lines, n, layout.FirstBlock);
 }
 
-int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message)
+int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message,
+                   std::string *fileFailure)
 {
+    if (fileFailure)
+        fileFailure->clear();
     const std::string path = input.Directory.empty() ? std::string("torvix.inp") : input.Directory + "/torvix.inp";
     const int n = (count - 96) / 5;
     const SingleLayout layout(n);
@@ -218,7 +222,11 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
 
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        const std::string failure = Open_Failure(path, errno);
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s: %s", path.c_str(),
+                      failure.c_str());
+        if (fileFailure)
+            *fileFailure = failure;
         return 5;
     }
     WriteTorvixHead(f, input, lines, grid, band, sourceFile, plan);
@@ -227,12 +235,15 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     std::string error;
     if (!Close_Written(f, path, error)) {
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %s", error.c_str());
+        if (fileFailure)
+            *fileFailure = error;
         return 5;
     }
     return 0;
 }
 
-int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message)
+int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message,
+                   std::string *fileFailure)
 {
-    return Prepare_Torvix(CalcFileInputFrom(state), lines, count, message);
+    return Prepare_Torvix(CalcFileInputFrom(state), lines, count, message, fileFailure);
 }

@@ -47,3 +47,14 @@ int Write_All(int fd, const std::string &text)
     }
     return 0;
 }
+
+std::string Open_Failure(const std::string &path, int error)
+{
+    std::string whole = path;
+    if (path.empty() || path[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            whole = std::string(cwd) + "/" + path;
+    }
+    return "cannot open '" + whole + "': " + std::strerror(error != 0 ? error : EIO);
+}

@@ -180,7 +180,8 @@ TEST_F(CalcFilesTest, QjwqGoldenForEachPair)
                   readFile(ravtest::dataPath(p == 0 ? "calc/qjwq_kiev.inp" : "calc/qjwq_obn.inp")));
     }
     EXPECT_EQ(Write_Qjwq("no/such/dir/qjwq.inp", lines, 0, message), 22);
-    EXPECT_STREQ(message, "Fatal Error: RveCalcw: Cannot open file (r:22) no/such/dir/qjwq.inp");
+    EXPECT_EQ(std::string(message), "Fatal Error: RveCalcw: Cannot open file (r:22) no/such/dir/qjwq.inp: cannot open '" +
+                                        ravtest::currentDir() + "/no/such/dir/qjwq.inp': No such file or directory");
 }
 
 TEST_F(CalcFilesTest, QjwqFixedColumnsAsTheAttenuationProgramReadsThem)
@@ -325,17 +326,23 @@ TEST_F(CalcFilesTest, MissingModelsAndUnwritableFile)
         in.Source_Model = c.source;
         in.Model_Station = c.list;
         ravtest::StderrCapture err;
-        EXPECT_EQ(Prepare_Torvix(in, lines, {"ARU KIEV:1", "ARU OBN:2"}, message), 5);
+        std::string fileFailure = "not cleared";
+        EXPECT_EQ(Prepare_Torvix(in, lines, {"ARU KIEV:1", "ARU OBN:2"}, message, &fileFailure), 5);
         EXPECT_NE(err.stop().find(std::string(c.text) + "\n"), std::string::npos);
         EXPECT_STREQ(message, c.text);
+        EXPECT_EQ(fileFailure, "");
         EXPECT_FALSE(ravtest::fileExists("torvix.inp"));
     }
     CalcFileInput in = projectValues(set);
     in.Directory = "no/such/dir";
     ravtest::StderrCapture err;
-    EXPECT_EQ(Prepare_Torvix(in, lines, {"ARU KIEV:1", "ARU OBN:2"}, message), 5);
+    std::string fileFailure;
+    EXPECT_EQ(Prepare_Torvix(in, lines, {"ARU KIEV:1", "ARU OBN:2"}, message, &fileFailure), 5);
     err.stop();
-    EXPECT_STREQ(message, "Fatal Error:(Prepare_Torvix) Cannot open file  no/such/dir/torvix.inp");
+    const std::string failure =
+        "cannot open '" + ravtest::currentDir() + "/no/such/dir/torvix.inp': No such file or directory";
+    EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  no/such/dir/torvix.inp: " + failure);
+    EXPECT_EQ(fileFailure, failure);
 }
 
 TEST_F(CalcFilesTest, StructureBlockAndItsPhaseVelocity)

@@ -134,9 +134,11 @@ TEST(Att1Cut, RewritesHeadAndKeptLinesWhole)
     struct Case {
         const char *content; // null: no file
         int code;
-        const char *text;
+        std::string text;
     };
-    for (const Case &c : {Case{nullptr, 12, "Fatal Error: RveCalw: Cannot open file. \nx01att1"},
+    for (const Case &c : {Case{nullptr, 12,
+                               "Fatal Error: RveCalw: Cannot open file. \nx01att1: cannot open '" + dir.path() +
+                                   "/x01att1': No such file or directory"},
                           Case{"", 14, "Fatal Error: RveCalw: Unexpected end of file found 'x01att1' at : 1 rec"},
                           Case{"h\n1\n2\n3\n4\n5\n", 15,
                                "Fatal Error: RveCalw: Unexpected end of file found 'x01att1' at: 7 rec"}}) {
@@ -144,7 +146,7 @@ TEST(Att1Cut, RewritesHeadAndKeptLinesWhole)
         if (c.content)
             writeFile("x01att1", c.content);
         EXPECT_EQ(Cut_Att1_File("x01att1", 8, 2, message), c.code);
-        EXPECT_STREQ(message, c.text);
+        EXPECT_EQ(std::string(message), c.text);
     }
 }
 
@@ -173,16 +175,18 @@ TEST(Mod1Rescale, HeadOfATenthOfTheLargestValueOverTheFirstNLines)
     struct Case {
         const char *content; // null: no file
         int code;
-        const char *text;
+        std::string text;
     };
-    for (const Case &c : {Case{nullptr, 22, "Fatal Error: Cannot open file \n'x01mod1'"},
+    for (const Case &c : {Case{nullptr, 22,
+                               "Fatal Error: Cannot open file \n'x01mod1': cannot open '" + dir.path() +
+                                   "/x01mod1': No such file or directory"},
                           Case{"", 23, "Fatal Error: Unexpected end of file found\n x01mod1 at: 1 rec"},
                           Case{"h\n 1. 2. 3. 4. 5.\n", 24, "Fatal Error: Unexpected end of file found\n x01mod1 at 3 rec"}}) {
         std::remove("x01mod1");
         if (c.content)
             writeFile("x01mod1", c.content);
         EXPECT_EQ(Rescale_Mod1_File("x01mod1", 3, message), c.code);
-        EXPECT_STREQ(message, c.text);
+        EXPECT_EQ(std::string(message), c.text);
     }
 }
 
@@ -344,7 +348,8 @@ TEST_F(PhaseVelocityTest, ModFileGoneBeforeTheSecondReadStopsWith32)
     const int rc = correct({"r01 KIEV:1", "r02 KIEV:2", "r03 KIEV:3"}, 0.0f);
     Phase_Velocity_Between_Reads = nullptr;
     EXPECT_EQ(rc, 32);
-    EXPECT_STREQ(message, "Fatal Error: Cannot open file \n'r02mod1'");
+    EXPECT_EQ(std::string(message),
+              "Fatal Error: Cannot open file \n'r02mod1': cannot open '" + dir.path() + "/r02mod1': No such file or directory");
     EXPECT_NE(readFile("r01mod1"), r01Before);
     EXPECT_EQ(columns("r01mod1").size(), 8u);
     EXPECT_FALSE(fileExists("r02mod1"));
@@ -355,7 +360,8 @@ TEST_F(PhaseVelocityTest, ModFileThatCannotBeRecreated)
     std::remove("r01mod1");
     ravtest::makeDirs("r01mod1/inside");
     EXPECT_EQ(correct({"r01 KIEV:1"}, 0.0f), 33);
-    EXPECT_STREQ(message, "Fatal Error: Cannot open file \n'r01mod1'");
+    EXPECT_EQ(std::string(message),
+              "Fatal Error: Cannot open file \n'r01mod1': cannot open '" + dir.path() + "/r01mod1': Is a directory");
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace f2cio;
@@ -600,6 +603,80 @@ TEST(F2cioFiles, FullDiskIsReportedAtTheWriteOrClose)
     f2cio::close(11);
     ASSERT_TRUE(f2cio::takeWriteFailure(text));
     EXPECT_EQ(text, "cannot write r01att1: No space left on device");
+}
+
+// A file that cannot be opened for writing: the OPEN's iostat, and the
+// failure kept for the caller names the file by its whole path and gives
+// the system's reason.  An existing file the run-time could only connect
+// for reading (status unknown or replace) fails at its first write, with
+// the reason of the open.  Opening for reading keeps nothing.  Run as the ordinary user nobody, for whom
+// file permissions hold.
+TEST(F2cioFiles, RefusedOpenForWritingNamesThePathAndTheReason)
+{
+    TempDir dir;
+    const std::string d = dir.path();
+    struct Case {
+        const char *what;
+        std::function<void()> prepare;
+        std::string file;
+        Status status;
+        bool write;             // a WRITE after a successful open
+        integer openRc;         // iostat of the OPEN
+        std::string failure;    // what takeWriteFailure gives afterwards
+    };
+    const Case cases[] = {
+        {"replace in a directory without write permission",
+         [] {
+             ravtest::makeDirs("locked");
+             chmod("locked", 0555);
+         },
+         "locked/r01att1", Status::Replace, false, EACCES, "cannot open '" + d + "/locked/r01att1': Permission denied"},
+        {"unknown, a new file there", [] {}, "locked/list.err", Status::Unknown, false, EACCES,
+         "cannot open '" + d + "/locked/list.err': Permission denied"},
+        {"an absolute name", [] {}, d + "/locked/map_gmt.inp", Status::Replace, false, EACCES,
+         "cannot open '" + d + "/locked/map_gmt.inp': Permission denied"},
+        {"replace over a read-only file, then written",
+         [] {
+             writeFile("r01mod1", "old\n");
+             chmod("r01mod1", 0444);
+         },
+         "r01mod1", Status::Replace, true, 0, "cannot open '" + d + "/r01mod1': Permission denied"},
+        {"new over an existing file", [] { writeFile("torvix.inp", "old\n"); }, "torvix.inp", Status::New, false, 128,
+         "cannot open '" + d + "/torvix.inp': 'new' file exists"},
+        {"replace over a directory", [] { ravtest::makeDirs("r03mod1"); }, "r03mod1", Status::Replace, false,
+         kBadFileName, "cannot open '" + d + "/r03mod1': Is a directory"},
+        {"unknown on a read-only file, then written", [] { writeFile("epsamang", "old\n"); chmod("epsamang", 0444); },
+         "epsamang", Status::Unknown, true, 0, "cannot open '" + d + "/epsamang': Permission denied"},
+        {"unknown on a read-only file, only read", [] { writeFile("epsamdpt", "1 2\n"); chmod("epsamdpt", 0444); },
+         "epsamdpt", Status::Unknown, false, 0, ""},
+        {"old on a missing file (a read)", [] {}, "missing.inp", Status::Old, false, ENOENT, ""},
+    };
+    const std::string got = ravtest::runAsNobody(d, [&] {
+        std::string out;
+        for (const Case &c : cases) {
+            c.prepare();
+            const integer rc = f2cio::open(11, c.file, c.status);
+            integer writeRc = 0;
+            if (rc == 0 && c.write)
+                writeRc = (WriteList(11) << 1.0f << 2.0f).finish();
+            f2cio::close(11);
+            std::string failure;
+            f2cio::takeWriteFailure(failure);
+            out += std::string(c.what) + "|" + std::to_string(rc) + "|" + (writeRc != 0 ? "refused" : "") + "|" +
+                   failure + "\n";
+        }
+        return out;
+    });
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = got.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(got.substr(at, end - at));
+    ASSERT_EQ(lines.size(), std::size(cases)) << got;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(lines[i], std::string(c.what) + "|" + std::to_string(c.openRc) + "|" + (c.write ? "refused" : "") +
+                                "|" + c.failure);
+    }
+    chmod((d + "/locked").c_str(), 0755);
 }
 
 TEST(F2cioFiles, DirectoryIsNotAFile)

@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 
+#include "DriverTestHooks.h"
+
 #include <ravlin/Drivers.h>
 #include <ravlin/NumericRoutines.h>
 
@@ -12,11 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,7 +240,243 @@ TEST_F(RoadInputs, FullDiskIsReportedWhereTheWriteFails)
     ASSERT_EQ(symlink("/dev/full", (kelvo + "/r02att1").c_str()), 0);
     const inputs::RoadRun full = inputs::runRoad(dir);
     EXPECT_EQ(full.code, 11);
-    EXPECT_EQ(full.message, "Fatal Error: Ravlin Fortran: cannot write r02att1: No space left on device");
+    EXPECT_EQ(full.message, "Fatal Error: Ravlin Fortran: Spectrum of ST02:1:LHZ not written (error 3): cannot write "
+                            "r02att1: No space left on device");
+}
+
+namespace {
+
+// Stand-ins around the program's spectrum and attenuation routines: the
+// real routine runs, and a case changes the files around it.
+NumericRoutines realRoutines;
+std::function<void(const std::string &)> afterSpectrum;   // with the spectrum file's name
+std::function<void()> beforeAttenuation, afterAttenuation;
+
+void spectrumAndThen(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
+                     float *amp, float *phase, const int *nsamp, const float *t0, const float *dt, const int *comp,
+                     const char *wave, const float *Tmin, const float *Tmax, const char *name, int *ierr,
+                     const float *AMP, const float *dist, const float *az, const int *nzeros, const int *npoles,
+                     const float *A0, const std::complex<float> *zeros, const std::complex<float> *poles,
+                     const int *orbit, int wave_len, int name_len)
+{
+    realRoutines.ravlin(N, x, y, re, im, omega, kmax, amp, phase, nsamp, t0, dt, comp, wave, Tmin, Tmax, name, ierr,
+                        AMP, dist, az, nzeros, npoles, A0, zeros, poles, orbit, wave_len, name_len);
+    if (afterSpectrum)
+        afterSpectrum(f2cio::fromFixed(name, name_len));
+}
+
+void attenuationAndThen(int *status, int *orbit)
+{
+    if (beforeAttenuation)
+        beforeAttenuation();
+    realRoutines.qmain(status, orbit);
+    if (afterAttenuation)
+        afterAttenuation();
+}
+
+// Everything below dir writable again.
+void unlock(const std::string &dir)
+{
+    chmod(dir.c_str(), 0755);
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        if (e.is_symlink())
+            continue;
+        chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    }
+}
+
+void lock(const std::string &path, mode_t mode)
+{
+    if (chmod(path.c_str(), mode) != 0)
+        throw std::runtime_error("chmod " + path + ": " + std::strerror(errno));
+}
+
+std::string replaceAll(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// A computation file that cannot be opened for writing - by the spectra,
+// attenuation and inversion steps, their inputs and the results - stops
+// the step with its own code and text, to which the message adds the file's
+// whole path and the system's reason.  Run as the ordinary user nobody, for
+// whom permissions hold.  A run stopped that way leaves Results off and the
+// earlier results as they were.
+TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
+{
+    const std::string dir = copy("unwritable");
+    ASSERT_EQ(chmod(dir_->path().c_str(), 0711), 0);
+    const std::string kelvo = dir + "/quake.RVL/KEL_VO";
+    struct Case {
+        const char *what;
+        std::function<void(road::HeadlessState &)> damage;
+        enum Step { Compute, SpectraThenInversion, Results } step;
+        int code;
+        std::string message;      // @KELVO@ stands for the KEL_VO directory
+        bool resultsKept = false; // the earlier result files stay as they were
+    };
+    const auto inKelvo = [&](const char *name, mode_t mode) {
+        return [=](road::HeadlessState &) { lock(kelvo + "/" + name, mode); };
+    };
+    const Case cases[] = {
+        {"spectrum, in a KEL_VO without write permission", [&](road::HeadlessState &) { lock(kelvo, 0555); },
+         Case::Compute, 11,
+         "Fatal Error: Ravlin Fortran: Spectrum of ST01:1:LHT not written (error 3): cannot open "
+         "'@KELVO@/l01att1': Permission denied",
+         true},
+        {"spectrum cut to the record's range, not readable",
+         [&](road::HeadlessState &) { afterSpectrum = [](const std::string &name) { lock(name, 0200); }; },
+         Case::Compute, 12,
+         "Fatal Error: RveCalw: Cannot open file. \nl01att1: cannot open '@KELVO@/l01att1': Permission denied"},
+        {"spectrum cut to the record's range, not writable",
+         [&](road::HeadlessState &) { afterSpectrum = [](const std::string &name) { lock(name, 0444); }; },
+         Case::Compute, 10,
+         "Modul:> OnCalcSpe()\nCannot open file \n'l01att1': cannot open '@KELVO@/l01att1': Permission denied"},
+        {"run protocol", inKelvo("protocol.txt", 0444), Case::Compute, 1,
+         "OnCalcSpe()\nCannot open file \n'@KELVO@/protocol.txt': cannot open '@KELVO@/protocol.txt': Permission "
+         "denied"},
+        {"attenuation input", inKelvo("qjwq.inp", 0444), Case::Compute, 22,
+         "Fatal Error: RveCalcw: Cannot open file (r:22) @KELVO@/qjwq.inp: cannot open '@KELVO@/qjwq.inp': "
+         "Permission denied"},
+        {"attenuation listing", inKelvo("list.err", 0), Case::Compute, 10,
+         "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': cannot open '@KELVO@/list.err': "
+         "Permission denied\n"},
+        {"attenuated spectrum",
+         [&](road::HeadlessState &) {
+             beforeAttenuation = [] {
+                 ravtest::writeFile("r01mod1", "");
+                 lock("r01mod1", 0444);
+             };
+         },
+         Case::Compute, 26, "Fatal Error: Attenuation Program: cannot open '@KELVO@/r01mod1': Permission denied"},
+        {"attenuated spectrum rescaled, not readable",
+         [&](road::HeadlessState &) { afterAttenuation = [] { lock("r01mod1", 0200); }; }, Case::Compute, 22,
+         "Fatal Error: Cannot open file \n'r01mod1': cannot open '@KELVO@/r01mod1': Permission denied"},
+        {"attenuated spectrum rescaled, not writable",
+         [&](road::HeadlessState &) { afterAttenuation = [] { lock("r01mod1", 0444); }; }, Case::Compute, 26,
+         "Fatal Error: Cannot open file \n'r01mod1': cannot open '@KELVO@/r01mod1': Permission denied"},
+        {"phase-velocity correction of an attenuated spectrum",
+         [&](road::HeadlessState &state) {
+             state.Enable_Phase_Velocity_Model_correction = 1;
+             Phase_Velocity_Between_Reads = [](const char *name) {
+                 lock(name, 0444);
+                 lock(".", 0555);
+             };
+         },
+         Case::Compute, 33,
+         "Fatal Error: Cannot open file \n'l01mod1': cannot open '@KELVO@/l01mod1': Permission denied"},
+        {"inversion input", inKelvo("torvix.inp", 0444), Case::Compute, 11,
+         "Error: Prepare_Torvix Modul Stop!.See console.: cannot open '@KELVO@/torvix.inp': Permission denied"},
+        {"inversion result table", inKelvo("epsamang", 0444), Case::Compute, 104,
+         "Info : Kelvo Program: \nFatal Error:\nCannot write file epsamang: cannot open '@KELVO@/epsamang': "
+         "Permission denied\n"},
+        {"inversion map input", inKelvo("map_gmt.inp", 0444), Case::Compute, 104,
+         "Info : Kelvo Program: \nFatal Error:\nCannot write file map_gmt.inp: cannot open '@KELVO@/map_gmt.inp': "
+         "Permission denied\n"},
+        {"inversion listing", inKelvo("list.err", 0), Case::SpectraThenInversion, 4,
+         "Info : Kelvo Program: \nFatal Error:\nError: list.err cannot be opened: cannot open '@KELVO@/list.err': "
+         "Permission denied\n"},
+        {"mechanism file of the results", inKelvo("equimech", 0444), Case::Results, 1,
+         "Info : gmtgraph Program:\ncannot open '@KELVO@/equimech': Permission denied\n"},
+        {"observed spectrum of the results", inKelvo("l01_obs", 0444), Case::Results, 3,
+         "Info : obscal Program:\ncannot open '@KELVO@/l01_obs': Permission denied\n"},
+    };
+
+    const std::string got = ravtest::runAsNobody(dir, [&] {
+        std::ostringstream out;
+        Install_Numeric_Routines();
+        realRoutines = Numeric_Routines();
+        road::HeadlessState state;
+        const inputs::RoadRun first = inputs::runRoad(state, inputs::projectSettings(dir, 20.0f, 10.0f, 3));
+        if (first.code != 0)
+            return "first run: " + std::to_string(first.code) + " " + first.message;
+        const char *const results[] = {"epsamang", "epsamdpt", "equimech", "l01_obs", "l01_cal"};
+        std::map<std::string, std::string> before;
+        for (const char *name : results)
+            before[name] = ravtest::readFile(kelvo + "/" + name);
+        for (const Case &c : cases) {
+            afterSpectrum = nullptr;
+            beforeAttenuation = afterAttenuation = nullptr;
+            Phase_Velocity_Between_Reads = nullptr;
+            Numeric_Routines() = realRoutines;
+            Numeric_Routines().ravlin = spectrumAndThen;
+            Numeric_Routines().qmain = attenuationAndThen;
+            state.Enable_Phase_Velocity_Model_correction = 0;
+            state.Enable_Kelvo = 1;
+            int rc = 0;
+            std::string message;
+            ravtest::StderrCapture quiet;
+            switch (c.step) {
+            case Case::Compute:
+                c.damage(state);
+                rc = road::Compute(state, message);
+                break;
+            case Case::SpectraThenInversion: {
+                char text[DRIVER_MESSAGE_SIZE] = "";
+                rc = OnCalcSpe(state, text);
+                message = text;
+                if (rc == 0) {
+                    c.damage(state);
+                    const size_t notices = state.notices.size();
+                    rc = KelvoCalc(state);
+                    message = state.notices.size() > notices ? state.notices.back() : "";
+                }
+                break;
+            }
+            case Case::Results: {
+                // Results of the last run first: the runs above removed
+                // its spectra files.
+                road::BestSolution best;
+                std::vector<std::string> commands;
+                rc = road::Results(state, 1, best, commands, message);
+                if (rc == 0) {
+                    c.damage(state);
+                    rc = road::Results(state, 1, best, commands, message);
+                }
+                break;
+            }
+            }
+            quiet.stop();
+            // Results stays off after a failed Compute; the earlier results
+            // stay in a KEL_VO that cannot be written.
+            bool kept = true;
+            if (c.step == Case::Compute)
+                kept = state.Enable_Kelvo == 0;
+            if (c.resultsKept)
+                for (const char *name : results)
+                    kept = kept && ravtest::readFile(kelvo + "/" + name) == before[name];
+            if (chdir(dir.c_str()) != 0)
+                return std::string("cannot return to ") + dir;
+            unlock(kelvo);
+            out << c.what << '\x1f' << rc << '\x1f' << message << '\x1f' << (kept ? "kept" : "not kept") << '\x1e';
+        }
+        return out.str();
+    });
+
+    std::vector<std::string> records;
+    for (size_t at = 0, end; (end = got.find('\x1e', at)) != std::string::npos; at = end + 1)
+        records.push_back(got.substr(at, end - at));
+    ASSERT_EQ(records.size(), std::size(cases)) << got;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> fields;
+        for (size_t at = 0, end;; at = end + 1) {
+            end = records[i].find('\x1f', at);
+            fields.push_back(records[i].substr(at, end == std::string::npos ? std::string::npos : end - at));
+            if (end == std::string::npos)
+                break;
+        }
+        ASSERT_EQ(fields.size(), 4u) << records[i];
+        EXPECT_EQ(fields[0], c.what);
+        EXPECT_EQ(fields[1], std::to_string(c.code));
+        EXPECT_EQ(fields[2], replaceAll(c.message, "@KELVO@", kelvo));
+        EXPECT_EQ(fields[3], "kept");
+    }
 }
 
 // The same samples stored as s4, i4 or f4 give the source found from t4.

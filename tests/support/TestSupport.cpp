@@ -13,7 +13,9 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -79,6 +81,73 @@ FileSizeLimit::~FileSizeLimit()
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     std::signal(SIGXFSZ, oldHandler_ ? oldHandler_ : SIG_DFL);
+}
+
+std::string runAsNobody(const std::string &dir, const std::function<std::string()> &body)
+{
+    const uid_t nobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        std::error_code ec;
+        if (lchown(dir.c_str(), nobody, nobody) != 0)
+            return "child: cannot give " + dir + " to nobody: " + std::strerror(errno);
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            (void)!lchown(it->path().c_str(), nobody, nobody);
+    }
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::string("child: no pipe: ") + std::strerror(errno);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::string("child: cannot fork: ") + std::strerror(errno);
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        std::string text;
+        if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            text = std::string("child: cannot become nobody: ") + std::strerror(errno);
+        else if (chdir(dir.c_str()) != 0)
+            text = "child: cannot enter " + dir + ": " + std::strerror(errno);
+        else
+            text = body();
+        const char *p = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        close(fds[1]);
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child: ended abnormally (wait status " + std::to_string(status) + ")";
+    return text;
 }
 
 StderrCapture::StderrCapture()

@@ -1,6 +1,7 @@
 // Small helpers shared by the test programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,17 @@ private:
     void (*oldHandler_)(int) = nullptr;
     bool ok_ = false;
 };
+
+// Runs body in a forked child as the ordinary user nobody (uid and gid
+// 65534, no supplementary groups) with dir as its current directory, so
+// that file permissions hold for it also while the tests run as root; dir
+// and everything below it are given to that user first, and the
+// directories above it must let others pass (a TempDir is made 0700: one
+// that holds dir needs mode 0711).  (Run by another user the child keeps
+// that user.)  Returns the text body returned, passed
+// back through a pipe; a child that could not become nobody or did not end
+// normally gives "child: " and the reason instead.
+std::string runAsNobody(const std::string &dir, const std::function<std::string()> &body);
 
 std::string readFile(const std::string &path);
 std::vector<std::string> readLines(const std::string &path);

@@ -2,6 +2,7 @@
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/WriteChecks.h>
 
+#include <cerrno>
 #include <cstdio>
 
 void WriteRecorderHead(std::FILE *f, const std::vector<std::string> &lines, int countLine)
@@ -79,7 +80,8 @@ int WriteAttInput(const char *path, const std::vector<std::string> &lines, int c
     const std::string other = own.substr(0, 16) + "    0    0    0    0    1";
     std::FILE *f = std::fopen(path, "w");
     if (!f) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s", path);
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s: %s", path,
+                      Open_Failure(path, errno).c_str());
         return 22;
     }
     for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -34,8 +35,10 @@ std::string pairModel(const std::string &pair)
 } // namespace
 
 int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines,
-                   const std::vector<std::string> &pairs, char *message)
+                   const std::vector<std::string> &pairs, char *message, std::string *fileFailure)
 {
+    if (fileFailure)
+        fileFailure->clear();
     std::fprintf(stderr, "RavlinCmdWindow::Prepare_Torvix\n");
     const std::string path = filePath(input, "torvix.inp");
     const int n = static_cast<int>(pairs.size());
@@ -72,7 +75,11 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
 
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s", path.c_str());
+        const std::string failure = Open_Failure(path, errno);
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s: %s", path.c_str(),
+                      failure.c_str());
+        if (fileFailure)
+            *fileFailure = failure;
         return 5;
     }
     WriteTorvixHead(f, input, lines, grid, band, sourceFile, plan);
@@ -95,13 +102,15 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     std::string error;
     if (!Close_Written(f, path, error)) {
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) %s", error.c_str());
+        if (fileFailure)
+            *fileFailure = error;
         return 5;
     }
     return 0;
 }
 
 int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines,
-                   const std::vector<std::string> &pairs, char *message)
+                   const std::vector<std::string> &pairs, char *message, std::string *fileFailure)
 {
-    return Prepare_Torvix(CalcFileInputFrom(state), lines, pairs, message);
+    return Prepare_Torvix(CalcFileInputFrom(state), lines, pairs, message, fileFailure);
 }

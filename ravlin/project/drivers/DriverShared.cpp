@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,18 +30,34 @@ const float TWO_PI = 6.283185f;
 
 
 // Writes the lines, each followed by a line end; false on any failure,
-// with "cannot write <file>: <reason>" in error when the file was opened.
-bool writeLines(const char *name, const std::vector<std::string> &lines, std::string &error)
+// with the reason in error: "cannot open '<path>': <reason>" and opened
+// false when the file could not be opened, else "cannot write <file>:
+// <reason>".
+bool writeLines(const char *name, const std::vector<std::string> &lines, bool &opened, std::string &error)
 {
     error.clear();
     std::FILE *f = std::fopen(name, "w");
-    if (!f)
+    opened = f != nullptr;
+    if (!f) {
+        error = Open_Failure(name, errno);
         return false;
+    }
     for (const std::string &line : lines) {
         std::fputs(line.c_str(), f);
         std::fputc('\n', f);
     }
     return Close_Written(f, name, error);
+}
+
+// Reads the lines of a file; false with "cannot open '<path>': <reason>"
+// in error when it cannot be read.
+bool readLines(const char *name, std::vector<std::string> &lines, std::string &error)
+{
+    errno = 0;
+    if (ReadTextLines(name, lines))
+        return true;
+    error = Open_Failure(name, errno);
+    return false;
 }
 
 } // namespace
@@ -288,8 +305,10 @@ long Att1_Cut_Count(float tmin, float tmax, long kmax, float tminRecord)
 int Cut_Att1_File(const char *name, long kmax, long cut, char *message)
 {
     std::vector<std::string> lines;
-    if (!ReadTextLines(name, lines)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalw: Cannot open file. \n%s", name);
+    std::string error;
+    if (!readLines(name, lines, error)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: RveCalw: Cannot open file. \n%s: %s", name,
+                      error.c_str());
         return 12;
     }
     if (lines.empty()) {
@@ -307,12 +326,13 @@ int Cut_Att1_File(const char *name, long kmax, long cut, char *message)
     std::vector<std::string> kept;
     kept.push_back(lines[0]);
     kept.insert(kept.end(), lines.begin() + 1 + cut, lines.begin() + 1 + kmax);
-    std::string error;
-    if (!writeLines(name, kept, error)) {
-        if (!error.empty())
+    bool opened = false;
+    if (!writeLines(name, kept, opened, error)) {
+        if (opened)
             std::snprintf(message, DRIVER_MESSAGE_SIZE, "Modul:> OnCalcSpe()\n%s", error.c_str());
         else
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Modul:> OnCalcSpe()\nCannot open file \n'%s' ", name);
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Modul:> OnCalcSpe()\nCannot open file \n'%s': %s", name,
+                          error.c_str());
         return 10;
     }
     return 0;
@@ -321,8 +341,9 @@ int Cut_Att1_File(const char *name, long kmax, long cut, char *message)
 int Rescale_Mod1_File(const char *name, long n, char *message)
 {
     std::vector<std::string> lines;
-    if (!ReadTextLines(name, lines)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", name);
+    std::string error;
+    if (!readLines(name, lines, error)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", name, error.c_str());
         return 22;
     }
     if (lines.empty()) {
@@ -347,12 +368,13 @@ int Rescale_Mod1_File(const char *name, long n, char *message)
     std::snprintf(head, sizeof head, "%16.6e", static_cast<double>(largest / 10.0f));
     std::string &first = lines[0];
     first = std::string(head) + (first.size() > 16 ? first.substr(16) : std::string());
-    std::string error;
-    if (!writeLines(name, lines, error)) {
-        if (!error.empty())
+    bool opened = false;
+    if (!writeLines(name, lines, opened, error)) {
+        if (opened)
             std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: %s", error.c_str());
         else
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", name);
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", name,
+                          error.c_str());
         return 26;
     }
     return 0;

@@ -69,21 +69,25 @@ int KelvoCalc(RavlinProjectState &state)
     std::memset(msg, ' ', sizeof msg);
     int ptAxes = state.PT_axes;
     int polarityVariant = state.Definition_Polary_Variant;
+    Forget_File_Failure();
     routines.kelvo(&err, &station, &wave, &period, msg, &ptAxes, &state.PT_azimuth, &state.PT_deviation,
                    &state.PT_minimum_Tension_Compression, &polarityVariant, &state.Value_Polary_Minimum,
                    f2cio::kMessageLength);
 
-    // A result file the system refused to write fails the run even when
-    // the inversion itself went through.
-    std::string writeFailure;
-    if (f2cio::takeWriteFailure(writeFailure) && err == 0) {
-        err = 4;
-        f2cio::setMessage(msg, writeFailure);
+    // A file the system refused to open or write fails the run even when
+    // the inversion itself went through; the file and the reason follow the
+    // inversion's own message.
+    std::string fileFailure;
+    std::string message = f2cio::messageText(msg, f2cio::kMessageLength);
+    if (f2cio::takeWriteFailure(fileFailure)) {
+        if (err == 0)
+            err = 4;
+        message = message.empty() ? fileFailure : message + ": " + fileFailure;
     }
+    message += "\n";
 
     if (err != 0) {
         std::string text = HEAD;
-        const std::string message = f2cio::messageText(msg, f2cio::kMessageLength) + "\n";
         switch (err) {
         case 1: {
             if (station != 0)

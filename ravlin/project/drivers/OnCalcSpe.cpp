@@ -245,5 +245,6 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     // protocol closed.
     return Finish_Spectra_Preparation(
         state, kelvo, protocol.release(), protocolPath,
-        [&](char *text) { return Prepare_Torvix(state, lines, pairTexts, text); }, message);
+        [&](char *text, std::string &failure) { return Prepare_Torvix(state, lines, pairTexts, text, &failure); },
+        message);
 }

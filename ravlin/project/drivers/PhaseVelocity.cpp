@@ -9,6 +9,7 @@
 
 #include <ravlin/numerics/spectrum.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -115,15 +116,18 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
             continue;
         if (Phase_Velocity_Between_Reads)
             Phase_Velocity_Between_Reads(modName.c_str());
+        errno = 0;
         if (!readModFile(modName.c_str(), header, lines)) {
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", modName.c_str());
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", modName.c_str(),
+                          Open_Failure(modName, errno).c_str());
             std::fflush(protocol);
             return 32;
         }
         std::remove(modName.c_str());
         std::FILE *out = std::fopen(modName.c_str(), "w");
         if (!out) {
-            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s'", modName.c_str());
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", modName.c_str(),
+                          Open_Failure(modName, errno).c_str());
             std::fflush(protocol);
             return 33;
         }

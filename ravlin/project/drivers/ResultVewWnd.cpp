@@ -136,15 +136,20 @@ int ResultVewWnd(RavlinProjectState &state, const ResultViewValues &values)
     f2cio::integer ptAxes = state.PT_axes;
     char msg[f2cio::kMessageLength];
     std::memset(msg, ' ', sizeof msg);
+    Forget_File_Failure();
     routines.gmtgraph(&k, &range, &colour, &best, &err, msg, s1, s2, s3, s4, &ptAxes, f2cio::kMessageLength,
                       PLOT_LINE_LENGTH, PLOT_LINE_LENGTH, PLOT_LINE_LENGTH, PLOT_LINE_LENGTH);
-    std::string writeFailure;
-    if (f2cio::takeWriteFailure(writeFailure) && err == 0) {
-        err = 1;
-        f2cio::setMessage(msg, writeFailure);
+    // A file the routine could not open or write: its path and the reason
+    // follow the routine's own message.
+    std::string fileFailure;
+    std::string message = f2cio::messageText(msg, f2cio::kMessageLength);
+    if (f2cio::takeWriteFailure(fileFailure)) {
+        if (err == 0)
+            err = 1;
+        message = message.empty() ? fileFailure : message + ": " + fileFailure;
     }
     if (err != 0) {
-        const std::string text = "Info : gmtgraph Program:\n" + f2cio::messageText(msg, f2cio::kMessageLength) + "\n";
+        const std::string text = "Info : gmtgraph Program:\n" + message + "\n";
         state.Beep();
         state.Show_Notice(text.c_str());
         return 1;
@@ -153,9 +158,10 @@ int ResultVewWnd(RavlinProjectState &state, const ResultViewValues &values)
     float depth = 0.0f, moment = 0.0f, strike = 0.0f, dip = 0.0f, slip = 0.0f, angle = 0.0f;
     if (Get_RvFitParametrs(state, state.Result_Variant, depth, moment, strike, dip, slip, angle) != 0)
         return 2;
+    Forget_File_Failure();
     routines.obscal(&depth, &moment, &strike, &dip, &slip, &angle);
-    if (f2cio::takeWriteFailure(writeFailure)) {
-        const std::string text = "Info : obscal Program:\n" + writeFailure + "\n";
+    if (f2cio::takeWriteFailure(fileFailure)) {
+        const std::string text = "Info : obscal Program:\n" + fileFailure + "\n";
         state.Beep();
         state.Show_Notice(text.c_str());
         return 3;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -42,7 +43,27 @@ bool attenuationNotice(RavlinProjectState &state)
     return true;
 }
 
+// Whether "list.err" can be read; false with "cannot open '<path>':
+// <reason>" in error.
+bool listingReadable(std::string &error)
+{
+    errno = 0;
+    std::FILE *f = std::fopen("list.err", "r");
+    if (!f) {
+        error = Open_Failure("list.err", errno);
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
 } // namespace
+
+void Forget_File_Failure()
+{
+    std::string stale;
+    f2cio::takeWriteFailure(stale);
+}
 
 bool Same_Sampling_Interval(const SeiRecord &rec, float dt, const std::string &record, char *message)
 {
@@ -116,19 +137,18 @@ bool Enter_Spectra_Directory(const std::string &dir, char *message)
 
 int Spectrum_Run_Status(int ierr, const std::string &record, char *message)
 {
-    std::string writeFailure;
-    if (f2cio::takeWriteFailure(writeFailure)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: %s", writeFailure.c_str());
-        return 11;
-    }
+    // The file the routine could not open or write, and why.
+    std::string fileFailure;
+    const bool fileFailed = f2cio::takeWriteFailure(fileFailure);
     if (ierr == 1) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: Amplitude of respons for %s is 0!",
                       record.c_str());
         return 11;
     }
-    if (ierr != 0) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)",
-                      record.c_str(), ierr);
+    if (ierr != 0 || fileFailed) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Fatal Error: Ravlin Fortran: Spectrum of %s not written (error %d)%s%s", record.c_str(), ierr,
+                      fileFailed ? ": " : "", fileFailure.c_str());
         return 11;
     }
     return 0;
@@ -136,9 +156,21 @@ int Spectrum_Run_Status(int ierr, const std::string &record, char *message)
 
 int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message)
 {
-    std::string writeFailure;
-    if (f2cio::takeWriteFailure(writeFailure)) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Attenuation Program: %s", writeFailure.c_str());
+    // A file the program could not open or write, and why.
+    std::string fileFailure;
+    const bool fileFailed = f2cio::takeWriteFailure(fileFailure);
+    std::string listError;
+    if (status != 0 && !listingReadable(listError)) {
+        // The program's own failure to open its listing is the cause to
+        // name, when that is what happened.
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': %s\n",
+                      fileFailed ? fileFailure.c_str() : listError.c_str());
+        state.Show_Notice(message);
+        return 10;
+    }
+    if (fileFailed) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Attenuation Program: %s", fileFailure.c_str());
         return 26;
     }
     if (status == 0)
@@ -146,7 +178,8 @@ int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message)
     // The run goes on; the spectra of this pair are not rescaled.
     if (!attenuationNotice(state)) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                      "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err'\n");
+                      "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': %s\n",
+                      Open_Failure("list.err", errno).c_str());
         state.Show_Notice(message);
         return 10;
     }
@@ -154,15 +187,20 @@ int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message)
 }
 
 int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kelvo, std::FILE *protocol,
-                               const std::string &protocolPath, const std::function<int(char *)> &prepareTorvix,
-                               char *message)
+                               const std::string &protocolPath,
+                               const std::function<int(char *, std::string &)> &prepareTorvix, char *message)
 {
     Remove_Spectra_Files(kelvo, "att1");
     char torvixMessage[DRIVER_MESSAGE_SIZE];
-    if (prepareTorvix(torvixMessage) != 0) {
+    std::string torvixFailure;
+    if (prepareTorvix(torvixMessage, torvixFailure) != 0) {
         std::fclose(protocol);
         std::fprintf(stderr, "%s\n", torvixMessage);
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Prepare_Torvix Modul Stop!.See console.  ");
+        if (torvixFailure.empty())
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Prepare_Torvix Modul Stop!.See console.  ");
+        else
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Prepare_Torvix Modul Stop!.See console.: %s",
+                          torvixFailure.c_str());
         return 11;
     }
 
@@ -205,7 +243,8 @@ int Begin_Spectra_Preparation(RavlinProjectState &state, std::string &kelvo, std
     protocolPath = kelvo + "/protocol.txt";
     protocol = std::fopen(protocolPath.c_str(), "w");
     if (!protocol) {
-        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\nCannot open file \n'%s'", protocolPath.c_str());
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\nCannot open file \n'%s': %s", protocolPath.c_str(),
+                      Open_Failure(protocolPath, errno).c_str());
         return 1;
     }
     List_Mod_Phvel.clear();
@@ -283,6 +322,7 @@ int Compute_Spectrum(RavlinProjectState &state, Spectrum_Work &work, const Spect
     int ierr = 0;
     const float t0 = state.Spectrum_Relative_Start;
     const float dt = state.Delta_t_in_records;
+    Forget_File_Failure();
     Numeric_Routines().ravlin(&work.N, work.Trace.data(), work.Work.data(), work.Re.data(), work.Im.data(),
                               work.Omega.data(), &work.Kmax, work.Amp.data(), work.Phase.data(), &trace.Samples,
                               &t0, &dt, &trace.Component, &trace.Wave, &work.Tmin, &work.Tmax, trace.Name, &ierr,
@@ -301,6 +341,7 @@ int Attenuate_Pair(RavlinProjectState &state, int pair, int orbit,
                    const std::vector<std::pair<char, long>> &spectra, char *message)
 {
     int status = 0;
+    Forget_File_Failure();
     Numeric_Routines().qmain(&status, &orbit);
     const int rc = Attenuation_Run_Status(state, status, message);
     if (rc == -1)

@@ -417,14 +417,16 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
             ravtest::StderrCapture quiet;
             EXPECT_EQ(OnCalcSpe(*win, message), 11);
         }
-        EXPECT_STREQ(message, "Error: Prepare_Torvix Modul Stop!.See console.  ");
+        EXPECT_EQ(std::string(message),
+                  "Error: Prepare_Torvix Modul Stop!.See console.: cannot open '" + kelvo + "/torvix.inp': Is a directory");
         ASSERT_EQ(std::remove(protocolPath.c_str()), 0);
         ASSERT_EQ(mkdir(protocolPath.c_str(), 0755), 0);
         {
             ravtest::StderrCapture quiet;
             EXPECT_EQ(OnCalcSpe(*win, message), 1);
         }
-        EXPECT_EQ(std::string(message), "OnCalcSpe()\nCannot open file \n'" + protocolPath + "'");
+        EXPECT_EQ(std::string(message), "OnCalcSpe()\nCannot open file \n'" + protocolPath + "': cannot open '" +
+                                            protocolPath + "': Is a directory");
     }
     ASSERT_EQ(chdir(here), 0);
 }

@@ -179,7 +179,9 @@ TEST(SingleQjwq, OnePairActiveTheOthersZeroAtItsDistance)
     EXPECT_EQ(Write_Single_Qjwq((dir.file("no/such") + "/qjwq.inp").c_str(), lines, static_cast<int>(lines.size()), 0,
                                 message),
               22);
-    EXPECT_EQ(std::string(message).rfind("Fatal Error: RveCalcw: Cannot open file (r:22) ", 0), 0u) << message;
+    EXPECT_EQ(std::string(message), "Fatal Error: RveCalcw: Cannot open file (r:22) " + dir.file("no/such") +
+                                        "/qjwq.inp: cannot open '" + dir.file("no/such") +
+                                        "/qjwq.inp': No such file or directory");
 }
 
 namespace {
@@ -257,8 +259,11 @@ TEST(SingleTorvix, StationBlockColumnsAndStructureNumbers)
     EXPECT_EQ(all.find("norbit"), std::string::npos);
 
     in.Directory = dir.file("no/such");
-    EXPECT_EQ(Prepare_Torvix(in, lines, static_cast<int>(lines.size()), message), 5);
-    EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  " + dir.file("no/such") + "/torvix.inp");
+    std::string fileFailure;
+    EXPECT_EQ(Prepare_Torvix(in, lines, static_cast<int>(lines.size()), message, &fileFailure), 5);
+    const std::string path = dir.file("no/such") + "/torvix.inp";
+    EXPECT_EQ(fileFailure, "cannot open '" + path + "': No such file or directory");
+    EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  " + path + ": " + fileFailure);
 }
 
 // Like the main program, the single-orbit form names the source model and

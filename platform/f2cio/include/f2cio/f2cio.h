@@ -90,7 +90,12 @@ struct OpenSpec {
 };
 
 // OPEN; returns the iostat (0 success, > 0 error, e.g. status Old on a
-// missing file).
+// missing file).  A file opened with a status other than Old or Scratch
+// that cannot be opened keeps "cannot open '<path>': <reason>" (the path
+// taken from the current directory, the system's reason) until taken by
+// takeWriteFailure; so does an existing file the run-time could connect for
+// reading only (it does so without an error, with status Unknown or
+// Replace), when the unit is first written to.
 integer open(const OpenSpec &spec);
 integer open(integer unit, const std::string &file, Status status = Status::Unknown,
              Form form = Form::Formatted);
@@ -103,7 +108,8 @@ void flush();
 // Writes are checked after every WRITE statement on a file and at close
 // (where the stream's buffer is written out): a refused write makes the
 // statement or close give kWriteFailed and keeps "cannot write <file>:
-// <reason>" until taken.  True and the text when a failure is pending.
+// <reason>" until taken.  True and the text when a failure (of a write or
+// of an OPEN for writing, the first one) is pending.
 bool takeWriteFailure(std::string &text);
 
 struct InquireResult {

@@ -79,7 +79,8 @@ int Build_Single_Lines(long kmax, float tmin, float tmax, const std::vector<Sing
                        std::vector<std::string> &lines, char *message);
 
 // Writes the attenuation input at path for pair cB (from 0).  0, or 22 with
-// "Fatal Error: RveCalcw: Cannot open file (r:22) %s".
+// "Fatal Error: RveCalcw: Cannot open file (r:22) %s: cannot open '%s':
+// <reason>" (or a failed write, WriteAttInput).
 int Write_Single_Qjwq(const char *path, const std::vector<std::string> &lines, int count, int cB,
                       char *message);
 
@@ -87,10 +88,13 @@ int Write_Single_Qjwq(const char *path, const std::vector<std::string> &lines, i
 // structures as the main program, the single-orbit station block
 // ("%s%2d %8.4f   %4.1f": the recorder line's first 39 columns, structure
 // number, take-off angle 0, P sign 0), the bands and the grid lines.  0, or 5
-// with "Fatal Error:(Prepare_Torvix) Cannot open file  %s" or a model
-// missing from the set.
-int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message);
-int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message);
+// with "Fatal Error:(Prepare_Torvix) Cannot open file  %s: cannot open '%s':
+// <reason>", a failed write or a model missing from the set; fileFailure as
+// in the main program's form.
+int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines, int count, char *message,
+                   std::string *fileFailure = nullptr);
+int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines, int count, char *message,
+                   std::string *fileFailure = nullptr);
 
 // The grid line "kstr=%2d  kmax=%3ld  wmax=%s  dw  =%s  maxLmodes= 1
 // maxRmodes= 1" and the head's band line with the fixed margins.  0, or 5

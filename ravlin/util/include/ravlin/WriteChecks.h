@@ -1,5 +1,6 @@
-// Checked writing of files: the end of one written through stdio, and a
-// whole text written to a file descriptor.
+// Checked writing of files: the end of one written through stdio, a whole
+// text written to a file descriptor, and the text of a file that could not
+// be opened.
 #pragma once
 
 #include <cstdio>
@@ -14,3 +15,8 @@ bool Close_Written(std::FILE *f, const std::string &path, std::string &error);
 // ones.  0, or the errno of the failure (EIO where write wrote nothing and
 // set no error).
 int Write_All(int fd, const std::string &text);
+
+// "cannot open '<path>': <reason>" for a file that could not be opened
+// (error: the errno of the failure, EIO when 0); a relative path is taken
+// from the current directory.  The drivers add it to their messages.
+std::string Open_Failure(const std::string &path, int error);

@@ -129,8 +129,8 @@ std::vector<std::string> AssembleAttLines(const std::string &grid, const std::st
 // the recorder lines (the second line of each of the n blocks from
 // firstBlock) replaced: pair p's by own, every other one by the first 16
 // characters of own (distance and azimuth) and "    0    0    0    0    1".
-// 0, or 22 with "Fatal Error: RveCalcw: Cannot open file (r:22) %s" or
-// "Fatal Error: RveCalcw: %s" (a failed write).
+// 0, or 22 with "Fatal Error: RveCalcw: Cannot open file (r:22) %s: cannot
+// open '%s': <reason>" or "Fatal Error: RveCalcw: %s" (a failed write).
 int WriteAttInput(const char *path, const std::vector<std::string> &lines, int count, int firstBlock, int n,
                   int p, const std::string &own, char *message);
 
@@ -161,7 +161,8 @@ int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair
 // Writes the attenuation input at path for pair p (from 0) of the line
 // array: every recorder line carries pair p's distance and azimuth, only
 // pair p's line its mode fields, nstr 1 throughout.  0, or 22 with
-// "Fatal Error: RveCalcw: Cannot open file (r:22) %s".
+// "Fatal Error: RveCalcw: Cannot open file (r:22) %s: cannot open '%s':
+// <reason>" (or a failed write, WriteAttInput).
 int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, char *message);
 
 // ---- inversion input ----------------------------------------------------------
@@ -172,13 +173,17 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
 // source structure (source model + ".mod", "000@.mod" for a 3SMAC source),
 // the station structures, the recorders with their structure numbers and
 // orbits, the bands and the four grid lines.  0; or 5 with "Fatal
-// Error:(Prepare_Torvix) Cannot open file  %s", with a model missing from
-// the set, or with a value that does not fit its short field.
+// Error:(Prepare_Torvix) Cannot open file  %s: cannot open '%s': <reason>"
+// or "Fatal Error:(Prepare_Torvix) cannot write %s: <reason>", with a model
+// missing from the set, or with a value that does not fit its short field.
+// When the file itself failed, fileFailure (if given) receives "cannot open
+// '%s': <reason>" or "cannot write %s: <reason>"; otherwise it is left
+// empty.
 int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines,
-                   const std::vector<std::string> &pairs, char *message);
+                   const std::vector<std::string> &pairs, char *message, std::string *fileFailure = nullptr);
 // The same from the project state (file in its KEL_VO directory).
 int Prepare_Torvix(RavlinProjectState &state, const std::vector<std::string> &lines,
-                   const std::vector<std::string> &pairs, char *message);
+                   const std::vector<std::string> &pairs, char *message, std::string *fileFailure = nullptr);
 
 // Writes "paldin.inp" for the outside program PALDIN from the line array:
 // the head of "torvix.inp" with its own title, the event depth, the source

@@ -143,13 +143,16 @@ long Att1_Cut_Count(float tmin, float tmax, long kmax, float tminRecord);
 
 // Rewrites the att1 file with its first line and frequency lines cut+1 ..
 // kmax.  0; 12 (cannot open), 14 (empty), 15 (fewer than kmax frequency
-// lines), 10 (cannot rewrite), each with its message.
+// lines), 10 (cannot rewrite), each with its message; when the file cannot
+// be opened the message ends in ": cannot open '<path>': <reason>".
 int Cut_Att1_File(const char *name, long kmax, long cut, char *message);
 
 // Replaces the first 16 characters of the mod1 file's first line by "%16.6e"
 // of a tenth of the largest absolute value of the first two numbers of its
 // next n lines; every line after the first is kept.  0; 22 (cannot open),
-// 23 (empty), 24 (fewer than n further lines), 26 (cannot rewrite).
+// 23 (empty), 24 (fewer than n further lines), 26 (cannot rewrite); when
+// the file cannot be opened the message ends in ": cannot open '<path>':
+// <reason>".
 int Rescale_Mod1_File(const char *name, long n, char *message);
 
 // ---- phase-velocity correction -----------------------------------------------
@@ -158,8 +161,9 @@ int Rescale_Mod1_File(const char *name, long n, char *message);
 // in the current directory with corrected phase velocities, using the tables
 // of phvelDir ("<key>.<wave>" in lower case).  Velocities at periods up to
 // minimumPeriod become 0.  Writes its section to the protocol.  0; 32 or 33
-// when a mode-1 file cannot be read again or rewritten; 34 for a table of
-// more than 100 pairs.
+// when a mode-1 file cannot be read again or rewritten (the message ending
+// in ": cannot open '<path>': <reason>"); 34 for a table of more than 100
+// pairs.
 int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
                               const std::string &phvelDir, char *message);
 
@@ -179,15 +183,23 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message);
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
 bool Enter_Spectra_Directory(const std::string &dir, char *message);
 
+// Drops a failure to open or write a file that the numerical code left and
+// nobody took, so that it is not laid at the door of the next routine; the
+// drivers call it before they call a routine.
+void Forget_File_Failure();
+
 // The outcome of the spectrum routine for record: 0; or 11 with its message
-// (a write failure of the routine, error 1 "Amplitude of respons for %s is
-// 0!", any other error).
+// (error 1 "Amplitude of respons for %s is 0!", any other error "Spectrum of
+// %s not written (error %d)" followed, when the routine could not open or
+// write its file, by ": " and that failure with the file and the reason).
 int Spectrum_Run_Status(int ierr, const std::string &record, char *message);
 
 // The outcome of the attenuation program of one pair: 0; -1 when it failed
 // and its notice (the lines of "list.err") was shown, so the run goes on
-// without rescaling that pair; 26 on a write failure, 10 when "list.err"
-// cannot be opened (notice shown), each with its message.
+// without rescaling that pair; 10 when it failed and "list.err" cannot be
+// opened (notice shown; the message ends in ": cannot open '<path>':
+// <reason>"), 26 when it could not open or write a file (the message names
+// the file and the reason), each with its message.
 int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message);
 
 // The work arrays of one spectra preparation, sized by the project's FFT
@@ -205,7 +217,7 @@ struct Spectrum_Work {
 // entered, "protocol.txt" there opened with the header line and the
 // phase-velocity list emptied.  0 with the KEL_VO path, the protocol and its
 // path; or 1 with the message of the tree or "OnCalcSpe()\nCannot open file
-// \n'%s'".
+// \n'%s': cannot open '%s': <reason>".
 int Begin_Spectra_Preparation(RavlinProjectState &state, std::string &kelvo, std::FILE *&protocol,
                               std::string &protocolPath, char *message);
 
@@ -262,13 +274,16 @@ int Attenuate_Pair(RavlinProjectState &state, int pair, int orbit,
                    const std::vector<std::pair<char, long>> &spectra, char *message);
 
 // The end of the spectra preparation in KEL_VO: the att1 files go, the
-// build's inversion input (prepareTorvix; failure: its text on stderr, 11
-// "Error: Prepare_Torvix Modul Stop!.See console.  "), the optional
-// phase-velocity correction, the protocol closed (its failure: 1) and the
-// working directory entered again (1).  The protocol is closed on every path.
+// build's inversion input (prepareTorvix, which leaves the failure of its
+// file, if that was the cause, in its second argument; failure: its text on
+// stderr, 11 "Error: Prepare_Torvix Modul Stop!.See console.  ", whose
+// trailing blanks give way to ": " and the file's failure when there is
+// one), the optional phase-velocity correction, the protocol closed (its
+// failure: 1) and the working directory entered again (1).  The protocol is
+// closed on every path.
 int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kelvo, std::FILE *protocol,
-                               const std::string &protocolPath, const std::function<int(char *)> &prepareTorvix,
-                               char *message);
+                               const std::string &protocolPath,
+                               const std::function<int(char *, std::string &)> &prepareTorvix, char *message);
 
 // ---- the drivers -------------------------------------------------------------
 
