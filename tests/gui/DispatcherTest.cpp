@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -373,15 +371,11 @@ TEST(Dispatcher, ViewersStartThroughTheShell)
     m.win->Result_Variant = 1;
     WndCmdDepthWiew = 2;
     m.tick();
-    QElapsedTimer clock;
-    clock.start();
     std::vector<std::string> lines;
-    while (clock.elapsed() < 10000) {
+    ravtest::waitUntil([&] {
         lines = ravtest::readLines(ws.file("viewers.log"));
-        if (lines.size() >= 2)
-            break;
-        QThread::msleep(20);
-    }
+        return lines.size() >= 2;
+    });
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"depth [epspdpt] [../RESULTS/DEPTH.PS/am_po_depth.ps]",
                                                "grisp [./] [first] [../RESULTS/OBS_CALC.PS/am_po_obs_calc.ps]"}));

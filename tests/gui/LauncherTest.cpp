@@ -10,11 +10,9 @@
 #include <shell/shell.h>
 #include <vkit/vkit_test.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -24,6 +22,7 @@ using ravtest::readFile;
 using ravtest::ScopedEnv;
 using ravtest::StderrCapture;
 using ravtest::TempDir;
+using ravtest::waitForLines;
 
 namespace {
 
@@ -65,21 +64,6 @@ std::string Fixed(const char *format, double a, double b)
     char text[128];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
-}
-
-// Waits (at most 10 s) for a complete line in the stub's log: the script
-// starts the stub in the background.
-std::string WaitForLog(const std::string &path)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (fileExists(path)) {
-            const std::string text = readFile(path);
-            if (!text.empty() && text.back() == '\n')
-                return text;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::string();
 }
 
 } // namespace
@@ -140,13 +124,13 @@ TEST(RavlinLaunchers, AwkwardPathsReachTheScriptUnchanged)
     w.win->Database = OneRecordDatabase(root, origin, 10.5f, -20.25f);
     std::string wfdisc = "@ZelTemporary.wfdisc";
     w.win->DrawMap(&wfdisc[0]);
-    EXPECT_EQ(WaitForLog(dir.file("stub.log")),
+    EXPECT_EQ(waitForLines(dir.file("stub.log")),
               "ZelMapScript [@ZelTemporary.wfdisc] [" + root + "] [" + origin + "] [" + Fixed("%f] [%f", 10.5, -20.25) +
                   "] [180] [DbMapInProjSta]\n");
 
     ScopedEnv log2("STUB_LOG", dir.file("stub2.log"));
     w.win->DbeView(&wfdisc[0]);
-    EXPECT_EQ(WaitForLog(dir.file("stub2.log")), "ZelDbeScript [@ZelTemporary] [" + dir.file("my data/it's!$HOME") +
+    EXPECT_EQ(waitForLines(dir.file("stub2.log")), "ZelDbeScript [@ZelTemporary] [" + dir.file("my data/it's!$HOME") +
                                                      "] [" + dir.file("my data/org $x") + "]\n");
 }
 

@@ -37,7 +37,7 @@ Run run(const QString &program, const QStringList &args)
     QProcess p;
     p.start(program, args);
     Run r;
-    if (!p.waitForStarted() || !p.waitForFinished(60000))
+    if (!p.waitForStarted(ravtest::kOtherProcessSeconds * 1000) || !p.waitForFinished(60000))
         return r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.out = p.readAllStandardOutput();

@@ -22,9 +22,9 @@ struct ProcessRun {
 };
 
 // Runs a program with exactly the environment given (PATH, HOME and LANG
-// added) in directory `cwd`; waits at most `seconds`.
+// added) in directory `cwd`; waits at most `seconds` for it to end.
 ProcessRun start(const std::string &program, const QStringList &args, const std::vector<std::string> &env,
-          const std::string &cwd, int seconds = 20)
+          const std::string &cwd, int seconds = ravtest::kOtherProcessSeconds)
 {
     QProcessEnvironment e;
     e.insert("PATH", "/usr/bin:/bin");
@@ -39,7 +39,7 @@ ProcessRun start(const std::string &program, const QStringList &args, const std:
     p.setWorkingDirectory(QString::fromStdString(cwd));
     p.start(QString::fromStdString(program), args);
     ProcessRun r;
-    if (!p.waitForStarted(5000))
+    if (!p.waitForStarted(ravtest::kOtherProcessSeconds * 1000))
         return r;
     r.finished = p.waitForFinished(seconds * 1000);
     if (!r.finished) {

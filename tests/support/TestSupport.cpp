@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <csignal>
 
@@ -237,6 +239,27 @@ double utc(int year, int month, int day, int hour, int minute, int second)
     tm.tm_min = minute;
     tm.tm_sec = second;
     return static_cast<double>(timegm(&tm));
+}
+
+bool waitUntil(const std::function<bool()> &done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::string waitForLines(const std::string &path)
+{
+    std::string text;
+    waitUntil([&] {
+        text = fileExists(path) ? readFile(path) : std::string();
+        return !text.empty() && text.back() == '\n';
+    });
+    return text;
 }
 
 } // namespace ravtest

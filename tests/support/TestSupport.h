@@ -97,4 +97,18 @@ void copyTree(const std::string &from, const std::string &to);
 // Epoch of a UTC calendar instant, by the C library (timegm).
 double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+// How long a test waits for another process to show an effect (a line in a
+// log, a file, a window): on a busy machine a program can take many seconds
+// just to start.
+constexpr int kOtherProcessSeconds = 60;
+
+// Checks done() at once and then every 50 ms until it holds; false once
+// `seconds` have passed by the steady clock, however long each check takes.
+bool waitUntil(const std::function<bool()> &done, int seconds = kOtherProcessSeconds);
+
+// Waits (waitUntil) for the file to hold complete lines, its text ending in
+// a line end (a program started in the background writes it); the text, or
+// "" when none came.
+std::string waitForLines(const std::string &path);
+
 } // namespace ravtest

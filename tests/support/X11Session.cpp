@@ -112,11 +112,10 @@ void RealViewers::screenshots(const std::function<std::string(const std::string 
     for (const auto &v : running()) {
         const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(v.second) + " 2>/dev/null";
         std::vector<std::string> ids;
-        for (int i = 0; i < 40 && ids.empty(); ++i) {
+        waitUntil([&] {
             ids = words(commandOutput(search));
-            if (ids.empty())
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
+            return !ids.empty();
+        });
         int n = 0;
         for (const std::string &id : ids) {
             // Without a window manager the windows overlap at the screen's
@@ -135,12 +134,7 @@ void RealViewers::screenshots(const std::function<std::string(const std::string 
 bool ghostscriptReads(const std::string &file)
 {
     const std::string line = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
-    for (int i = 0; i < 120; ++i) {
-        if (fileExists(file) && std::system(line.c_str()) == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    return false;
+    return waitUntil([&] { return fileExists(file) && std::system(line.c_str()) == 0; });
 }
 
 } // namespace ravtest

@@ -41,8 +41,8 @@ public:
     // Runs a viewer's command line in the current directory through sh,
     // with the starters' directory first on PATH.
     int run(const std::string &line) const;
-    // Waits until each of the viewers started shows a window and saves a
-    // screenshot of each of their windows to shot(name) ("grisp", "depth",
+    // Waits until each of the viewers started shows a window (waitUntil:
+    // at most a minute each) and saves a screenshot of each of their windows to shot(name) ("grisp", "depth",
     // "grisp_2", ...).  Needs the test's application object.
     void screenshots(const std::function<std::string(const std::string &)> &shot) const;
 
@@ -51,7 +51,8 @@ private:
     std::string path_;
 };
 
-// Waits until ghostscript reads the PostScript file (at most a minute).
+// Waits until ghostscript reads the PostScript file (waitUntil: at most a
+// minute by the clock).
 bool ghostscriptReads(const std::string &file);
 
 } // namespace ravtest

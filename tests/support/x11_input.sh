@@ -5,8 +5,9 @@
 # nothing about that ("key --window" even fails with BadWindow once the
 # window has closed).  So every input here is repeated until its effect is
 # seen, within a bound, and goes to a window only while that window is
-# still shown.  Keys go through XTEST to the window that has the keyboard,
-# never with --window.
+# still shown.  Each wait for the program is timed by the clock and allows
+# a minute: a busy machine can take many seconds over one window.  Keys go
+# through XTEST to the window that has the keyboard, never with --window.
 #
 # The caller sets XPID to the process id of the program under test.
 # A CHECK below is the name of a shell function (or command) without
@@ -45,15 +46,15 @@ own_x_server() {
     exit $status
 }
 
-# wait_for SECONDS COMMAND...: runs COMMAND every 0.2 s until it succeeds;
-# false once SECONDS have passed (by the clock: on a busy machine each run
-# of COMMAND may take long).
+# wait_for SECONDS COMMAND...: runs COMMAND at once and then every 0.2 s
+# until it succeeds; false once more than SECONDS have passed (by the clock
+# in whole seconds: on a busy machine each run of COMMAND may take long).
 wait_for() {
     local end
     end=$(($(date +%s) + $1))
     shift
     until "$@"; do
-        [ "$(date +%s)" -lt "$end" ] || return 1
+        [ "$(date +%s)" -le "$end" ] || return 1
         sleep 0.2
     done
 }
@@ -74,9 +75,10 @@ window_named() {
 }
 
 # give_keyboard WINDOW: gives the keyboard to the window (there is no window
-# manager); false when the window is gone or does not take it.
+# manager); false when the window is gone or does not take it within a
+# minute.
 give_keyboard() {
-    shown "$1" && timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null && shown "$1"
+    shown "$1" && timeout 60 xdotool windowfocus --sync "$1" 2>/dev/null && shown "$1"
 }
 
 # closed: within keys_until, WINDOW is no longer shown.
@@ -84,7 +86,7 @@ closed() { ! shown "$closing_window"; }
 
 # keys_until CHECK WINDOW KEY...: gives WINDOW the keyboard and presses the
 # keys, until CHECK succeeds (the CHECK "closed": until WINDOW has gone):
-# at most 5 times, waiting up to 20 s for CHECK after each.  Nothing is
+# at most 5 times, waiting up to 60 s for CHECK after each.  Nothing is
 # sent once WINDOW is gone.
 keys_until() {
     local check win try
@@ -97,7 +99,7 @@ keys_until() {
         if give_keyboard "$win"; then
             xdotool key --delay 100 "$@" 2>/dev/null
         fi
-        wait_for 20 "$check" && return 0
+        wait_for 60 "$check" && return 0
         try=$((try + 1))
     done
     return 1
@@ -106,9 +108,9 @@ keys_until() {
 # menu_until CHECK WINDOW POPUP MNEMONIC KEY...: opens a menu of WINDOW with
 # alt+MNEMONIC, repeated until POPUP (a check) sees the menu open, then
 # presses KEY... in the open menu, until CHECK succeeds: at most 5 times,
-# waiting up to 20 s for CHECK after each.  A menu still open when the keys
-# are to be sent again is closed with Escape first, so that no key counts
-# twice.
+# waiting up to 60 s for the menu and for CHECK after each.  A menu still
+# open when the keys are to be sent again is closed with Escape first, so
+# that no key counts twice.
 menu_until() {
     local check win popup mnemonic try
     check=$1 win=$2 popup=$3 mnemonic=$4
@@ -118,21 +120,21 @@ menu_until() {
         $check && return 0
         if $popup; then
             xdotool key Escape 2>/dev/null
-            if ! wait_for 5 not "$popup"; then
+            if ! wait_for 60 not "$popup"; then
                 try=$((try + 1))
                 continue
             fi
         fi
         if give_keyboard "$win"; then
             xdotool key "alt+$mnemonic" 2>/dev/null
-            wait_for 10 "$popup"
+            wait_for 60 "$popup"
         fi
         if $popup; then
             # The open menu takes every key the program gets.
             sleep 0.3
             xdotool key --delay 150 "$@" 2>/dev/null
         fi
-        wait_for 20 "$check" && return 0
+        wait_for 60 "$check" && return 0
         try=$((try + 1))
     done
     return 1

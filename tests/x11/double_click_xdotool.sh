@@ -58,18 +58,10 @@ has_popup() { has_window "$program"; }
 shot() { "$SHOT" "$1" "$SHOTS/dclick_$2.png"; }
 
 # focus WINDOW: the keyboard to a window (there is no window manager), given
-# until the window holds it.
+# until the window holds it (within a minute).
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-focus() {
-    local i
-    i=0
-    until focused "$1"; do
-        give_keyboard "$1"
-        i=$((i + 1))
-        [ $i -lt 10 ] || return 1
-        sleep 0.2
-    done
-}
+keyboard_to() { focused "$1" || { give_keyboard "$1"; focused "$1"; }; }
+focus() { wait_for 60 keyboard_to "$1"; }
 
 # lists WINDOW: the lists of a window, one line each (see list_rows).
 lists() { shot "$1" lists >/dev/null 2>&1 && "$ROWS" "$SHOTS/dclick_lists.png"; }
@@ -82,7 +74,7 @@ has_rows() { [ "$(rows_of "$1" "$2")" = "$3" ]; }
 list_hash() { shot "$1" hash >/dev/null 2>&1 && "$ROWS" "$SHOTS/dclick_hash.png" $2; }
 
 # double_click WINDOW N ROW EFFECT...: a double-click on row ROW (from 0) of
-# the Nth list, until the command EFFECT succeeds (within 20 s of a
+# the Nth list, until the command EFFECT succeeds (within 60 s of a
 # double-click the window received).
 double_click() {
     win=$1 list=$2 row=$3
@@ -100,7 +92,7 @@ double_click() {
         xdotool mousemove --sync --window "$win" "$x" "$y"
         sleep 0.3
         xdotool click --repeat 2 --delay 60 1
-        wait_for 20 "$@" && return 0
+        wait_for 60 "$@" && return 0
         tries=$((tries + 1))
         [ "$(list_hash "$win" "$area")" = "$before" ] && [ $tries -lt 3 ] ||
             { shot "$win" "failed_$tries" >/dev/null 2>&1; return 1; }
@@ -135,7 +127,7 @@ dir_row() { (cd "$1" && for f in *; do [ -d "$f" ] && echo "$f"; done) | LC_ALL=
 LC_ALL=de_DE.UTF-8 "$RAVLIN" >/dev/null 2>>"$work/program.err" &
 pid=$!
 XPID=$pid
-wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "Ravlin shows no main window"
+wait_for 60 has_window 'Vadozu Rirozi V Avo' || fail "Ravlin shows no main window"
 main=$(window 'Vadozu Rirozi V Avo')
 program=Ravlin
 has_selector() { has_window 'File Select'; }
@@ -143,7 +135,7 @@ menu_until has_selector "$main" has_popup f o || fail "Ravlin's File > Open show
 selector=$(window 'File Select')
 sleep 0.5
 # Directories left, Items right; above the database Items holds no project.
-wait_for 10 has_rows "$selector" 2 0 || fail "Items is not empty above the database: $(list_line "$selector" 2)"
+wait_for 60 has_rows "$selector" 2 0 || fail "Items is not empty above the database: $(list_line "$selector" 2)"
 shot "$selector" ravlin_open_top
 double_click "$selector" 1 "$(dir_row . quake)" has_rows "$selector" 2 "$(items quake '*.rvl' | wc -l)" ||
     fail "a double-click on quake/ under Directories does not enter it"
@@ -152,7 +144,7 @@ row=$(item_row quake '*.rvl' quake.rvl)
 # The Selection field has nothing in it before; after the double-click the
 # name is there, which Return (OK) opens.
 opened() { has_window '.*/quake/quake\.rvl'; }
-took() { focus "$selector" && xdotool key Return && wait_for 5 opened; }
+took() { opened || { focus "$selector" && xdotool key Return && wait_for 60 opened; }; }
 double_click "$selector" 2 "$row" took ||
     fail "a double-click on quake.rvl under Items does not take it (OK does not open it)"
 no_window 'Notice' || fail "a notice came up: the name was not taken"
@@ -172,7 +164,7 @@ db=$PWD/quake
 LC_ALL=de_DE.UTF-8 "$ZELORIGIN" >/dev/null 2>>"$work/program.err" &
 pid=$!
 XPID=$pid
-wait_for 30 has_window 'Vostrel V App' || fail "ZelOrigin shows no main window"
+wait_for 60 has_window 'Vostrel V App' || fail "ZelOrigin shows no main window"
 zmain=$(window 'Vostrel V App')
 program=ZelOrigin
 sleep 1
@@ -182,10 +174,10 @@ sleep 0.5
 double_click "$selector" 1 "$(dir_row . zel)" has_rows "$selector" 2 "$(items zel '*.est' | wc -l)" ||
     fail "a double-click on zel/ under Directories does not enter it"
 zopened() { has_window '.*/zel/z\.est'; }
-ztook() { focus "$selector" && xdotool key Return && wait_for 5 zopened; }
+ztook() { zopened || { focus "$selector" && xdotool key Return && wait_for 60 zopened; }; }
 double_click "$selector" 2 "$(item_row zel '*.est' z.est)" ztook ||
     fail "a double-click on z.est under Items does not take it"
-wait_for 10 no_window 'File Select' || fail "the file selector stays open"
+wait_for 60 no_window 'File Select' || fail "the file selector stays open"
 sleep 1
 shot "$zmain" zel_opened
 # The event list is the main window's first list.

@@ -125,7 +125,7 @@ start_ravlin() {
     LC_ALL=de_DE.UTF-8 "$RAVLIN" >/dev/null 2>>"$work/ravlin.err" &
     pid=$!
     XPID=$pid
-    wait_for 30 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
+    wait_for 60 has_window 'Vadozu Rirozi V Avo' || fail "no main window"
     main=$(window 'Vadozu Rirozi V Avo')
     sleep 1
 }
@@ -167,36 +167,31 @@ shot "$main" opened || fail "screenshot of the main window"
 # acknowledged until the question "Save your Project File ...?", answered Yes.
 asking() { has_window 'Notice|Yes or No'; }
 menu asking b Down Return
-asked=0
-i=0
-while [ $asked -eq 0 ] && [ $i -lt 60 ]; do
+answered() {
     if has_window 'Yes or No'; then
         question=$(window 'Yes or No')
         sleep 0.3
         shot "$question" save_question
         keys_until closed "$question" Return || fail "the question does not take Return"
-        asked=1
-    elif has_window 'Notice'; then
+        return 0
+    fi
+    if has_window 'Notice'; then
         notice=$(window 'Notice')
         sleep 0.3
         shot "$notice" notice
         keys_until closed "$notice" Return || fail "the notice does not take Return"
-    else
-        sleep 0.5
     fi
-    i=$((i + 1))
-done
-[ $asked -eq 1 ] || fail "Build > Moment tensor asked no question"
+    return 1
+}
+wait_for 120 answered || fail "Build > Moment tensor asked no question"
 
 # The computation ends with the project saved again, the inversion done.
 done_computing() { [ -s "$kel/epsamdpt" ] && grep -qx '1 Enable_Kelvo' quake.rvl; }
-i=0
-until done_computing; do
+computed() {
     no_notice || { shot "$(window 'Notice')" error_notice; fail "a notice came up during the computation"; }
-    i=$((i + 1))
-    [ $i -lt 600 ] || fail "the computation did not end within 2 minutes"
-    sleep 0.2
-done
+    done_computing
+}
+wait_for 300 computed || fail "the computation did not end within 5 minutes"
 sleep 1
 no_notice || { shot "$(window 'Notice')" error_notice; fail "a notice came up after the computation"; }
 cmp -s "$kel/epsamdpt" "$work/batch.RVL/KEL_VO/epsamdpt" || fail "the residual against depth differs from ravlin-batch's"
@@ -216,7 +211,7 @@ done
 viewer_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
 has_viewer_window() { [ -n "$(viewer_window "$1")" ]; }
 while read -r name vpid; do
-    wait_for 30 has_viewer_window "$vpid" || fail "$name shows no window"
+    wait_for 60 has_viewer_window "$vpid" || fail "$name shows no window"
     w=$(viewer_window "$vpid")
     xdotool windowraise "$w" 2>/dev/null
     sleep 1

@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace ravtest;
@@ -58,19 +56,6 @@ struct MapProject {
         }
     }
 };
-
-std::string waitForLine(const std::string &path)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (fileExists(path)) {
-            std::string text = readFile(path);
-            if (!text.empty() && text.back() == '\n')
-                return text;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return std::string();
-}
 
 // Records what the seam would run.
 struct RunRecorder {
@@ -193,7 +178,7 @@ TEST(ZelMapLaunch, StubReceivesExactArguments)
     EXPECT_EQ(p.session.MapRequest(0), "");
     err.stop();
     const std::string db = p.dir.path() + "/my;d'ir!";
-    EXPECT_EQ(waitForLine(log), "ZelMapScript [@ZelTemporary.wfdisc] [" + db + "/root.site] [" + db +
+    EXPECT_EQ(waitForLines(log), "ZelMapScript [@ZelTemporary.wfdisc] [" + db + "/root.site] [" + db +
                                     "/cat.origin] [42.500000] [-120.250000] [180] [EventStaMap]\n");
 }
 

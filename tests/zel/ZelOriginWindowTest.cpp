@@ -411,11 +411,7 @@ TEST_F(ZelOriginWindowTest, DeferredMapRunsOnTheNextCommand)
     win.timer().TimerTick();
     EXPECT_TRUE(h.isSensitive(win, ZEL_MAP_ID));
     EXPECT_EQ(h.statusText(win, ZEL_STATUS_TEXT_ID), "Ready");
-    std::string text;
-    for (int i = 0; i < 200 && (text.empty() || text.back() != '\n'); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        text = ravtest::fileExists(log) ? ravtest::readFile(log) : "";
-    }
+    const std::string text = ravtest::waitForLines(log);
     EXPECT_EQ(text.rfind("ZelMapScript [@ZelTemporary.wfdisc]", 0), 0u) << text;
     win.timer().TimerTick();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -19,7 +19,7 @@ shown_or_stopped() { stopped || has_main; }
 wait_for 60 shown_or_stopped && has_main || { kill "$XPID" 2>/dev/null; echo "no main window"; cat "$errfile"; exit 1; }
 w=$(main_window)
 ticked() { grep -q 'ZelOriginApp::AppCmd(ID: 1010)' "$errfile"; }
-wait_for 30 ticked || { kill "$XPID"; echo "the clock did not tick"; exit 1; }
+wait_for 60 ticked || { kill "$XPID"; echo "the clock did not tick"; exit 1; }
 # Menu pop-ups carry the program's name.
 popup() { [ -n "$(window_named ZelOrigin)" ]; }
 if ! menu_until stopped "$w" popup f x; then

@@ -281,14 +281,15 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
     // The viewers, started in the background from KEL_VO (headless: the stubs).
     if (!realViewers) {
         const std::string kelvo = session + "/quake.RVL/KEL_VO";
-        for (int i = 0; i < 50 && ravtest::readFile(log).find("grisp") == std::string::npos; ++i)
-            usleep(100000);
-        const std::string started = ravtest::readFile(log);
-        EXPECT_NE(started.find("depth epsamdpt ../RESULTS/DEPTH.PS/am_depth.ps @ " + kelvo + "\n"), std::string::npos)
-            << started;
-        EXPECT_NE(started.find("grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps @ " + kelvo + "\n"),
-                  std::string::npos)
-            << started;
+        const std::string depthLine = "depth epsamdpt ../RESULTS/DEPTH.PS/am_depth.ps @ " + kelvo + "\n";
+        const std::string grispLine = "grisp ./ first ../RESULTS/OBS_CALC.PS/am_obs_calc.ps @ " + kelvo + "\n";
+        std::string started;
+        ravtest::waitUntil([&] {
+            started = ravtest::readFile(log);
+            return started.find(depthLine) != std::string::npos && started.find(grispLine) != std::string::npos;
+        });
+        EXPECT_NE(started.find(depthLine), std::string::npos) << started;
+        EXPECT_NE(started.find(grispLine), std::string::npos) << started;
     }
 
     // The project file opens in a new window with Results enabled.

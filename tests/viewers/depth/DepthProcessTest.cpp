@@ -66,7 +66,7 @@ TEST(DepthProcess, WritesItsPostScriptFileAndStaysOpen)
 
     QProcess depth;
     startDepth(depth, dir);
-    ASSERT_TRUE(depth.waitForStarted());
+    ASSERT_TRUE(depth.waitForStarted(ravtest::kOtherProcessSeconds * 1000));
 
     // Wait (bounded) for the complete file.
     QElapsedTimer clock;
@@ -101,7 +101,7 @@ TEST(DepthProcess, FailedPostScriptKeepsTheEarlierFile)
 
     QProcess depth;
     startDepth(depth, dir, dir.file("no-pdftops"));
-    ASSERT_TRUE(depth.waitForStarted());
+    ASSERT_TRUE(depth.waitForStarted(ravtest::kOtherProcessSeconds * 1000));
 
     // Wait (bounded) for the line on stderr.
     QElapsedTimer clock;

@@ -239,7 +239,7 @@ TEST(GrispProcess, WritesItsPostScriptFileAndStaysOpen)
     grisp.setProcessEnvironment(env);
     grisp.setWorkingDirectory(q(dir.file("KEL_VO")));
     grisp.start(GRISP_PROGRAM, {"./", "first", "../RESULTS/OBS_CALC.PS/am_obs_calc.ps"});
-    ASSERT_TRUE(grisp.waitForStarted());
+    ASSERT_TRUE(grisp.waitForStarted(ravtest::kOtherProcessSeconds * 1000));
     QElapsedTimer clock;
     clock.start();
     std::string text;

@@ -34,7 +34,7 @@ ProgramRun runProgram(const QString &program, const QStringList &args, int timeo
     QProcess p;
     p.start(program, args);
     ProgramRun r;
-    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
+    if (!p.waitForStarted(ravtest::kOtherProcessSeconds * 1000) || !p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
         return r;
