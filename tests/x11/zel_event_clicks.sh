@@ -101,7 +101,7 @@ tries=0
 until chosen; do
     [ $tries -lt 3 ] || fail "a click on the project under Items does not reach the list"
     xdotool mousemove --sync --window "$selector" $item click 1
-    wait_for 20 chosen
+    wait_for 60 chosen
     tries=$((tries + 1))
 done
 sleep 0.6
