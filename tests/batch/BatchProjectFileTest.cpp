@@ -91,9 +91,10 @@ TEST(BatchProjectFile, ReadOnlyProjectFileIsKept)
 }
 
 // --project naming a FIFO, a link to /dev/zero or a link to a FIFO is
-// refused within a second, and what they name stays as it was.  The runs
-// are the ordinary user's, so that a regression could not replace a
-// device.
+// refused, and what they name stays as it was.  The runs are the ordinary
+// user's, so that a regression could not replace a device.  Each run loads
+// the database before it saves, so its time is bounded loosely; the
+// project tests time the refusal itself.
 TEST(BatchProjectFile, NoRegularFileIsReplaced)
 {
     Database db;
@@ -108,7 +109,7 @@ TEST(BatchProjectFile, NoRegularFileIsReplaced)
         SCOPED_TRACE(path);
         const ChildRun run = runBatch(db.args(path), db.err, true);
         EXPECT_EQ(run.status, 2);
-        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_LT(run.seconds, 10.0);
         EXPECT_EQ(lastLine(db.err), "ravlin-batch: computation: Fatal Error: OutPut file " + path +
                                         " is not available for writing. (not a regular file) (code 1)");
         struct stat st;
