@@ -91,10 +91,9 @@ TEST(BatchProjectFile, ReadOnlyProjectFileIsKept)
 }
 
 // --project naming a FIFO, a link to /dev/zero or a link to a FIFO is
-// refused, and what they name stays as it was.  The runs are the ordinary
-// user's, so that a regression could not replace a device.  Each run loads
-// the database before it saves, so its time is bounded loosely; the
-// project tests time the refusal itself.
+// refused as no project file, at once, and what they name stays as it
+// was.  The runs are the ordinary user's, so that a regression could not
+// replace a device.
 TEST(BatchProjectFile, NoRegularFileIsReplaced)
 {
     Database db;
@@ -109,9 +108,9 @@ TEST(BatchProjectFile, NoRegularFileIsReplaced)
         SCOPED_TRACE(path);
         const ChildRun run = runBatch(db.args(path), db.err, true);
         EXPECT_EQ(run.status, 2);
-        EXPECT_LT(run.seconds, 10.0);
-        EXPECT_EQ(lastLine(db.err), "ravlin-batch: computation: Fatal Error: OutPut file " + path +
-                                        " is not available for writing. (not a regular file) (code 1)");
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_EQ(lastLine(db.err),
+                  "ravlin-batch: --project " + path + " is there and is not a project file; it is left as it is");
         struct stat st;
         EXPECT_TRUE(lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
         std::error_code ec;

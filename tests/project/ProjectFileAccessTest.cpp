@@ -4,7 +4,6 @@
 #include <ravlin/RvlSave.h>
 #include <ravlin/SaveProject.h>
 
-#include "QuakeProject.h"
 #include "RecordingState.h"
 #include "TestSupport.h"
 
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -58,17 +58,15 @@ mode_t modeOf(const std::string &path)
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// A new project on the quake database in dir (handed to the ordinary user),
-// with a project file of its own there.
+// A project state with a project object, and a directory handed to the
+// ordinary user for its files.
 struct SavedProject {
     TempDir dir;
     RecordingState state;
-    std::string message;
-    int created = -1;
 
     SavedProject()
     {
-        created = NewOnTheQuakeDatabase(state, dir, message);
+        state.Project = std::make_unique<CRvlSave>();
         handToOrdinaryUser(dir.path());
     }
 };
@@ -82,7 +80,13 @@ struct SavedProject {
 TEST(ProjectFileAccess, SaveKeepsAReadOnlyProjectFile)
 {
     SavedProject p;
-    ASSERT_EQ(p.created, 0) << p.message;
+    std::string reference;
+    {
+        TempDir elsewhere;
+        std::string message;
+        ASSERT_EQ(save(p.state, Writer::SaveProject, elsewhere.file("reference.rvl"), message), 0) << message;
+        reference = readFile(elsewhere.file("reference.rvl"));
+    }
     const std::string readOnly = p.dir.file("kept.rvl"), writable = p.dir.file("open.rvl");
     const std::string old = "an older project\n";
     for (const std::string &f : {readOnly, writable}) {
@@ -114,7 +118,7 @@ TEST(ProjectFileAccess, SaveKeepsAReadOnlyProjectFile)
         if (c.rc == 1)
             EXPECT_EQ(run.report, writingRefusal(c.path, "Permission denied"));
         else
-            EXPECT_EQ(readFile(writable).find("\n" + p.dir.path() + "  Working_directory\n"), 0u);
+            EXPECT_EQ(readFile(writable), reference);
         EXPECT_EQ(namesIn(p.dir.path()), names) << "no temporary file is left";
     }
 
@@ -135,7 +139,6 @@ TEST(ProjectFileAccess, SaveKeepsAReadOnlyProjectFile)
 TEST(ProjectFileAccess, OpenAndSaveRefuseWhatIsNoRegularFile)
 {
     SavedProject p;
-    ASSERT_EQ(p.created, 0) << p.message;
     const std::string fifo = p.dir.file("fifo.rvl"), zero = p.dir.file("zero.rvl"), linked = p.dir.file("linked.rvl");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
     handToOrdinaryUser(fifo);
