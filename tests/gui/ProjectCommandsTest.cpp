@@ -21,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 using vkit::test::DialogDriver;
 using vkit::test::Harness;
 using vkit::test::Where;
@@ -226,6 +228,34 @@ TEST(ProjectCommands, NewDialogCancelled)
     EXPECT_EQ(m.win->Database, nullptr);
     EXPECT_EQ(m.h->value(*m.win, M_New), 0);
     EXPECT_EQ(m.h->statusText(*m.win, STATUS_TEXT_ID), kReady);
+}
+
+// A project path with a line break is refused before the window changes:
+// the open project, its title and its working directory stay, and no file
+// is written.  The path reaches the workspace through a link whose name
+// holds the break.
+TEST(ProjectCommands, NewRefusesAPathWithALineBreak)
+{
+    Workspace ws;
+    ASSERT_EQ(symlink(".", ws.file("work\ndir").c_str()), 0);
+    MainWindow m;
+    newProject(m);
+    ASSERT_STREQ(m.win->Project_File_Path, ws.file("quake.rvl").c_str());
+    const size_t noticesBefore = m.h->notices().size();
+
+    newProject(m, "work\ndir/second");
+    const auto notices = windowtest::noticeTexts(*m.h);
+    ASSERT_GT(notices.size(), noticesBefore);
+    EXPECT_EQ(notices.back(), "Error: Project file path '" + ws.file("work\\ndir/second.rvl") +
+                                  "' holds a line break.\nThe project file keeps each name on one line, so the "
+                                  "project could never be opened again.");
+    EXPECT_STREQ(m.win->Project_File_Path, ws.file("quake.rvl").c_str());
+    EXPECT_EQ(m.win->qwidget()->windowTitle().toStdString(), ws.file("quake.rvl"));
+    EXPECT_STREQ(m.win->Working_directory, ws.dir.path().c_str());
+    EXPECT_NE(m.win->Database, nullptr);
+    EXPECT_FALSE(ravtest::fileExists(ws.file("second.rvl")));
+    EXPECT_EQ(m.h->value(*m.win, M_New), 0);
+    EXPECT_TRUE(m.h->screenshot(*m.win, RAVLIN_SCREENSHOT_DIR "/new_refused_line_break.png"));
 }
 
 // A project saved by one window and opened in another: the same lists and

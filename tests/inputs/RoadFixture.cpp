@@ -33,7 +33,7 @@ void walk(const std::string &root, const std::string &rel, std::map<std::string,
         if (S_ISDIR(st.st_mode)) {
             if (r != "wf" && r != "response")
                 walk(root, r, out);
-        } else if (name.rfind("synth.", 0) != 0) {
+        } else if (S_ISREG(st.st_mode) && name.rfind("synth.", 0) != 0) {
             out[r] = ravtest::readFile(root + "/" + r);
         }
     }

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +88,45 @@ TEST(NewProject, NewOnTheQuakeDatabase)
     EXPECT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 2);
     quiet2.stop();
     EXPECT_FALSE(message.empty());
+}
+
+// A line break in any of the four names stops New before the state or the
+// current directory changes; blanks are names' own characters.
+TEST(NewProject, NamesWithLineBreaksAreRefusedBlanksKept)
+{
+    ravtest::TempDir dir;
+    ravtest::makeDirs(dir.file("with blank"));
+    RecordingState s;
+    std::snprintf(s.Project_File_Path, sizeof s.Project_File_Path, "%s", "open.rvl");
+    const NewProjectNames plain = {dir.file("with blank/quake.rvl"), dir.file("q.wfdisc"), dir.file("q.sensor"),
+                                   dir.file("q.origin")};
+    const struct {
+        std::string NewProjectNames::*name;
+        const char *what;
+    } fields[] = {{&NewProjectNames::projectFile, "Project file path"},
+                  {&NewProjectNames::wfdisc, "Wfdisc table"},
+                  {&NewProjectNames::root, "Root table"},
+                  {&NewProjectNames::origin, "Origin table"}};
+    for (const auto &f : fields) {
+        const std::pair<const char *, const char *> breaks[] = {{"\n", "\\n"}, {"\r", "\\r"}};
+        for (const auto &b : breaks) {
+            SCOPED_TRACE(std::string(f.what) + " " + b.second);
+            NewProjectNames names = plain;
+            const std::string rest = (names.*f.name).substr(dir.path().size() + 1);
+            names.*f.name = dir.file("line") + b.first + rest;
+            std::string message;
+            EXPECT_EQ(New_Project_Paths(s, names, message), 1);
+            EXPECT_EQ(message, std::string("Error: ") + f.what + " '" + dir.file("line") + b.second + rest +
+                                   "' holds a line break.\nThe project file keeps each name on one line, so the "
+                                   "project could never be opened again.");
+            EXPECT_STREQ(s.Project_File_Path, "open.rvl");
+            EXPECT_EQ(ravtest::currentDir(), dir.path());
+        }
+    }
+    std::string message;
+    EXPECT_EQ(New_Project_Paths(s, plain, message), 0) << message;
+    EXPECT_STREQ(s.Working_directory, dir.file("with blank").c_str());
+    EXPECT_EQ(ravtest::currentDir(), dir.file("with blank"));
 }
 
 } // namespace

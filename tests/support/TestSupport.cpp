@@ -85,72 +85,6 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, oldHandler_ ? oldHandler_ : SIG_DFL);
 }
 
-std::string runAsNobody(const std::string &dir, const std::function<std::string()> &body)
-{
-    const uid_t nobody = 65534;
-    const bool root = geteuid() == 0;
-    if (root) {
-        std::error_code ec;
-        if (lchown(dir.c_str(), nobody, nobody) != 0)
-            return "child: cannot give " + dir + " to nobody: " + std::strerror(errno);
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec))
-            (void)!lchown(it->path().c_str(), nobody, nobody);
-    }
-    int fds[2];
-    if (pipe(fds) != 0)
-        return std::string("child: no pipe: ") + std::strerror(errno);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return std::string("child: cannot fork: ") + std::strerror(errno);
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        std::string text;
-        if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
-            text = std::string("child: cannot become nobody: ") + std::strerror(errno);
-        else if (chdir(dir.c_str()) != 0)
-            text = "child: cannot enter " + dir + ": " + std::strerror(errno);
-        else
-            text = body();
-        const char *p = text.data();
-        size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = write(fds[1], p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        close(fds[1]);
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        text.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child: ended abnormally (wait status " + std::to_string(status) + ")";
-    return text;
-}
 
 StderrCapture::StderrCapture()
 {
@@ -183,6 +117,93 @@ std::string StderrCapture::stop()
     std::string s = readFile(tmp_);
     unlink(tmp_.c_str());
     return s;
+}
+
+ChildRun runInChild(const std::function<int(std::string &report)> &body, unsigned seconds, bool asOrdinaryUser)
+{
+    ChildRun run;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)   // programs the body starts do not hold the pipe open
+        return run;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return run;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(seconds);
+        std::string report;
+        int rc = 126;
+        if (asOrdinaryUser && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kOrdinaryUser) != 0 || setuid(kOrdinaryUser) != 0))
+            report = std::string("child: cannot become the ordinary user: ") + std::strerror(errno);
+        else
+            rc = body(report);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (std::size_t done = 0; done < report.size();) {
+            const ssize_t n = write(fds[1], report.data() + done, report.size() - done);
+            if (n <= 0)
+                _exit(125);
+            done += static_cast<std::size_t>(n);
+        }
+        _exit(rc);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) != 0) {
+        if (n > 0)
+            run.report.append(buf, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+std::string runAsNobody(const std::string &dir, const std::function<std::string()> &body)
+{
+    if (geteuid() == 0) {
+        std::error_code ec;
+        if (lchown(dir.c_str(), kOrdinaryUser, kOrdinaryUser) != 0)
+            return "child: cannot give " + dir + " to nobody: " + std::strerror(errno);
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            (void)!lchown(it->path().c_str(), kOrdinaryUser, kOrdinaryUser);
+    }
+    const ChildRun run = runInChild(
+        [&](std::string &text) {
+            if (chdir(dir.c_str()) != 0)
+                text = "child: cannot enter " + dir + ": " + std::strerror(errno);
+            else
+                text = body();
+            return 0;
+        },
+        0, true);
+    if (run.status == 0 || run.report.rfind("child: ", 0) == 0)
+        return run.report;
+    return "child: ended abnormally (status " + std::to_string(run.status) + ")";
+}
+
+void handToOrdinaryUser(const std::string &path)
+{
+    if (geteuid() == 0 && chown(path.c_str(), kOrdinaryUser, kOrdinaryUser) != 0)
+        throw std::runtime_error("cannot give " + path + " to the ordinary user");
+    if (fs::is_directory(path))
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
 }
 
 std::string readFile(const std::string &path)

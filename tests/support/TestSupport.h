@@ -72,6 +72,36 @@ private:
     bool ok_ = false;
 };
 
+// The user and group an ordinary user's test child runs as when the tests
+// run as root.
+constexpr unsigned kOrdinaryUser = 65534;
+
+// What a child of runInChild left.
+struct ChildRun {
+    // Its exit status, or 128 + the number of the signal that ended it
+    // (128 + SIGALRM after its time); -1 when no child could be made.
+    int status = -1;
+    std::string report;   // the text the body handed back
+    double seconds = 0;   // from the fork to the child's end
+};
+
+// Runs body in a forked child that ends with body's result (0 to 255) as
+// its exit status and hands the report body filled to the parent.  With
+// asOrdinaryUser the child first takes the group and user kOrdinaryUser
+// when the test runs as root; an ordinary user stays who it is.  The child
+// is ended by SIGALRM after seconds (0: no limit), so that a body that
+// hangs fails the test instead of hanging it; a child that cannot become
+// the ordinary user ends with status 126 and "child: " and the reason as
+// its report.  body must not use the test's assertions: the parent checks
+// what the child left.
+ChildRun runInChild(const std::function<int(std::string &report)> &body, unsigned seconds,
+                    bool asOrdinaryUser = false);
+
+// Gives path to the ordinary user (kOrdinaryUser as owner and group) when
+// the tests run as root, and makes a directory readable and searchable by
+// everyone; the directories above it must let that user through.
+void handToOrdinaryUser(const std::string &path);
+
 // Runs body in a forked child as the ordinary user nobody (uid and gid
 // 65534, no supplementary groups) with dir as its current directory, so
 // that file permissions hold for it also while the tests run as root; dir

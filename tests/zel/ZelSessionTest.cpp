@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ravtest;
 using zelfixture::Event;
@@ -473,6 +477,143 @@ TEST(ZelSession, FailedReportWriteKeepsEarlierReport)
     EXPECT_TRUE(r.notices.empty());
     EXPECT_EQ(readFile(list + "%"), earlier);
     EXPECT_NE(readFile(list), earlier);
+}
+
+// What a save or open in a child left: its error, or its notices, then
+// what it wrote on standard error after kTrace.
+const std::string kTrace = "\n-- standard error --\n";
+
+ChildRun flowInChild(const std::function<zel::FlowResult()> &flow)
+{
+    return runInChild(
+        [&](std::string &report) {
+            StderrCapture err;
+            const zel::FlowResult r = flow();
+            report = r.error;
+            for (const std::string &n : r.notices)
+                report += n;
+            report += kTrace + err.stop();
+            return r.ok ? 0 : 1;
+        },
+        5, true);
+}
+
+std::string beforeTrace(const ChildRun &run) { return run.report.substr(0, run.report.find(kTrace)); }
+
+bool isFifo(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// An ordinary user's project file or group report made read-only is kept
+// as it is: a read-only project file stops the save before anything is
+// written, a read-only report is named on standard error and in a notice
+// while the project file is saved.  Root may write either.
+TEST(ZelSession, SaveKeepsReadOnlyFiles)
+{
+    Project p(zelfixture::stationTables({{"A", 1, 10}, {"B", 2, 40}}, {kMain}));
+    ASSERT_TRUE(p.created.ok);
+    zel::Session &s = p.session;
+    const std::string est = p.dir.file("a.est"), list = p.dir.file("a.est.list");
+    StderrCapture quiet;
+    ASSERT_TRUE(s.SaveProject().ok);
+    quiet.stop();
+    ASSERT_EQ(s.Mark(0), "");   // the next project file differs
+    const std::string earlierEst = readFile(est), earlierList = readFile(list);
+    for (const std::string &f : {p.dir.path(), est, list})
+        handToOrdinaryUser(f);
+
+    ASSERT_EQ(chmod(est.c_str(), 0444), 0);
+    ChildRun run = flowInChild([&] { return s.SaveProject(); });
+    EXPECT_EQ(run.status, 1) << run.report;
+    EXPECT_EQ(beforeTrace(run), "Fatal Error: OutPut file " + est + " is not available for writing.\n");
+    EXPECT_EQ(readFile(est), earlierEst);
+    EXPECT_EQ(readFile(list), earlierList);
+    EXPECT_FALSE(fileExists(est + "%"));
+    EXPECT_FALSE(fileExists(list + "%"));
+
+    ASSERT_EQ(chmod(est.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(list.c_str(), 0444), 0);
+    run = flowInChild([&] { return s.SaveProject(); });
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_EQ(beforeTrace(run), "Fatal Error: Output file '" + list +
+                                    "' is not available for writing (Permission denied).\nThe project file is "
+                                    "saved; the group report is not.");
+    EXPECT_NE(run.report.find("Fatal Error: Output file '" + list + "' is not available for writing.\n"),
+              std::string::npos)
+        << run.report;
+    EXPECT_NE(readFile(est).find(" x\n"), std::string::npos) << "the project file holds the mark";
+    EXPECT_EQ(readFile(est + "%"), earlierEst);
+    EXPECT_EQ(readFile(list), earlierList);
+    EXPECT_FALSE(fileExists(list + "%"));
+
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(est.c_str(), 0444), 0);
+        StderrCapture err;
+        const zel::FlowResult r = s.SaveProject();
+        err.stop();
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.notices.empty());
+        EXPECT_NE(readFile(list), earlierList);
+    }
+}
+
+// A FIFO, a link to /dev/zero and a link to a FIFO: Open refuses each at
+// once with the reason, Save as refuses to put the project there, and a
+// FIFO in place of the group report is not replaced; nothing they name
+// changes.  The children run as the ordinary user and are ended after a
+// few seconds, so that a reader that blocks fails the test.
+TEST(ZelSession, OpenAndSaveRefuseWhatIsNoRegularFile)
+{
+    Project p(zelfixture::stationTables({{"A", 1, 10}, {"B", 2, 15}}, {kMain}));
+    ASSERT_TRUE(p.created.ok);
+    zel::Session &s = p.session;
+    handToOrdinaryUser(p.dir.path());
+    const std::string fifo = p.dir.file("fifo.est"), zero = p.dir.file("zero.est"), linked = p.dir.file("linked.est");
+    const std::string list = p.dir.file("a.est.list");
+    for (const std::string &f : {fifo, list}) {
+        ASSERT_EQ(mkfifo(f.c_str(), 0666), 0);
+        handToOrdinaryUser(f);
+    }
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(symlink("fifo.est", linked.c_str()), 0);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto &e : std::filesystem::directory_iterator(p.dir.path()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+
+    for (const std::string &path : {fifo, zero, linked}) {
+        SCOPED_TRACE(path);
+        const ChildRun open = flowInChild([&] { return s.OpenProject(path.c_str()); });
+        EXPECT_EQ(open.status, 1) << open.report;
+        EXPECT_LT(open.seconds, 1.0);
+        EXPECT_EQ(beforeTrace(open),
+                  "Fatal Error: Input file " + path + " is not available for riding.\n   (not a regular file)\n");
+
+        const ChildRun save = flowInChild([&] { return s.SaveProjectAs(path.c_str()); });
+        EXPECT_EQ(save.status, 1) << save.report;
+        EXPECT_LT(save.seconds, 1.0);
+        EXPECT_EQ(beforeTrace(save), "Fatal Error: OutPut file " + path + " is not available for writing.\n");
+        EXPECT_TRUE(isFifo(fifo));
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::read_symlink(zero, ec).string(), "/dev/zero");
+        EXPECT_EQ(std::filesystem::read_symlink(linked, ec).string(), "fifo.est");
+        EXPECT_EQ(names(), before);
+    }
+
+    const ChildRun save = flowInChild([&] { return s.SaveProjectAs(p.dir.file("a.est").c_str()); });
+    EXPECT_EQ(save.status, 0) << save.report;
+    EXPECT_LT(save.seconds, 1.0);
+    EXPECT_EQ(beforeTrace(save), "Fatal Error: Output file '" + list +
+                                     "' is not available for writing (not a regular file).\nThe project file is "
+                                     "saved; the group report is not.");
+    EXPECT_TRUE(isFifo(list));
+    EXPECT_FALSE(fileExists(list + "%"));
 }
 
 TEST(ZelSession, ComboEntryAndProjectName)

@@ -236,11 +236,11 @@ std::string Session::SaveGroupList()
 
     // Written whole beside the report before it takes the report's place,
     // so that a full disk keeps the earlier report.
-    const int error = ReplaceKeepingBackup(path, text);
-    if (error == 0)
+    const std::string failure = ReplaceKeepingBackup(path, text);
+    if (failure.empty())
         return std::string();
     std::fprintf(stderr, "Fatal Error: Output file '%s' is not available for writing.\n", path.c_str());
-    return "Fatal Error: Output file '" + path + "' is not available for writing (" + std::strerror(error) +
+    return "Fatal Error: Output file '" + path + "' is not available for writing (" + failure +
            ").\nThe project file is saved; the group report is not.";
 }
 

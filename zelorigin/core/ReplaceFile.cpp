@@ -1,23 +1,28 @@
 #include "ReplaceFile.h"
 
+#include <ravlin/RegularFiles.h>
 #include <ravlin/WriteChecks.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace zel {
 
-int ReplaceKeepingBackup(const std::string &path, const std::string &text)
+std::string ReplaceKeepingBackup(const std::string &path, const std::string &text)
 {
+    std::string refusal;
+    if (!May_Replace_File(path.c_str(), refusal))
+        return refusal;
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
-        return errno != 0 ? errno : EIO;
+        return std::strerror(errno != 0 ? errno : EIO);
 
     // The permissions a newly created file gets (mkstemp makes it 0600).
     const mode_t mask = umask(0);
@@ -37,9 +42,10 @@ int ReplaceKeepingBackup(const std::string &path, const std::string &text)
         if (std::rename(temp.c_str(), path.c_str()) != 0)
             error = errno;
     }
-    if (error != 0)
-        unlink(temp.c_str());
-    return error;
+    if (error == 0)
+        return std::string();
+    unlink(temp.c_str());
+    return std::strerror(error);
 }
 
 void AppendFormat(std::string &out, const char *format, ...)

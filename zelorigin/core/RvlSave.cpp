@@ -7,6 +7,7 @@
 #include <zelorigin/DbeSeis.h>
 
 #include <ravlin/NumberText.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/util.h>
 
 #include <cctype>
@@ -98,9 +99,14 @@ CRvlSave::CRvlSave()
 
 CRvlSave::CRvlSave(const char *path, char *message) : CRvlSave()
 {
-    std::FILE *f = std::fopen(path, "r");
+    std::string kind;
+    std::FILE *f = Open_Regular_File(path, kind);
     if (!f) {
-        SetMessage(message, "Fatal Error: Input file %s is not available for riding.\n", path);
+        if (kind.empty())
+            SetMessage(message, "Fatal Error: Input file %s is not available for riding.\n", path);
+        else
+            SetMessage(message, "Fatal Error: Input file %s is not available for riding.\n   (%s)\n", path,
+                       kind.c_str());
         std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
         return;
     }
@@ -237,7 +243,7 @@ int CRvlSave::SaveAs(const char *path, char *message)
     for (int k = 0; k < nSelSta_; ++k)
         AppendFormat(text, "%s\n", selSta_[k]);
     AppendFormat(text, "%4.1f Angle_Definition_for_Group_List\n", Angle);
-    if (ReplaceKeepingBackup(path, text) != 0) {
+    if (!ReplaceKeepingBackup(path, text).empty()) {
         SetMessage(message, "Fatal Error: OutPut file %s is not available for writing.\n", path);
         std::fprintf(stderr, "\tFatal Error (RvlSave):  %s", message);
         return 1;

@@ -7,6 +7,7 @@
 
 #include <ravlin/NewProject.h>
 #include <ravlin/ProjectCopies.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/SaveProject.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
@@ -98,8 +99,14 @@ void RavlinCmdWindow::On_New()
     names.root = New_Project_Dialog->RootDb;
     names.origin = New_Project_Dialog->OriginDb;
     std::string message;
+    // Names the project file could not keep are refused before the
+    // window changes.
+    if (Check_New_Project_Names(names, message) != 0) {
+        fail(message, nullptr);
+        return;
+    }
     SetTitle(names.projectFile.c_str());
-    if (New_Project_Paths(*this, names.projectFile, message) != 0) {
+    if (New_Project_Paths(*this, names, message) != 0) {
         fail(message, nullptr);
         return;
     }
@@ -413,7 +420,10 @@ void RavlinCmdWindow::On_Save_As()
         return;
     }
     const std::string path = withoutExtension(chosen) + ".rvl";
-    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+    // Asked only for a regular file: a FIFO there must not block the
+    // window; the save refuses it.
+    std::string kind;
+    if (std::FILE *f = Open_Regular_File(path.c_str(), kind)) {
         std::fclose(f);
         std::snprintf(notice, sizeof notice, "File '%s' already exists. Do you want to replace it?", path.c_str());
         if (!Ask_Yes_No(notice)) {

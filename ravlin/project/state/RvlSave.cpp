@@ -3,6 +3,7 @@
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/ProjectLimits.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/RvlSave.h>
 #include <ravlin/SaveTarget.h>
 #include <ravlin/WriteChecks.h>
@@ -73,17 +74,22 @@ T at(const std::vector<T> &v, int i)
 
 // Writes text to a temporary file beside path and renames it over path; a
 // symbolic link is written through to its target (temporary file and
-// rename in the target's directory).  0, or the errno of the failure.
-int replaceFile(const char *linkPath, const std::string &text)
+// rename in the target's directory).  An existing target that is no regular
+// file, or one the user may not write, is left as it is.  An empty text, or
+// the reason of the failure.
+std::string replaceFile(const char *linkPath, const std::string &text)
 {
     std::string target;
     if (!Save_Target(linkPath, target))
-        return errno != 0 ? errno : EIO;
+        return std::strerror(errno != 0 ? errno : EIO);
+    std::string refusal;
+    if (!May_Replace_File(target.c_str(), refusal))
+        return refusal;
     const char *path = target.c_str();
     std::string tmp = target + ".XXXXXX";
     int fd = mkstemp(&tmp[0]);
     if (fd < 0)
-        return errno;
+        return std::strerror(errno);
 
     // The new file gets the old file's permissions, or those a newly
     // created file would get.
@@ -106,9 +112,10 @@ int replaceFile(const char *linkPath, const std::string &text)
         error = errno;
     if (error == 0 && std::rename(tmp.c_str(), path) != 0)
         error = errno;
-    if (error != 0)
-        unlink(tmp.c_str());
-    return error;
+    if (error == 0)
+        return std::string();
+    unlink(tmp.c_str());
+    return std::strerror(error);
 }
 
 // The lines of a project file, taken one by one.  The first item that is
@@ -442,10 +449,11 @@ int CRvlSave::SaveAs(const char *path, char *message)
     writeSection(out, *this, RvlFileSection::PolarityTail);
 #endif
 
-    if (const int error = replaceFile(path, out)) {
+    const std::string failure = replaceFile(path, out);
+    if (!failure.empty()) {
         std::snprintf(message, PROJECT_MESSAGE_SIZE,
                       "Fatal Error: OutPut file %s is not available for writing.\n   (%s)\n", path,
-                      std::strerror(error));
+                      failure.c_str());
         std::fprintf(stderr, "\tFatal Error (RvlSave):  %s", message);
         return 1;
     }
@@ -455,10 +463,11 @@ int CRvlSave::SaveAs(const char *path, char *message)
 void CRvlSave::read(const char *path, char *message, int polaritySource, float pVelocity)
 {
     message[0] = '\0';
-    std::FILE *f = std::fopen(path, "r");
+    std::string kind;
+    std::FILE *f = Open_Regular_File(path, kind);
     if (!f) {
         std::snprintf(message, PROJECT_MESSAGE_SIZE, "Fatal Error: Input file %s is not available for riding.\n   (%s)\n",
-                      path, std::strerror(errno));
+                      path, kind.empty() ? std::strerror(errno) : kind.c_str());
         std::fprintf(stderr, "\tFatal Error (Rvlcss):  %s", message);
         return;
     }

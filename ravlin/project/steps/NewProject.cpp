@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,7 +32,34 @@ size_t longestName(const StringList &list)
     return n;
 }
 
+// The name as a message shows it on one line: "\n" and "\r" for its line
+// breaks.
+std::string shownOnOneLine(const std::string &name)
+{
+    std::string shown;
+    for (char c : name)
+        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return shown;
+}
+
 } // namespace
+
+int Check_New_Project_Names(const NewProjectNames &names, std::string &message)
+{
+    const std::pair<const char *, const std::string *> named[] = {{"Project file path", &names.projectFile},
+                                                                  {"Wfdisc table", &names.wfdisc},
+                                                                  {"Root table", &names.root},
+                                                                  {"Origin table", &names.origin}};
+    for (const auto &n : named) {
+        if (n.second->find_first_of("\n\r") == std::string::npos)
+            continue;
+        message = std::string("Error: ") + n.first + " '" + shownOnOneLine(*n.second) +
+                  "' holds a line break.\nThe project file keeps each name on one line, so the project could "
+                  "never be opened again.";
+        return 1;
+    }
+    return 0;
+}
 
 std::string ProjectDirectory(const std::string &path)
 {
@@ -39,8 +67,11 @@ std::string ProjectDirectory(const std::string &path)
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
-int New_Project_Paths(RavlinProjectState &state, const std::string &project, std::string &message)
+int New_Project_Paths(RavlinProjectState &state, const NewProjectNames &names, std::string &message)
 {
+    if (Check_New_Project_Names(names, message) != 0)
+        return 1;
+    const std::string &project = names.projectFile;
     const std::string working = ProjectDirectory(project);
     state.EmptyProject();
     if (!copyInto(state.Project_File_Path, sizeof state.Project_File_Path, project, message) ||
@@ -143,7 +174,7 @@ void Pair_Stations_With_Model(RavlinProjectState &state, const std::string &mode
 int New_Project_Without_Dialog(RavlinProjectState &state, const NewProjectNames &names,
                                const std::string &stationModel, std::string &message)
 {
-    if (int rc = New_Project_Paths(state, names.projectFile, message))
+    if (int rc = New_Project_Paths(state, names, message))
         return rc;
     if (int rc = New_Project_Database(state, names, message))
         return rc;

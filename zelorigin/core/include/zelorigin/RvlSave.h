@@ -31,8 +31,9 @@ public:
     // Empty names, no station lines, main shock 0, group angle 10.0.
     CRvlSave();
     // Reads the project file at path.  On success message is made empty;
-    // otherwise it holds the reason and the object keeps the defaults.
-    // message holds ZEL_MESSAGE_SIZE characters.
+    // otherwise it holds the reason and the object keeps the defaults.  A
+    // path that names no regular file (a FIFO, a device) is refused without
+    // reading it.  message holds ZEL_MESSAGE_SIZE characters.
     CRvlSave(const char *path, char *message);
     virtual ~CRvlSave();
     CRvlSave(const CRvlSave &) = delete;
@@ -42,7 +43,8 @@ public:
     // temporary name first; only then an existing file is renamed to path
     // + "%" and the new one put in its place.  0 on success; 1 (message
     // set, nothing replaced) when a name is empty, holds white space or is
-    // too long for the format, or the file cannot be written completely.
+    // too long for the format, when the existing file is no regular file or
+    // one the user may not write, or the file cannot be written completely.
     int SaveAs(const char *path, char *message);
 
     // Replaces the stored station lines by copies of the first count lines

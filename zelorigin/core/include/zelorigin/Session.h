@@ -142,8 +142,10 @@ public:
     // Command 680 with the angle of the chosen combo entry.
     Highlights CreateGroupsCommand(float angle);
     // Writes the group report beside the project file (through a temporary
-    // file, so that a failed write keeps the earlier report).  Returns the
-    // notice of a failure, empty when the report was written.
+    // file, so that a failed write keeps the earlier report).  An earlier
+    // report that is no regular file or that the user may not write is
+    // kept as it is.  Returns the notice of a failure, empty when the
+    // report was written.
     std::string SaveGroupList();
 
     // ---- map ------------------------------------------------------------

@@ -40,7 +40,9 @@ public:
     // P_Wave_Velocity_Value for files without them.  message becomes the
     // empty text on success; a non-empty message means the object holds
     // nothing usable and must be discarded: "Fatal Error: Input file %s is
-    // not available for riding.", "Fatal Error: Project file %s is damaged
+    // not available for riding." with the reason (a path that names no
+    // regular file, such as a FIFO or a device, is refused without reading
+    // it), "Fatal Error: Project file %s is damaged
     // at line %d." when an item is missing or does not scan, or "Error:
     // Project file '%s' line %d: %s" naming a value outside the limits its
     // dialog enforces and that range (Check_Project_Values).
@@ -52,8 +54,10 @@ public:
     CRvlSave &operator=(const CRvlSave &) = delete;
 
     // Writes the project file (created or replaced).  0 on success; 1 with
-    // the message when the file cannot be written, the old file then being
-    // left as it was.
+    // the message "Fatal Error: OutPut file %s is not available for
+    // writing." and the reason when the file cannot be written, or when the
+    // existing file is no regular file or one the user may not write; the
+    // old file is then left as it was.
     int SaveAs(const char *path, char *message);
 
     char Comment[128];

@@ -21,11 +21,19 @@ struct NewProjectNames {
 // '/', "/" for a file at the root and "." for a bare name.
 std::string ProjectDirectory(const std::string &projectFile);
 
-// Resets the state to a new project, takes the project file path, makes its
-// directory the working directory and enters it.  0; or 1 with
-// "Error: path too long: %s" or "Error: cannot enter the working directory
-// %s" in message.
-int New_Project_Paths(RavlinProjectState &state, const std::string &projectFile, std::string &message);
+// Refuses names the project file cannot keep: it stores the working
+// directory and the three database names one a line, so none of the four
+// names may hold a line break ('\n' or '\r'); blanks are kept as they are.
+// 0; or 1 with "Error: %s '%s' holds a line break." and why in message
+// (what the name is, the name with "\n" and "\r" for its breaks).
+int Check_New_Project_Names(const NewProjectNames &names, std::string &message);
+
+// Refuses the names as Check_New_Project_Names does, before anything
+// changes; then resets the state to a new project, takes the project file
+// path, makes its directory the working directory and enters it.  0; or 1
+// with the refusal, "Error: path too long: %s" or "Error: cannot enter the
+// working directory %s" in message.
+int New_Project_Paths(RavlinProjectState &state, const NewProjectNames &names, std::string &message);
 
 // Replaces the database handle by one on the three tables and loads the
 // record table.  0 with the loader's summary in message, or 2 with its
