@@ -8,6 +8,7 @@
 #include "SyntheticEvent.h"
 #include "TestSupport.h"
 
+#include "ProjectReader.h"
 #include <ravlin/RvlSave.h>
 
 #include <QCryptographicHash>
@@ -203,16 +204,6 @@ std::map<std::string, std::string> contents(const std::string &dir, const std::s
     return out;
 }
 
-// The message of Open's reader on a project file: empty when it accepts it.
-std::string openMessage(const std::string &path)
-{
-    char message[PROJECT_MESSAGE_SIZE] = "";
-    char source[RVL_SOURCE_MODELS_SIZE] = "";
-    ravtest::StderrCapture quiet;
-    CRvlSave project(path.c_str(), message, source, 0, 0.0f);
-    return message;
-}
-
 // Every number of every option at the ends of its range and beyond, and
 // the texts nan, inf, 1e40, -1, 2.5 and 99999999999999999999 (the others at
 // their values of the run before).  A value outside its option's range is
@@ -340,7 +331,7 @@ TEST(BatchCommandLine, WhatARunStoresOpenAccepts)
                 EXPECT_EQ(status, 0) << error;
             }
         }
-        EXPECT_EQ(openMessage(dir + "/quake.rvl"), "");
+        EXPECT_EQ(ravtest::projectReaderMessage(dir + "/quake.rvl"), "");
     }
 }
 
@@ -391,7 +382,7 @@ TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
         const int status = runBatch(dir, "--depths 20,10,3 --project '" + path + "'", out, error);
         if (!c.refusal) {
             EXPECT_EQ(status, 0) << error;
-            EXPECT_EQ(openMessage(path), "");
+            EXPECT_EQ(ravtest::projectReaderMessage(path), "");
             continue;
         }
         EXPECT_EQ(status, 2);

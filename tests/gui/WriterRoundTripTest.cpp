@@ -7,6 +7,7 @@
 
 #include "SpectralScript.h"
 
+#include "ProjectReader.h"
 #include <ravlin/RvlSave.h>
 #include <shell/shell.h>
 
@@ -132,15 +133,6 @@ std::vector<std::string> openProject(MainWindow &m, const std::string &name)
     return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
 }
 
-std::string readerMessage(const std::string &path)
-{
-    char message[PROJECT_MESSAGE_SIZE] = "";
-    char source[RVL_SOURCE_MODELS_SIZE] = "";
-    ravtest::StderrCapture quiet;
-    CRvlSave project(path.c_str(), message, source, 0, 0.0f);
-    return message;
-}
-
 } // namespace
 
 // Each row starts from the same saved project (Open of it), types one text
@@ -179,7 +171,7 @@ TEST(WriterRoundTrip, WhatTheDialogsTakeSaveWritesAndOpenReads)
     }
     const std::string project = ws.file("quake.rvl");
     const std::string start = ravtest::readFile(project);
-    ASSERT_EQ(readerMessage(project), "");
+    ASSERT_EQ(ravtest::projectReaderMessage(project), "");
 
     enum Verdict { Takes, Refuses, Either };
     for (const Field &f : kFields) {
@@ -211,7 +203,7 @@ TEST(WriterRoundTrip, WhatTheDialogsTakeSaveWritesAndOpenReads)
             const std::vector<std::string> all = windowtest::noticeTexts(*m.h);
             EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
                       std::vector<std::string>{});
-            EXPECT_EQ(readerMessage(project), "");
+            EXPECT_EQ(ravtest::projectReaderMessage(project), "");
             EXPECT_EQ(openProject(m, "quake.rvl"), std::vector<std::string>{});
         }
     }

@@ -1,5 +1,6 @@
 // Save without its dialog writes no project file that Open would refuse.
 #include <ravlin/ProjectState.h>
+#include "ProjectReader.h"
 #include <ravlin/RvlSave.h>
 #include <ravlin/SaveProject.h>
 
@@ -14,15 +15,6 @@
 
 namespace {
 
-std::string readerMessage(const std::string &path)
-{
-    char message[PROJECT_MESSAGE_SIZE] = "";
-    char source[RVL_SOURCE_MODELS_SIZE] = "";
-    ravtest::StderrCapture quiet;
-    CRvlSave project(path.c_str(), message, source, 0, 0.0f);
-    return message;
-}
-
 // A value Open would refuse stops Save before anything is written: the
 // file saved before keeps its bytes (and still opens), a new path gets no
 // file, and the message names the value.  The same state saves again once
@@ -34,7 +26,7 @@ TEST(SaveProject, ValueThatOpenRefusesIsNotWritten)
     RecordingState s;
     std::string message;
     ASSERT_EQ(Save_Project(s, path.c_str(), message), 0) << message;
-    ASSERT_EQ(readerMessage(path), "");
+    ASSERT_EQ(ravtest::projectReaderMessage(path), "");
     const std::string saved = ravtest::readFile(path);
 
     const struct {
