@@ -16,6 +16,7 @@ StringList::StringList(int count, int width)
     if (count <= 0)
         return;
     entries_ = new char *[count];
+    capacity_ = count;
     for (count_ = 0; count_ < count; ++count_)
         entries_[count_] = newEntry("");
 }
@@ -30,7 +31,8 @@ StringList::StringList(const StringList &other)
 {
     if (!other.entries_)
         return;
-    entries_ = new char *[other.count_ > 0 ? other.count_ : 0];
+    capacity_ = other.count_ > 0 ? other.count_ : 0;
+    entries_ = new char *[capacity_];
     for (count_ = 0; count_ < other.count_; ++count_)
         entries_[count_] = newEntry(other.entries_[count_]);
 }
@@ -45,10 +47,11 @@ StringList &StringList::operator=(const StringList &other)
 }
 
 StringList::StringList(StringList &&other) noexcept
-    : count_(other.count_), width_(other.width_), entries_(other.entries_)
+    : count_(other.count_), width_(other.width_), entries_(other.entries_), capacity_(other.capacity_)
 {
     other.count_ = 0;
     other.entries_ = nullptr;
+    other.capacity_ = 0;
 }
 
 StringList &StringList::operator=(StringList &&other) noexcept
@@ -58,8 +61,10 @@ StringList &StringList::operator=(StringList &&other) noexcept
         count_ = other.count_;
         width_ = other.width_;
         entries_ = other.entries_;
+        capacity_ = other.capacity_;
         other.count_ = 0;
         other.entries_ = nullptr;
+        other.capacity_ = 0;
     }
     return *this;
 }
@@ -88,19 +93,23 @@ bool StringList::set(int i, const char *text)
 void StringList::append(const char *text)
 {
     char *e = newEntry(text);
-    char **grown = new char *[count_ + 1];
-    for (int i = 0; i < count_; ++i)
-        grown[i] = entries_[i];
-    grown[count_] = e;
-    delete[] entries_;
-    entries_ = grown;
-    ++count_;
+    if (count_ >= capacity_) {
+        const int capacity = count_ + count_ / 2 + 8;
+        char **grown = new char *[capacity];
+        for (int i = 0; i < count_; ++i)
+            grown[i] = entries_[i];
+        delete[] entries_;
+        entries_ = grown;
+        capacity_ = capacity;
+    }
+    entries_[count_++] = e;
 }
 
 void StringList::clear()
 {
     Delete2DCharArray(count_, entries_);
     count_ = 0;
+    capacity_ = 0;
 }
 
 void StringList::sort()

@@ -2,6 +2,8 @@
 // the bounded 50-character entries.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,42 @@ TEST(RecordDialog, DoublesAreRefusedAndTheFirstOfThePairSelected)
     ASSERT_EQ(f.h.notices().size(), 1u);
     EXPECT_EQ(f.h.notices()[0].second, "Double records have found! \n Remove it");
     EXPECT_EQ(f.h.beeps(), 1);
+}
+
+// The double test on any list (the project list of the records and of the
+// PostScript dialogs, the records of an opened project) against comparing
+// every entry with every later one: lists drawn at random (fixed seeds) from
+// names that repeat, differ in case or only in what follows the blank.
+TEST(RecordDialog, DoublesFoundAsComparingEveryPairFindsThem)
+{
+    static const char *const entries[] = {"ARU:1:LHZ         12/ 3/2004  7:15:22",
+                                          "ARU:1:LHZ         13/ 3/2004  7:15:22",
+                                          "aru:1:lhz         12/ 3/2004  7:15:22",
+                                          "KIEV:1:LHZ        12/ 3/2004  7:15:22",
+                                          "KIEV:1:LHZ",
+                                          "OBN:1:LHR         12/ 3/2004  7:15:22",
+                                          "OBN:1:LHRX        12/ 3/2004  7:15:22",
+                                          "",
+                                          " KIEV:1:LHZ"};
+    auto pairwise = [](const std::vector<std::string> &list) {
+        auto name = [](const std::string &e) { return e.substr(0, e.find(' ')); };
+        for (size_t i = 0; i < list.size(); ++i)
+            for (size_t j = i + 1; j < list.size(); ++j)
+                if (name(list[i]) == name(list[j]))
+                    return static_cast<int>(j) - 1;
+        return -1;
+    };
+    int found = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<std::string> list(std::uniform_int_distribution<size_t>(0, 12)(rng));
+        for (std::string &e : list)
+            e = entries[std::uniform_int_distribution<size_t>(0, std::size(entries) - 1)(rng)];
+        const int expected = pairwise(list);
+        found += expected >= 0;
+        EXPECT_EQ(CRecordDialog::FindDoubles(list), expected) << "seed " << seed;
+    }
+    EXPECT_GT(found, 100); // most lists hold a pair
 }
 
 TEST(RecordDialog, DeletingTheOnlyEntryLeavesAnEmptyListThatOkRefuses)

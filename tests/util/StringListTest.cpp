@@ -79,3 +79,35 @@ TEST(StringList, SortCopyAndMove)
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.entries(), nullptr);
 }
+
+// The pointer array grows ahead of the entries: every entry stays where it
+// was appended through the growth, a copy, a move and a clear.
+TEST(StringList, ManyAppendsKeepEveryEntry)
+{
+    auto text = [](int i) { return "E" + std::to_string(i); };
+    StringList list(8);
+    for (int i = 0; i < 1000; ++i) {
+        list.append(text(i).c_str());
+        ASSERT_EQ(list.count(), i + 1);
+        ASSERT_STREQ(list.entry(i), text(i).c_str());
+        ASSERT_STREQ(list.entry(i / 2), text(i / 2).c_str());
+    }
+    StringList copy(list);
+    copy.append("X");
+    StringList moved(std::move(copy));
+    moved.append("Y");
+    ASSERT_EQ(moved.count(), 1002);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_STREQ(moved.entry(i), text(i).c_str());
+    EXPECT_STREQ(moved.entry(1000), "X");
+    EXPECT_STREQ(moved.entry(1001), "Y");
+    EXPECT_EQ(list.count(), 1000);
+
+    list.clear();
+    list.append("A");
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_STREQ(list.entry(0), "A");
+    copy.append("B"); // a moved-from list takes entries again
+    EXPECT_EQ(copy.count(), 1);
+    EXPECT_STREQ(copy.entry(0), "B");
+}

@@ -7,9 +7,11 @@
 // directory and analysed in-process through the same drivers as
 // ravlin-batch, several times; the table gives the median of each stage.
 // The loader case times only the creation of a project on a large database
-// (6000 wfdisc rows of 2000 stations): loading the record table and the
+// (by default 6000 wfdisc rows of 2000 stations, short records whose samples
+// New never reads): loading the record table, the project lists and the
 // spectral range, which refuses so many records ("Total > 900") as
-// ravlin-batch does.
+// ravlin-batch does.  Given several row counts it prints how the time grows
+// from one count to the next.
 // The standard output and error of the analysis (the inversion's progress
 // lines, the drivers' traces) are sent to /dev/null while it runs.
 #include "AnalysisRoad.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,12 +55,22 @@ const char *const kUsage =
     "  --threads N    threads of the parallel runs (default: all cores)\n"
     "  --case NAME    only this case (readme, 45x10x20, 25x18x20, loader);\n"
     "                 repeatable\n"
+    "  --rows N       wfdisc rows of the loader case, a multiple of 3 (N/3\n"
+    "                 stations of three channels; default 6000); repeatable\n"
     "  --dir DIR      scratch directory (default: a new one under /tmp, removed)\n"
     "  --help         this text\n";
 
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// Processor time of the process, s.
+double processorSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // ------------------------------------------------------------ the cases
 
@@ -74,16 +87,7 @@ struct Case {
 // degrees.
 std::vector<synthetic::Station> around(int n)
 {
-    const synthetic::Event e = synthetic::referenceThrust();
-    std::vector<synthetic::Station> out;
-    for (int i = 0; i < n; ++i) {
-        const double a = 360.0 * i / n + 3.0;
-        const double d = 30.0 + 120.0 * ((i * 7) % n) / (n - 1);
-        char name[16];
-        std::snprintf(name, sizeof name, "S%03d", i + 1);
-        out.push_back(synthetic::stationAt(name, e, d, a));
-    }
-    return out;
+    return synthetic::stationsAround(synthetic::referenceThrust(), n);
 }
 
 std::vector<Case> allCases()
@@ -226,23 +230,33 @@ double median(std::vector<double> v)
     return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]));
 }
 
+// Samples of every record of the loader case: New reads none, so the
+// records are as short as the synthetic's band allows.
+constexpr int kLoaderSamples = 64;
+
 // The loader case: a project created `repeat` times on a database of
-// 2000 stations with 3 channels each.  Prints the median wall time and the
-// answer of the creation.
-bool loaderCase(const std::string &dir, int repeat, std::string &error)
+// rows / 3 stations with 3 channels each.  Prints the median wall time and
+// processor time, the answer of the creation and, after an earlier row
+// count, the ratios of the times to those of that count.
+struct LoaderTimes {
+    int rows = 0;
+    double wall = 0.0, processor = 0.0;
+};
+
+bool loaderCase(const std::string &dir, int rows, int repeat, LoaderTimes &previous, std::string &error)
 {
-    const std::string out = dir + "/loader";
+    const std::string out = dir + "/loader" + std::to_string(rows);
     synthetic::Options o;
-    o.samples = 2048;
+    o.samples = kLoaderSamples;
     bool made;
     {
         Quiet quiet;
-        made = synthetic::generate(out, synthetic::referenceThrust(), around(2000), synthetic::premStructure(), o,
-                                   error);
+        made = synthetic::generate(out, synthetic::referenceThrust(), around(rows / 3), synthetic::premStructure(),
+                                   o, error);
     }
     if (!made)
         return false;
-    std::vector<double> times;
+    std::vector<double> times, processor;
     std::string answer;
     int records = 0;
     for (int r = 0; r < repeat; ++r) {
@@ -253,20 +267,37 @@ bool loaderCase(const std::string &dir, int repeat, std::string &error)
         p.minimumPeriod = 40.0f;
         p.maximumPeriod = 150.0f;
         p.points = 13;
+        // The FFT length of full-length records: the range reads no samples.
+        p.fft = 2048;
         std::string message;
         int rc;
         const Clock::time_point t0 = Clock::now();
+        const double c0 = processorSeconds();
         {
             Quiet quiet;
             rc = road::CreateProject(state, p, message);
         }
+        processor.push_back(processorSeconds() - c0);
         times.push_back(since(t0));
         answer = rc == 0 ? "project created" : message + " (code " + std::to_string(rc) + ")";
         records = state.Database ? state.Database->Sei()->nsei : 0;
     }
-    std::printf("%-10s %-12s %9.3f %9s %8s\n", "loader", "new project", median(times), "-", "-");
-    std::printf("%-10s %d records loaded; answer: %s\n\n", "", records, answer.c_str());
+    LoaderTimes now;
+    now.rows = rows;
+    now.wall = median(times);
+    now.processor = median(processor);
+    const std::string stage = std::to_string(rows) + " rows";
+    std::printf("%-10s %-12s %9.3f %9s %8s\n", "loader", stage.c_str(), now.wall, "-", "-");
+    std::printf("%-10s %d records of %d samples loaded; answer: %s\n", "", records, kLoaderSamples,
+                answer.c_str());
+    std::printf("%-10s processor time %.3f s\n", "", now.processor);
+    if (previous.rows > 0 && previous.wall > 0.0 && previous.processor > 0.0)
+        std::printf("%-10s %.2f x the time of %d rows, processor time %.2f x (%.2f x the rows)\n", "",
+                    now.wall / previous.wall, previous.rows, now.processor / previous.processor,
+                    static_cast<double>(rows) / previous.rows);
+    std::printf("\n");
     std::fflush(stdout);
+    previous = now;
     return true;
 }
 
@@ -288,6 +319,7 @@ int main(int argc, char **argv)
     if (threads < 1)
         threads = 1;
     std::vector<std::string> only;
+    std::vector<int> rows;
     std::string dir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -304,13 +336,20 @@ int main(int argc, char **argv)
             threads = std::atoi(value.c_str());
         else if (arg == "--case")
             only.push_back(value);
-        else if (arg == "--dir")
+        else if (arg == "--rows") {
+            const int n = std::atoi(value.c_str());
+            if (n < 6 || n % 3 != 0)
+                return fail("--rows wants a multiple of 3, at least 6");
+            rows.push_back(n);
+        } else if (arg == "--dir")
             dir = value;
         else
             return fail("unknown option " + arg + " (see --help)");
     }
     if (repeat < 1 || threads < 1)
         return fail("--repeat and --threads want a positive number");
+    if (rows.empty())
+        rows.push_back(6000);
     setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 0);
     bool removeDir = false;
     if (dir.empty()) {
@@ -398,9 +437,12 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     if (only.empty() || std::find(only.begin(), only.end(), "loader") != only.end()) {
-        std::string error;
-        if (!loaderCase(dir, repeat, error))
-            return fail("loader: " + error);
+        LoaderTimes previous;
+        for (int n : rows) {
+            std::string error;
+            if (!loaderCase(dir, n, repeat, previous, error))
+                return fail("loader: " + error);
+        }
     }
     if (removeDir && nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0)
         std::fprintf(stderr, "ravlin-bench: %s not removed\n", dir.c_str());

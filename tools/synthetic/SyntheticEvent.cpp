@@ -327,6 +327,19 @@ Station stationAt(const std::string &name, const Event &event, double distance, 
     return {name, p2 / kDeg, std::remainder(l2 / kDeg, 360.0)};
 }
 
+std::vector<Station> stationsAround(const Event &event, int n)
+{
+    std::vector<Station> out;
+    for (int i = 0; i < n; ++i) {
+        const double a = 360.0 * i / n + 3.0;
+        const double d = 30.0 + 120.0 * ((i * 7) % n) / (n - 1);
+        char name[16];
+        std::snprintf(name, sizeof name, "S%03d", i + 1);
+        out.push_back(stationAt(name, event, d, a));
+    }
+    return out;
+}
+
 Geometry stationGeometry(const Event &event, const Station &station)
 {
     const double p1 = event.lat * kDeg, p2 = station.lat * kDeg;

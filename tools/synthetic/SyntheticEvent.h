@@ -71,6 +71,11 @@ Event referenceThrust();
 // north) from the event's epicentre, on a sphere.
 Station stationAt(const std::string &name, const Event &event, double distance, double azimuth);
 
+// n stations (n >= 2) all around the event's epicentre, named S001, S002,
+// ... (S1000 and on past 999): station i lies at azimuth 360 i / n + 3
+// degrees, its distance spread from 30 to 150 degrees by (7 i mod n).
+std::vector<Station> stationsAround(const Event &event, int n);
+
 // The reference structure of the attenuation input (PREM under 3 km of
 // water, with its Q values).
 Structure premStructure();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include <vkit/vutil.h>
 
@@ -140,14 +141,25 @@ int CRecordDialog::Find_Doubles() const { return FindDoubles(project_); }
 
 int CRecordDialog::FindDoubles(const std::vector<std::string> &entries)
 {
+    // The first pair is the one of the earliest entry whose name comes
+    // again; its later entry is that name's second entry.
+    struct Places {
+        int first, second;
+    };
+    std::unordered_map<std::string, Places> names;
     const int n = static_cast<int>(entries.size());
     for (int i = 0; i < n; ++i) {
-        const std::string name = recordName(entries[i]);
-        for (int j = i + 1; j < n; ++j)
-            if (recordName(entries[j]) == name)
-                return j - 1;
+        const auto added = names.emplace(recordName(entries[i]), Places{i, -1});
+        if (!added.second && added.first->second.second < 0)
+            added.first->second.second = i;
     }
-    return -1;
+    int first = n, second = -1;
+    for (const auto &name : names)
+        if (name.second.second >= 0 && name.second.first < first) {
+            first = name.second.first;
+            second = name.second.second;
+        }
+    return second < 0 ? -1 : second - 1;
 }
 
 void CRecordDialog::DialogCommand(ItemVal id, ItemVal val, CmdType cType)

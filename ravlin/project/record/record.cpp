@@ -40,7 +40,24 @@ CDbeSeis::~CDbeSeis()
 
 int CDbeSeis::OpenDBase(char *message)
 {
+    for (KeyIndex &index : keys_)
+        index = KeyIndex();
     return Get_Seiemograms_From_db(sei_, wfdisc_, root_, origin_, message) == 0 ? 0 : 1;
+}
+
+const std::vector<int> &CDbeSeis::Records_With_Key(const std::string &folded, bool withOrbit)
+{
+    static const std::vector<int> none;
+    KeyIndex &index = keys_[withOrbit ? 1 : 0];
+    if (index.table != sei_->sei || index.count != sei_->nsei) {
+        index = KeyIndex();
+        index.table = sei_->sei;
+        index.count = sei_->nsei;
+        for (int i = 0; sei_->sei && i < sei_->nsei; ++i)
+            index.records[Record_Key_Folded(Record_Key(*sei_->sei[i], withOrbit))].push_back(i);
+    }
+    const auto found = index.records.find(folded);
+    return found == index.records.end() ? none : found->second;
 }
 
 void FreeSeiTable(set_sei *ps)

@@ -25,3 +25,10 @@ bool Record_Keys_Equal(const std::string &a, const std::string &b)
             return false;
     return true;
 }
+
+std::string Record_Key_Folded(std::string key)
+{
+    for (char &c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,13 +28,25 @@ int RavlinProjectState::Period_Lists_From_Records(const RecordListPolicy &policy
     for (int i = 0; i < nsei; ++i)
         names.push_back(Record_Key(*table->sei[i], policy.Key_With_Orbit));
 
-    int doubles = 0;
-    for (int i = 0; i < nsei; ++i)
-        for (int j = i + 1; j < nsei; ++j)
-            if (names[i] == names[j])
+    // Every pair of records with the same key, by the first record's index,
+    // then the second's: each record is paired with the later ones of its
+    // key, found in the key's records in table order.
+    {
+        std::unordered_map<std::string, std::vector<int>> byName;
+        for (int i = 0; i < nsei; ++i)
+            byName[names[i]].push_back(i);
+        std::unordered_map<std::string, size_t> seen;
+        int doubles = 0;
+        for (int i = 0; i < nsei; ++i) {
+            const std::vector<int> &same = byName[names[i]];
+            for (size_t k = ++seen[names[i]]; k < same.size(); ++k) {
+                const int j = same[k];
                 std::fprintf(stderr, "Double Rec:> %3d %s(%s) -   %s(%s)\n", ++doubles,
                              names[i].c_str(), table->sei[i]->dfile, names[j].c_str(),
                              table->sei[j]->dfile);
+            }
+        }
+    }
 
     size_t longest = 0;
     for (const std::string &n : names)
@@ -74,27 +87,41 @@ int RavlinProjectState::Period_Lists_From_Records(const RecordListPolicy &policy
     periods.sort();
 
     // A rotated pair whose radial component duplicates a vertical record of
-    // the same station, orbit and channel stem gives way to the vertical one.
-    for (int z = 0; z < periods.count(); ++z) {
-        std::string zname = EntryName(periods.entry(z));
-        if (lowerLast(zname) != 'z')
-            continue;
-        for (int r = 0; r < z;) {
-            std::string rname = EntryName(periods.entry(r));
-            if (lowerLast(rname) == 'r' && rname.size() == zname.size() &&
-                rname.compare(0, rname.size() - 1, zname, 0, zname.size() - 1) == 0) {
+    // the same station, orbit and channel stem gives way to the vertical one:
+    // each radial entry is dropped by the first vertical entry after it in
+    // the sorted list whose name differs only in its last character.  The
+    // radial entries wait under their stem (the name without its last
+    // character) until such a vertical entry comes.
+    {
+        std::unordered_map<std::string, std::vector<int>> waiting;
+        std::vector<char> dropped(static_cast<size_t>(periods.count()), 0);
+        int drops = 0;
+        for (int k = 0; k < periods.count(); ++k) {
+            const std::string name = EntryName(periods.entry(k));
+            const char last = lowerLast(name);
+            if (last != 'r' && last != 'z')
+                continue;
+            std::vector<int> &radial = waiting[name.substr(0, name.size() - 1)];
+            if (last == 'r') {
+                radial.push_back(k);
+                continue;
+            }
+            for (int r : radial) {
+                const std::string rname = EntryName(periods.entry(r));
                 std::fprintf(stderr,
                              "Info: Find %s record doubles\nInfo: %s - %s\nInfo: Delete '%s'\n",
-                             policy.Doubles_Word, zname.c_str(), rname.c_str(), rname.c_str());
-                StringList kept(policy.Period_Width);
-                for (int k = 0; k < periods.count(); ++k)
-                    if (k != r)
-                        kept.append(periods.entry(k));
-                periods = std::move(kept);
-                --z;
-            } else {
-                ++r;
+                             policy.Doubles_Word, name.c_str(), rname.c_str(), rname.c_str());
+                dropped[static_cast<size_t>(r)] = 1;
+                ++drops;
             }
+            radial.clear();
+        }
+        if (drops > 0) {
+            StringList kept(policy.Period_Width);
+            for (int k = 0; k < periods.count(); ++k)
+                if (!dropped[static_cast<size_t>(k)])
+                    kept.append(periods.entry(k));
+            periods = std::move(kept);
         }
     }
     Min_Max_Period_List = std::move(periods);

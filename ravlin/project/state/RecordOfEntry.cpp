@@ -18,14 +18,14 @@ int RavlinProjectState::Record_Of_Entry(const RecordListPolicy &policy, const ch
     const int nsei = table ? table->nsei : 0;
     if (Record_Used.size() < static_cast<size_t>(nsei))
         Record_Used.resize(static_cast<size_t>(nsei), 0);
-    for (int i = 0; i < nsei; ++i) {
-        if (Record_Used[static_cast<size_t>(i)])
-            continue;
-        if (Record_Keys_Equal(Record_Key(*table->sei[i], policy.Key_With_Orbit), name)) {
+    // The records of the key in table order: the first one not yet used.
+    if (Database)
+        for (int i : Database->Records_With_Key(Record_Key_Folded(name), policy.Key_With_Orbit)) {
+            if (Record_Used[static_cast<size_t>(i)])
+                continue;
             Record_Used[static_cast<size_t>(i)] = 1;
             return i;
         }
-    }
     std::fprintf(stderr, "Fatal Error: Cant find %s in Dbase '%s'. Check Db\n", name.c_str(),
                  Wfdisc_File_Name());
     return -1;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -150,13 +151,11 @@ void Build_Station_List(RavlinProjectState &state)
 {
     state.Station_List.clear();
     const set_sei *sei = state.Database ? state.Database->Sei() : nullptr;
+    std::unordered_set<std::string> listed;
     for (int i = 0; sei && i < sei->nsei; ++i) {
         // The name as the list keeps it (cut to the list's width).
         const std::string sta = std::string(sei->sei[i]->sta).substr(0, static_cast<size_t>(state.Station_List.width() - 1));
-        bool listed = false;
-        for (int k = 0; k < state.Station_List.count() && !listed; ++k)
-            listed = sta == state.Station_List.entry(k);
-        if (!listed)
+        if (listed.insert(sta).second)
             state.Station_List.append(sta.c_str());
     }
     state.Station_List.sort();

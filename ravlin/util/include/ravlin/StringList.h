@@ -29,7 +29,9 @@ public:
     // Copies at most width - 1 characters of text into entry i.  False (and
     // nothing changed) when i is outside the list.
     bool set(int i, const char *text);
-    // Adds an entry at the end, cut like set().
+    // Adds an entry at the end, cut like set().  The pointer array grows by
+    // half its size when full, so appending n entries takes time linear in
+    // n; entries() may move on an append.
     void append(const char *text);
     // Frees all entries and the pointer array.
     void clear();
@@ -47,4 +49,5 @@ private:
     int count_ = 0;
     int width_ = 1;
     char **entries_ = nullptr;
+    int capacity_ = 0; // length of the pointer array entries_
 };

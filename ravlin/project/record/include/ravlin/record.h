@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class RootTables;
 
@@ -100,11 +102,27 @@ public:
     const char *RootPath() const { return root_; }
     const char *OriginPath() const { return origin_; }
 
+    // Indices of the records whose key (Record_Key with or without the
+    // orbit) folds to `folded` (a key passed through Record_Key_Folded),
+    // in table order; empty when none.  The index of all keys is built on
+    // the first look-up and again after the table was loaded anew or its
+    // record array or count changed; a record's sta, orbit or chan changed
+    // in place between look-ups is not seen.
+    const std::vector<int> &Records_With_Key(const std::string &folded, bool withOrbit);
+
 private:
+    // The records by folded key, for one form of the key.
+    struct KeyIndex {
+        const SeiRecord *const *table = nullptr; // the record array it was built on
+        int count = -1;                          // and its record count
+        std::unordered_map<std::string, std::vector<int>> records;
+    };
+
     char *wfdisc_;
     char *root_;
     char *origin_;
     set_sei *sei_;
+    KeyIndex keys_[2]; // without, with the orbit
 };
 
 // Opens the three databases, checks their tables, creates one record per
@@ -136,6 +154,10 @@ std::string Record_Key(const SeiRecord &rec, bool withOrbit);
 // Whether two keys name the same record: equal once both are lower-cased.
 // A key never matches by containment ("akiv:lhz" is not "kiv:lhz").
 bool Record_Keys_Equal(const std::string &a, const std::string &b);
+
+// The key lower-cased as Record_Keys_Equal compares it: two keys name the
+// same record exactly when their folded forms are equal.
+std::string Record_Key_Folded(std::string key);
 
 // ---- the filling, shared by both builds' forms of Fill_Db2Sei_1 ----
 
