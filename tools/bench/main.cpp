@@ -10,8 +10,10 @@
 // (by default 6000 wfdisc rows of 2000 stations, short records whose samples
 // New never reads): loading the record table, the project lists and the
 // spectral range, which refuses so many records ("Total > 900") as
-// ravlin-batch does.  Given several row counts it prints how the time grows
-// from one count to the next.
+// ravlin-batch does; the database is written by a child process, so that
+// the memory the generation leaves behind does not burden the creations.
+// Given several row counts it prints how the time grows from one count to
+// the next.
 // The standard output and error of the analysis (the inversion's progress
 // lines, the drivers' traces) are sent to /dev/null while it runs.
 #include "AnalysisRoad.h"
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -234,53 +237,109 @@ double median(std::vector<double> v)
 // records are as short as the synthetic's band allows.
 constexpr int kLoaderSamples = 64;
 
-// The loader case: a project created `repeat` times on a database of
-// rows / 3 stations with 3 channels each.  Prints the median wall time and
-// processor time, the answer of the creation and, after an earlier row
-// count, the ratios of the times to those of that count.
+// The times of the loader case at one row count.
 struct LoaderTimes {
     int rows = 0;
     double wall = 0.0, processor = 0.0;
 };
 
+// One creation of the loader case.
+struct LoaderRun {
+    double wall = 0.0, processor = 0.0; // s
+    int records = 0;                    // records loaded
+    std::string answer;                 // "project created", or the refusal with its code
+};
+
+LoaderRun createProject(const std::string &out, int run)
+{
+    road::HeadlessState state;
+    road::ProjectSettings p;
+    p.projectFile = out + "/load" + std::to_string(run) + ".rvl";
+    p.database = out + "/synth";
+    p.minimumPeriod = 40.0f;
+    p.maximumPeriod = 150.0f;
+    p.points = 13;
+    // The FFT length of full-length records: the range reads no samples.
+    p.fft = 2048;
+    std::string message;
+    int rc;
+    LoaderRun t;
+    const Clock::time_point t0 = Clock::now();
+    const double c0 = processorSeconds();
+    {
+        Quiet quiet;
+        rc = road::CreateProject(state, p, message);
+    }
+    t.processor = processorSeconds() - c0;
+    t.wall = since(t0);
+    t.answer = rc == 0 ? "project created" : message + " (code " + std::to_string(rc) + ")";
+    t.records = state.Database ? state.Database->Sei()->nsei : 0;
+    return t;
+}
+
+// The database of the loader case, written by a child process, so that the
+// memory of the generation stays out of this one.  False with the reason.
+bool generateInAChild(const std::string &out, int rows, std::string &error)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error = "no pipe";
+        return false;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        synthetic::Options o;
+        o.samples = kLoaderSamples;
+        std::string why;
+        bool made;
+        {
+            Quiet quiet;
+            made = synthetic::generate(out, synthetic::referenceThrust(), around(rows / 3),
+                                       synthetic::premStructure(), o, why);
+        }
+        if (!made && write(fds[1], why.data(), why.size()) < 0)
+            _exit(2);
+        _exit(made ? 0 : 1);
+    }
+    close(fds[1]);
+    int status = -1;
+    if (child > 0) {
+        char text[512];
+        ssize_t n;
+        while ((n = read(fds[0], text, sizeof text)) > 0)
+            error.append(text, static_cast<size_t>(n));
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (error.empty())
+            error = "the generation failed";
+        return false;
+    }
+    return true;
+}
+
+// The loader case: a project created `repeat` times on a database of
+// rows / 3 stations with 3 channels each.  Prints the median wall time and
+// processor time, the answer of the creation and, after an earlier row
+// count, the ratios of the times to those of that count.
 bool loaderCase(const std::string &dir, int rows, int repeat, LoaderTimes &previous, std::string &error)
 {
     const std::string out = dir + "/loader" + std::to_string(rows);
-    synthetic::Options o;
-    o.samples = kLoaderSamples;
-    bool made;
-    {
-        Quiet quiet;
-        made = synthetic::generate(out, synthetic::referenceThrust(), around(rows / 3), synthetic::premStructure(),
-                                   o, error);
-    }
-    if (!made)
+    if (!generateInAChild(out, rows, error))
         return false;
     std::vector<double> times, processor;
     std::string answer;
     int records = 0;
     for (int r = 0; r < repeat; ++r) {
-        road::HeadlessState state;
-        road::ProjectSettings p;
-        p.projectFile = out + "/load" + std::to_string(r + 1) + ".rvl";
-        p.database = out + "/synth";
-        p.minimumPeriod = 40.0f;
-        p.maximumPeriod = 150.0f;
-        p.points = 13;
-        // The FFT length of full-length records: the range reads no samples.
-        p.fft = 2048;
-        std::string message;
-        int rc;
-        const Clock::time_point t0 = Clock::now();
-        const double c0 = processorSeconds();
-        {
-            Quiet quiet;
-            rc = road::CreateProject(state, p, message);
-        }
-        processor.push_back(processorSeconds() - c0);
-        times.push_back(since(t0));
-        answer = rc == 0 ? "project created" : message + " (code " + std::to_string(rc) + ")";
-        records = state.Database ? state.Database->Sei()->nsei : 0;
+        const LoaderRun run = createProject(out, r + 1);
+        times.push_back(run.wall);
+        processor.push_back(run.processor);
+        answer = run.answer;
+        records = run.records;
     }
     LoaderTimes now;
     now.rows = rows;
