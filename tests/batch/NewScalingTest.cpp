@@ -10,10 +10,11 @@
 // the thread that creates the project (time spent waiting for a core does
 // not count), creates it alternately on the small and the large database
 // several times and compares the shortest time of each.  Each creation runs
-// in a child process of its own, so that each starts from the same memory:
-// one after another in the same process, the small database would find the
-// memory the large one left behind and the large one would fault its pages
-// in anew.
+// in a child process of its own, as each ravlin-batch does, so that each
+// starts from the same memory: one after another in the same process, the
+// small database would find the memory the large one left behind and the
+// large one would fault its pages in anew.  The databases are written by
+// child processes too.
 //
 // Four times the rows took 3 to 5 times as long in both parts (the rest
 // sorts its lists and its tables outgrow the caches); when every list entry
@@ -80,21 +81,58 @@ private:
     int saved_[2] = {-1, -1};
 };
 
+// What work() returns, computed in a child process (Result is a plain
+// struct); `failed` when the child sent nothing.  The memory the child uses
+// is its own: the generation leaves nothing behind in this process, and
+// every New starts from the memory a new ravlin-batch starts from.
+template <class Result, class Work>
+Result inAChild(Work work, const Result &failed)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return failed;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const Result got = work();
+        const ssize_t n = write(fds[1], &got, sizeof got);
+        _exit(n == static_cast<ssize_t>(sizeof got) ? 0 : 1);
+    }
+    close(fds[1]);
+    Result got = failed;
+    if (child > 0) {
+        if (read(fds[0], &got, sizeof got) != static_cast<ssize_t>(sizeof got))
+            got = failed;
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    return got;
+}
+
+struct Made {
+    bool made;
+    char error[256];
+};
+
 // A database of rows / 3 stations around the reference earthquake, three
 // channels each, 64 samples a channel.
-void makeDatabase(const std::string &dir, int rows)
+Made makeDatabase(const std::string &dir, int rows)
 {
     synthetic::Options o;
     o.samples = 64;
     std::string error;
-    bool made;
+    Made m{};
     {
         Quiet quiet;
-        made = synthetic::generate(dir, synthetic::referenceThrust(),
-                                   synthetic::stationsAround(synthetic::referenceThrust(), rows / 3),
-                                   synthetic::premStructure(), o, error);
+        m.made = synthetic::generate(dir, synthetic::referenceThrust(),
+                                     synthetic::stationsAround(synthetic::referenceThrust(), rows / 3),
+                                     synthetic::premStructure(), o, error);
     }
-    ASSERT_TRUE(made) << error;
+    std::snprintf(m.error, sizeof m.error, "%s", error.c_str());
+    return m;
 }
 
 // What one New gave.
@@ -117,7 +155,7 @@ Measure timeOfNew(const std::string &dir, int run)
     names.root = dir + "/synth.sensor";
     names.origin = dir + "/synth.origin";
     std::string message;
-    if (New_Project_Paths(state, names.projectFile, message) != 0)
+    if (New_Project_Paths(state, names, message) != 0)
         return m;
     const double t0 = threadSeconds();
     if (New_Project_Database(state, names, message) != 0)
@@ -137,34 +175,6 @@ Measure timeOfNew(const std::string &dir, int run)
     return m;
 }
 
-// timeOfNew in a child process.
-Measure timeOfNewInAChild(const std::string &dir, int run)
-{
-    Measure m;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return m;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const Measure got = timeOfNew(dir, run);
-        const ssize_t n = write(fds[1], &got, sizeof got);
-        _exit(n == static_cast<ssize_t>(sizeof got) ? 0 : 1);
-    }
-    close(fds[1]);
-    if (child > 0) {
-        Measure got;
-        if (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got))
-            m = got;
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return m;
-}
-
 } // namespace
 
 TEST(NewScaling, FourTimesTheRowsTakeAtMostAboutFourTimesTheTime)
@@ -172,16 +182,18 @@ TEST(NewScaling, FourTimesTheRowsTakeAtMostAboutFourTimesTheTime)
     seiskit_pin_numeric_locale();
     ravtest::TempDir tmp;
     const int small = 6000, large = 24000;
-    makeDatabase(tmp.file("small"), small);
-    makeDatabase(tmp.file("large"), large);
-    if (HasFatalFailure())
-        return;
+    for (int rows : {small, large}) {
+        const std::string dir = tmp.file(rows == small ? "small" : "large");
+        const Made made = inAChild([&] { return makeDatabase(dir, rows); }, Made{false, "no answer from the child"});
+        ASSERT_TRUE(made.made) << made.error;
+    }
 
     const double none = std::numeric_limits<double>::max();
     double load[2] = {none, none}, rest[2] = {none, none};
     for (int run = 0; run < 5; ++run)
         for (int k = 0; k < 2; ++k) {
-            const Measure m = timeOfNewInAChild(tmp.file(k == 0 ? "small" : "large"), run);
+            const std::string dir = tmp.file(k == 0 ? "small" : "large");
+            const Measure m = inAChild([&] { return timeOfNew(dir, run); }, Measure{});
             // The whole table is loaded; the spectral range then refuses so
             // many records, as ravlin-batch does.
             ASSERT_GE(m.rest, 0.0) << "New failed in the child";

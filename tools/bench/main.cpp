@@ -10,10 +10,10 @@
 // (by default 6000 wfdisc rows of 2000 stations, short records whose samples
 // New never reads): loading the record table, the project lists and the
 // spectral range, which refuses so many records ("Total > 900") as
-// ravlin-batch does; the database is written by a child process, so that
-// the memory the generation leaves behind does not burden the creations.
-// Given several row counts it prints how the time grows from one count to
-// the next.
+// ravlin-batch does.  The databases are written and the projects created
+// by child processes, each creation in one of its own as each ravlin-batch
+// runs in one.  Given several row counts it creates the projects on them in
+// turn and prints how the time grows from one count to the next.
 // The standard output and error of the analysis (the inversion's progress
 // lines, the drivers' traces) are sent to /dev/null while it runs.
 #include "AnalysisRoad.h"
@@ -237,17 +237,11 @@ double median(std::vector<double> v)
 // records are as short as the synthetic's band allows.
 constexpr int kLoaderSamples = 64;
 
-// The times of the loader case at one row count.
-struct LoaderTimes {
-    int rows = 0;
-    double wall = 0.0, processor = 0.0;
-};
-
 // One creation of the loader case.
 struct LoaderRun {
-    double wall = 0.0, processor = 0.0; // s
-    int records = 0;                    // records loaded
-    std::string answer;                 // "project created", or the refusal with its code
+    double wall = -1.0, processor = -1.0; // s
+    int records = 0;                      // records loaded
+    char answer[160] = "";                // "project created", or the refusal with its code
 };
 
 LoaderRun createProject(const std::string &out, int run)
@@ -272,7 +266,8 @@ LoaderRun createProject(const std::string &out, int run)
     }
     t.processor = processorSeconds() - c0;
     t.wall = since(t0);
-    t.answer = rc == 0 ? "project created" : message + " (code " + std::to_string(rc) + ")";
+    const std::string answer = rc == 0 ? "project created" : message + " (code " + std::to_string(rc) + ")";
+    std::snprintf(t.answer, sizeof t.answer, "%s", answer.c_str());
     t.records = state.Database ? state.Database->Sei()->nsei : 0;
     return t;
 }
@@ -322,41 +317,84 @@ bool generateInAChild(const std::string &out, int rows, std::string &error)
     return true;
 }
 
-// The loader case: a project created `repeat` times on a database of
-// rows / 3 stations with 3 channels each.  Prints the median wall time and
-// processor time, the answer of the creation and, after an earlier row
-// count, the ratios of the times to those of that count.
-bool loaderCase(const std::string &dir, int rows, int repeat, LoaderTimes &previous, std::string &error)
+// createProject in a child process: each creation starts from the memory a
+// new ravlin-batch starts from, not from what the creations before it left
+// behind (a larger table after a smaller one would find part of its memory
+// ready, a smaller one after a larger one all of it).  The wall time is
+// negative when the child sent nothing.
+LoaderRun createProjectInAChild(const std::string &out, int run)
 {
-    const std::string out = dir + "/loader" + std::to_string(rows);
-    if (!generateInAChild(out, rows, error))
-        return false;
-    std::vector<double> times, processor;
-    std::string answer;
-    int records = 0;
-    for (int r = 0; r < repeat; ++r) {
-        const LoaderRun run = createProject(out, r + 1);
-        times.push_back(run.wall);
-        processor.push_back(run.processor);
-        answer = run.answer;
-        records = run.records;
-    }
-    LoaderTimes now;
-    now.rows = rows;
-    now.wall = median(times);
-    now.processor = median(processor);
-    const std::string stage = std::to_string(rows) + " rows";
-    std::printf("%-10s %-12s %9.3f %9s %8s\n", "loader", stage.c_str(), now.wall, "-", "-");
-    std::printf("%-10s %d records of %d samples loaded; answer: %s\n", "", records, kLoaderSamples,
-                answer.c_str());
-    std::printf("%-10s processor time %.3f s\n", "", now.processor);
-    if (previous.rows > 0 && previous.wall > 0.0 && previous.processor > 0.0)
-        std::printf("%-10s %.2f x the time of %d rows, processor time %.2f x (%.2f x the rows)\n", "",
-                    now.wall / previous.wall, previous.rows, now.processor / previous.processor,
-                    static_cast<double>(rows) / previous.rows);
-    std::printf("\n");
+    LoaderRun t;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return t;
     std::fflush(stdout);
-    previous = now;
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const LoaderRun got = createProject(out, run);
+        const ssize_t n = write(fds[1], &got, sizeof got);
+        _exit(n == static_cast<ssize_t>(sizeof got) ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child > 0) {
+        LoaderRun got;
+        if (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got))
+            t = got;
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    return t;
+}
+
+// The loader case: for every row count a database of rows / 3 stations
+// with 3 channels each, and a project created `repeat` times on each, the
+// row counts taking turns so that a busy spell of the machine falls on all
+// of them alike.  Prints, per row count, the median wall time and processor
+// time, the answer of the creation and, after the first count, the ratios
+// of the times to those of the count before.
+bool loaderCase(const std::string &dir, const std::vector<int> &rows, int repeat, std::string &error)
+{
+    std::vector<std::string> out;
+    for (int n : rows) {
+        out.push_back(dir + "/loader" + std::to_string(n));
+        if (!generateInAChild(out.back(), n, error))
+            return false;
+    }
+    std::vector<std::vector<LoaderRun>> runs(rows.size());
+    for (int r = 0; r < repeat; ++r)
+        for (size_t k = 0; k < rows.size(); ++k) {
+            runs[k].push_back(createProjectInAChild(out[k], r + 1));
+            if (runs[k].back().wall < 0.0) {
+                error = "the creation on " + out[k] + " sent no times";
+                return false;
+            }
+        }
+
+    double previousWall = 0.0, previousProcessor = 0.0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        std::vector<double> wall, processor;
+        for (const LoaderRun &run : runs[k]) {
+            wall.push_back(run.wall);
+            processor.push_back(run.processor);
+        }
+        const double w = median(wall), p = median(processor);
+        const std::string stage = std::to_string(rows[k]) + " rows";
+        std::printf("%-10s %-12s %9.3f %9s %8s\n", "loader", stage.c_str(), w, "-", "-");
+        std::printf("%-10s %d records of %d samples loaded; answer: %s\n", "", runs[k].back().records,
+                    kLoaderSamples, runs[k].back().answer);
+        std::printf("%-10s processor time %.3f s\n", "", p);
+        if (k > 0 && previousWall > 0.0 && previousProcessor > 0.0)
+            std::printf("%-10s %.2f x the time of %d rows, processor time %.2f x (%.2f x the rows)\n", "",
+                        w / previousWall, rows[k - 1], p / previousProcessor,
+                        static_cast<double>(rows[k]) / rows[k - 1]);
+        std::printf("\n");
+        previousWall = w;
+        previousProcessor = p;
+    }
+    std::fflush(stdout);
     return true;
 }
 
@@ -496,12 +534,9 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     if (only.empty() || std::find(only.begin(), only.end(), "loader") != only.end()) {
-        LoaderTimes previous;
-        for (int n : rows) {
-            std::string error;
-            if (!loaderCase(dir, n, repeat, previous, error))
-                return fail("loader: " + error);
-        }
+        std::string error;
+        if (!loaderCase(dir, rows, repeat, error))
+            return fail("loader: " + error);
     }
     if (removeDir && nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) != 0)
         std::fprintf(stderr, "ravlin-bench: %s not removed\n", dir.c_str());
