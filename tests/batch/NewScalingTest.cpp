@@ -16,11 +16,11 @@
 // large one would fault its pages in anew.  The databases are written by
 // child processes too.
 //
-// Four times the rows took 3 to 5 times as long in both parts (the rest
-// sorts its lists and its tables outgrow the caches); when every list entry
-// searched the whole table and every pair of records was compared, the rest
-// took 14 times as long.  The limit of 8 lies between with room on both
-// sides.
+// Four times the rows took 3.6 to 4.8 times as long in either part (the
+// rest sorts its lists, and the tables of the larger database outgrow the
+// caches); when every list entry searched the whole table and every pair
+// of records was compared, the rest took 14 to 15 times as long.  The limit
+// of 8 lies between with room on both sides.
 #include "AnalysisRoad.h"
 #include "SyntheticEvent.h"
 #include "TestSupport.h"
