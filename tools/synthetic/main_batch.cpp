@@ -122,14 +122,6 @@ private:
     std::string option_, value_;
 };
 
-bool powerOfTwo(long n)
-{
-    for (long v = SPECTRAL_RANGE_MIN_FFT; v <= SPECTRAL_RANGE_MAX_FFT; v *= 2)
-        if (n == v)
-            return true;
-    return false;
-}
-
 // Why the project file may not be written, or an empty text: it must be
 // named NAME.rvl, and a file already there must be a project file.
 std::string projectRefusal(const std::string &path)
@@ -205,7 +197,7 @@ int main(int argc, char **argv)
             settings.points = static_cast<int>(points);
         } else if (arg == "--fft") {
             refused = numbers.whole("N", value, SPECTRAL_RANGE_MIN_FFT, SPECTRAL_RANGE_MAX_FFT, settings.fft);
-            if (refused.empty() && !powerOfTwo(settings.fft))
+            if (refused.empty() && !Fft_Length_Allowed(settings.fft))
                 refused = "--fft " + value + " is not a power of two from " +
                           std::to_string(SPECTRAL_RANGE_MIN_FFT) + " to " + std::to_string(SPECTRAL_RANGE_MAX_FFT);
         } else if (arg == "--depths") {

@@ -103,14 +103,6 @@ private:
     bool refused_ = false;
 };
 
-bool powerOfTwoFft(long n)
-{
-    for (long v = SPECTRAL_RANGE_MIN_FFT; v <= SPECTRAL_RANGE_MAX_FFT; v *= 2)
-        if (n == v)
-            return true;
-    return false;
-}
-
 bool smoothingAngle(int degrees)
 {
     for (int a : POLARITY_SMOOTHING_ANGLES)
@@ -134,7 +126,7 @@ void checkSpectral(const CRvlSave &p, Checker &c)
     // Before the first discretization the FFT length may be 0 (not chosen)
     // and the sampling interval and frequency step 0.
     const bool discretized = p.Number_Points_for_every_Record > 0;
-    if (c.ok() && !powerOfTwoFft(p.N2N_FFT) && (discretized || p.N2N_FFT != 0))
+    if (c.ok() && !Fft_Length_Allowed(p.N2N_FFT) && (discretized || p.N2N_FFT != 0))
         c.refuse("N2N_FFT", -1,
                  "N2N_FFT " + c.shown("N2N_FFT", -1, std::to_string(p.N2N_FFT)) + " is not a power of two from " +
                      std::to_string(SPECTRAL_RANGE_MIN_FFT) + " to " + std::to_string(SPECTRAL_RANGE_MAX_FFT));
@@ -223,4 +215,12 @@ bool Check_Project_Values(const CRvlSave &project, ProjectValueRefusal &refusal,
     checkGrid(project, c);
     checkPolarities(project, c);
     return c.ok();
+}
+
+bool Fft_Length_Allowed(long n)
+{
+    for (long v = SPECTRAL_RANGE_MIN_FFT; v <= SPECTRAL_RANGE_MAX_FFT; v *= 2)
+        if (n == v)
+            return true;
+    return false;
 }

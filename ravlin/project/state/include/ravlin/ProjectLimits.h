@@ -67,6 +67,10 @@ struct ProjectValueText {
     std::string Text;
 };
 
+// Whether n is an FFT length the spectral range offers: a power of two
+// from SPECTRAL_RANGE_MIN_FFT to SPECTRAL_RANGE_MAX_FFT.
+bool Fft_Length_Allowed(long n);
+
 // Checks every value of the project against the limits above and those of
 // SpectralRange.h.  Every real value must be finite.  A project whose
 // spectral range is not yet discretized (Nw 0) may hold 0 for the FFT
