@@ -86,7 +86,9 @@ TEST(BatchProjectFile, ReadOnlyProjectFileIsKept)
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(lastLine(db.err), "ravlin-batch: computation: Fatal Error: OutPut file " + project +
                                     " is not available for writing. (Permission denied) (code 1)");
-    EXPECT_TRUE(inputs::resultFiles(db.dir) == before);
+    auto after = inputs::resultFiles(db.dir);
+    after.erase(".quake.rvl.lock");   // the project's lock file, made by the run and kept
+    EXPECT_TRUE(after == before);
     EXPECT_FALSE(fileExists(db.dir + "/quake.RVL"));
 }
 
@@ -147,7 +149,9 @@ TEST(BatchProjectFile, NamesWithLineBreaksAreRefused)
         EXPECT_EQ(lastLine(db.err), "ravlin-batch: project: Error: " + c.refusal +
                                         " holds a line break. The project file keeps each name on one line, so "
                                         "the project could never be opened again. (code 1)");
-        EXPECT_TRUE(inputs::resultFiles(db.dir) == before);
+        auto after = inputs::resultFiles(db.dir);
+        after.erase(".quake.rvl.lock");   // the project's lock file, made by the run and kept
+        EXPECT_TRUE(after == before);
         EXPECT_FALSE(fileExists(db.dir + "/quake.rvl"));
     }
 }

@@ -130,6 +130,7 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
             auto after = inputs::resultFiles(dir), kept = before;
             after.erase("quake.rvl");
             kept.erase("quake.rvl");
+            after.erase(".quake.rvl.lock");   // the project's lock file, made by the Build and kept
             EXPECT_TRUE(after == kept);
         }
         {

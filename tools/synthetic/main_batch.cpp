@@ -2,6 +2,7 @@
 #include "AnalysisRoad.h"
 
 #include <ravlin/ProjectLimits.h>
+#include <ravlin/ProjectLock.h>
 #include <ravlin/SaveProject.h>
 #include <ravlin/SpectralRange.h>
 #include <seiskit/seiskit.h>
@@ -225,10 +226,14 @@ int main(int argc, char **argv)
     const std::string refused = projectRefusal(settings.projectFile);
     if (!refused.empty())
         return fail(refused);
+    // One run at a time on a project, from its first write to its end.
+    ProjectLock lock;
+    std::string message;
+    if (lock.Take(settings.projectFile, message) != 0)
+        return fail(message);
 
     road::HeadlessState state;
     state.echo = true;
-    std::string message;
     if (int rc = road::CreateProject(state, settings, message))
         return fail("project: " + message + " (code " + std::to_string(rc) + ")");
     std::printf("Project %s: %d records, %d stations, periods %.3f to %.3f s in %d points, FFT %d\n",

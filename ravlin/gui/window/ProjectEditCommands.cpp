@@ -261,6 +261,12 @@ void RavlinCmdWindow::On_Polarities()
         Release(RAVLIN_POLARITY_ID);
         return;
     }
+    // One lock for the saves and the polarity files between them.
+    const Command_Lock lock(*this, Project_File_Path);
+    if (!lock.Held()) {
+        Release(RAVLIN_POLARITY_ID);
+        return;
+    }
     WindowCommand(M_Save, M_Save, C_Button);
 
     delete Polarity_Dialog;

@@ -381,6 +381,11 @@ void RavlinCmdWindow::On_Save()
         On_Save_As();
         return;
     }
+    const Command_Lock lock(*this, Project_File_Path);
+    if (!lock.Held()) {
+        Set_Control(M_Save, Value, 0);
+        return;
+    }
     std::string message;
     if (Save_Project(*this, Project_File_Path, message) != 0) {
         Beep();
@@ -430,6 +435,13 @@ void RavlinCmdWindow::On_Save_As()
             Set_Control(M_Save, Value, 0);
             return;
         }
+    }
+    // The project saved into is the one locked; the window keeps its own
+    // project when that is refused.
+    const Command_Lock lock(*this, path);
+    if (!lock.Held()) {
+        Set_Control(M_Save, Value, 0);
+        return;
     }
     SetTitle(path.c_str());
     Show_Notice(path.c_str());

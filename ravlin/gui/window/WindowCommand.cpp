@@ -244,6 +244,32 @@ bool RavlinCmdWindow::Enter_Kel_Vo()
     return false;
 }
 
+RavlinCmdWindow::Command_Lock::Command_Lock(RavlinCmdWindow &window, const std::string &projectFile)
+    : window_(window)
+{
+    // Without a project file there is no working tree to keep apart.
+    if (projectFile.empty() || (window.Held_Lock && window.Held_Lock->Project_File() == projectFile)) {
+        held_ = true;
+        return;
+    }
+    std::string message;
+    if (lock_.Take(projectFile, message) != 0) {
+        window.Beep();
+        window.Show_Notice(message.c_str());
+        window.Report(message.c_str());
+        return;
+    }
+    outer_ = window.Held_Lock;
+    window.Held_Lock = &lock_;
+    held_ = true;
+}
+
+RavlinCmdWindow::Command_Lock::~Command_Lock()
+{
+    if (window_.Held_Lock == &lock_)
+        window_.Held_Lock = outer_;
+}
+
 std::string RavlinCmdWindow::Records_Message() const
 {
     const std::string wfdisc = afterLastSlash(Database ? Database->WfdiscPath() : "");
@@ -265,6 +291,17 @@ void RavlinCmdWindow::Run_Deferred_Actions()
     if (WndCmdRveCalc) {
         WndCmdRveCalc = 0;
         Computation_Action();
+    }
+    if (!WndCmdResWiew && !WndCmdDepthWiew)
+        return;
+    // The result files and the viewers started on them are one command, made
+    // under one lock: no other program rewrites the files in between.
+    const Command_Lock lock(*this, Project_File_Path);
+    if (!lock.Held()) {
+        WndCmdResWiew = WndCmdDepthWiew = 0;
+        Release(RAVLIN_RESULTS_ID);
+        Enter_Working_Directory();
+        return;
     }
     if (WndCmdResWiew) {
         WndCmdResWiew = 0;
@@ -314,6 +351,12 @@ void RavlinCmdWindow::Database_View_Action()
 
 void RavlinCmdWindow::Station_Map_Action()
 {
+    const Command_Lock lock(*this, Project_File_Path);
+    if (!lock.Held()) {
+        Release(RAVLIN_DB_MAP_ID);
+        Enter_Working_Directory();
+        return;
+    }
     const std::string root = Result_Directory;
     char message[UTIL_MESSAGE_SIZE] = "";
     for (const std::string &dir : {root, root + "/KEL_VO", root + "/RESULTS", root + "/RESULTS/MAPS.PS"}) {
@@ -363,6 +406,13 @@ void RavlinCmdWindow::Computation_Action()
     Polarity_Files_Notice();
     const std::string question = std::string("Save your Project File ") + Project_File_Path + " ?";
     if (Ask_Yes_No(question.c_str())) {
+        // One lock for both saves and the computation between them.
+        const Command_Lock lock(*this, Project_File_Path);
+        if (!lock.Held()) {
+            Release(RAVLIN_MOMENT_TENSOR_ID);
+            Enter_Working_Directory();
+            return;
+        }
         // Results stay off, in the window and in the saved file, until this
         // run's inversion has gone through: a refused, failed or interrupted
         // run leaves no results that belong to the project as it now is.

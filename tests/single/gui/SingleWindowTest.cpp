@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -141,4 +145,35 @@ TEST(SingleWindow, OpenOfAMainProgramProjectFindsNoRecord)
     EXPECT_EQ(shown, "Fatal Error: Can not find record ABC:1:bhz from Project in Dbase 'quake.wfdisc'. Check Db\n");
     EXPECT_NE(log.find("Fatal Error: Cant find "), std::string::npos) << log;
     EXPECT_EQ(ravtest::readFile(tmp.file("quake.rvl")), text);
+}
+
+// The single-orbit window keeps to the project lock as the main program's
+// does: while another program holds it, Save shows the refusal and writes
+// nothing; once it is free, Save writes the project file.
+TEST(SingleWindow, SaveIsRefusedWhileAnotherProgramHoldsTheProject)
+{
+    ravtest::TempDir tmp;
+    singlefixture::install(tmp.path());
+    ravtest::copyTree(ravtest::dataPath("models/MODELS"), tmp.file("MODELS"));
+    const std::string project = tmp.file("quake.rvl");
+    Window w;
+    scriptNewProject(w.h);
+    ravtest::StderrCapture quiet;
+    w.h.press(*w.win, M_New);
+    {
+        // Another program's lock: an exclusive flock on the lock file.
+        const int holder = open(tmp.file(".quake.rvl.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        w.win->WindowCommand(M_Save, M_Save, C_Button);
+        close(holder);
+    }
+    ASSERT_FALSE(w.h.notices().empty());
+    EXPECT_EQ(w.h.notices().back().second,
+              "Error: Project '" + project + "' is in use by another program; try again when it ends.");
+    EXPECT_FALSE(ravtest::fileExists(project));
+
+    w.win->WindowCommand(M_Save, M_Save, C_Button);
+    quiet.stop();
+    EXPECT_TRUE(ravtest::fileExists(project));
 }

@@ -4,6 +4,7 @@
 // toolkit's notices, questions, controls and the message pane.
 #pragma once
 
+#include <ravlin/ProjectLock.h>
 #include <ravlin/ProjectState.h>
 #include <vkit/vkit.h>
 
@@ -152,6 +153,28 @@ protected:
     // " WFdisc: %s \n Project: %s".
     std::string Records_Message() const;
 
+    // The project's lock (see ProjectLock) for one command that writes into
+    // the project's working tree, held while the object lives.  A command
+    // run inside another that holds the lock of the same project file (the
+    // saves of Build and Polarity) goes on under the outer command's lock:
+    // a second lock of this window would be refused.  A refused lock shows
+    // its message in a notice and in the pane; the command must then stop
+    // before it writes anything.
+    class Command_Lock {
+    public:
+        Command_Lock(RavlinCmdWindow &window, const std::string &projectFile);
+        ~Command_Lock();
+        Command_Lock(const Command_Lock &) = delete;
+        Command_Lock &operator=(const Command_Lock &) = delete;
+        bool Held() const { return held_; }
+
+    private:
+        RavlinCmdWindow &window_;
+        ProjectLock lock_;
+        const ProjectLock *outer_ = nullptr;
+        bool held_ = false;
+    };
+
     // ---- deferred actions ---------------------------------------------------
     void Run_Deferred_Actions();
     void Database_View_Action();
@@ -192,6 +215,8 @@ protected:
 
 private:
     int Command_Depth = 0;
+    // The lock of the command running, null between commands.
+    const ProjectLock *Held_Lock = nullptr;
 
     // "# \n<line>\n " into the script file, then chmod +x and csh on it.
     void RunScript(const char *script, const std::string &line);
