@@ -21,7 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -392,6 +394,83 @@ TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
     EXPECT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
 }
 
+// --model must name a model of DIR/MODELS (NAME.mod, compared without
+// regard to case) that the model reader accepts, in at most the 7
+// characters of the project's model names.  Anything else is refused in one
+// line naming the option, the value as given and why, with exit status 2,
+// after one good run: every file below the directory keeps its bytes and
+// none is made.  A name in other case, 7 characters long, runs and is
+// stored as given.
+TEST(BatchCommandLine, ModelIsCheckedBeforeAnythingIsWritten)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    const std::string models = dir + "/MODELS";
+    const std::string model = ravtest::readFile(models + "/000.mod");
+    ASSERT_FALSE(model.empty());
+    // A model the reader refuses: the S velocity of its layer is not below
+    // the P velocity.
+    const std::string refusedModel = "2\n10.0 5.0 6.0 2.5\n8.0 4.5 3.3\n";
+    std::string out, error;
+    ASSERT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
+    ravtest::writeFile(models + "/abcdefghijklmnopqrst.mod", model);
+    ravtest::writeFile(models + "/abcdefgh.mod", model);
+    ravtest::writeFile(models + "/a b.mod", model);
+    ravtest::writeFile(models + "/000.mod.mod", model);
+    ravtest::writeFile(models + "/Other.MOD", model);
+
+    const struct {
+        const char *value;
+        const char *why;            // after "ravlin-batch: --model 'VALUE' "
+        const char *extraModel;     // a file of MODELS there for the case only
+    } cases[] = {
+        {"nosuch", "is not a model of DIR/MODELS: there is no file nosuch.mod (compared without regard to case)",
+         nullptr},
+        {"../000", "holds a '/'; it names a model of DIR/MODELS (NAME for NAME.mod), not a path", nullptr},
+        {"a b", "holds a blank or a control character, which no model name holds", nullptr},
+        {"000.mod",
+         "holds a '.'; a model is named without its extension (NAME for NAME.mod), and NAME holds no '.'", nullptr},
+        {".", "holds a '.'; a model is named without its extension (NAME for NAME.mod), and NAME holds no '.'",
+         nullptr},
+        {"", "is empty; it names a model of DIR/MODELS (NAME for NAME.mod)", nullptr},
+        {"abcdefghijklmnopqrst",
+         "has 20 characters; a model name has at most 7 (the project's model-name field)", nullptr},
+        {"abcdefgh", "has 8 characters; a model name has at most 7 (the project's model-name field)", nullptr},
+        {"other",
+         "is not a model of DIR/MODELS: its file Other.MOD does not follow the model file name rule (NAME.mod), "
+         "so the model reader passes it over",
+         nullptr},
+        {"BAD",
+         "names DIR/MODELS/bad.mod, which the model reader refuses: Error: model file 'DIR/MODELS/bad.mod' line 2: "
+         "S velocity 6 is not below the P velocity 5",
+         "bad.mod"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.extraModel)
+            ravtest::writeFile(models + "/" + c.extraModel, refusedModel);
+        const auto before = contents(dir);
+        EXPECT_EQ(runBatch(dir, std::string("--depths 10,5,8 --model '") + c.value + "'", out, error), 2);
+        std::string why = c.why;
+        for (size_t at; (at = why.find("DIR/MODELS")) != std::string::npos;)
+            why.replace(at, 10, models);
+        EXPECT_EQ(error, std::string("ravlin-batch: --model '") + c.value + "' " + why);
+        EXPECT_TRUE(contents(dir) == before);
+        if (c.extraModel)
+            std::remove((models + "/" + c.extraModel).c_str());
+    }
+
+    ravtest::writeFile(models + "/premium.mod", model);
+    ASSERT_EQ(runBatch(dir, "--depths 20,10,3 --model PREMIUM", out, error), 0) << error;
+    const std::vector<std::string> project = ravtest::readLines(dir + "/quake.rvl");
+    EXPECT_NE(std::find(project.begin(), project.end(), "Source_Models:PREMIUM"), project.end());
+    EXPECT_NE(std::find_if(project.begin(), project.end(),
+                           [](const std::string &l) { return l.rfind("PREMIUM ", 0) == 0; }),
+              project.end());
+    EXPECT_EQ(ravtest::projectReaderMessage(dir + "/quake.rvl"), "");
+}
+
 // The usage states the range of every number an option takes, as the
 // refusals name it.
 TEST(BatchCommandLine, HelpStatesEveryRange)
@@ -404,6 +483,8 @@ TEST(BatchCommandLine, HelpStatesEveryRange)
                               "0 <= DZ", "1 <= N <= 100", "1 <= V <= 3", "at most 3.40282e+38",
                               "replaced only when it is a project file"})
         EXPECT_NE(text.find(range), std::string::npos) << range;
+    EXPECT_NE(text.find("a model NAME.mod of DIR/MODELS"), std::string::npos);
+    EXPECT_NE(text.find("at most 7 characters"), std::string::npos);
 }
 
 // The progress lines of the grid search come after the bytes of "clear" on

@@ -155,3 +155,49 @@ TEST(BatchProjectFile, NamesWithLineBreaksAreRefused)
         EXPECT_FALSE(fileExists(db.dir + "/quake.rvl"));
     }
 }
+
+// --project naming a link that ends at nothing (relative or absolute, the
+// directory it points into there) is refused at once: nothing is made where
+// it points, no NAME.RVL beside it, and every other file keeps its bytes.
+// A link to a project file is written through as before: the link stays,
+// its target gets the project.
+TEST(BatchProjectFile, ALinkToNothingIsRefused)
+{
+    Database db;
+    const std::string elsewhere = db.tmp.file("elsewhere");
+    makeDirs(elsewhere);
+    const std::string dang = db.dir + "/dang.rvl", absolute = db.dir + "/absolute.rvl";
+    ASSERT_EQ(symlink("../elsewhere/victim", dang.c_str()), 0);
+    ASSERT_EQ(symlink((elsewhere + "/victim").c_str(), absolute.c_str()), 0);
+    const auto before = inputs::resultFiles(db.dir);
+
+    const struct {
+        std::string link, missing;
+    } cases[] = {
+        {dang, db.dir + "/../elsewhere/victim"},
+        {absolute, elsewhere + "/victim"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const ChildRun run = runBatch(db.args(c.link), db.err, false);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(lastLine(db.err), "ravlin-batch: --project " + c.link + ": symbolic link to " + c.missing +
+                                        ", which does not exist; nothing is written");
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        EXPECT_FALSE(fileExists(db.dir + "/dang.RVL"));
+        EXPECT_FALSE(fileExists(db.dir + "/absolute.RVL"));
+        EXPECT_TRUE(inputs::resultFiles(db.dir) == before);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link, ec));
+    }
+
+    copyTree(dataPath("project/full.rvl"), elsewhere + "/victim");
+    const ChildRun run = runBatch(db.args(dang), db.err, false);
+    EXPECT_EQ(run.status, 0) << lastLine(db.err);
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::read_symlink(dang, ec).string(), "../elsewhere/victim");
+    const std::vector<std::string> project = readLines(elsewhere + "/victim");
+    ASSERT_GE(project.size(), 2u);
+    EXPECT_EQ(project[1], db.dir + "  Working_directory");
+    EXPECT_TRUE(fileExists(db.dir + "/dang.RVL/KEL_VO/protocol.txt"));
+}

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -439,6 +441,70 @@ TEST(ProjectCommands, RefusedOverwriteChangesNothing)
     EXPECT_STREQ(m.win->Project_File_Path, ws.file("quake.rvl").c_str());
     EXPECT_EQ(m.win->Enable_Polary, 15);
     EXPECT_EQ(m.win->qwidget()->windowTitle().toStdString(), ws.file("quake.rvl"));
+}
+
+namespace {
+
+// Every entry below dir by relative path: a link's text, a file's bytes,
+// "directory" for a directory; links are not followed.
+std::map<std::string, std::string> treeOf(const std::string &dir)
+{
+    std::map<std::string, std::string> out;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string rel = std::filesystem::relative(e.path(), dir).string();
+        if (e.is_symlink())
+            out[rel] = "link to " + std::filesystem::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[rel] = "directory";
+        else
+            out[rel] = ravtest::readFile(e.path().string());
+    }
+    return out;
+}
+
+} // namespace
+
+// Save as and Save onto a link that ends at nothing: the notice names the
+// file and the missing target, and nothing is made, neither where the link
+// points nor a NAME.RVL; the project file saved before keeps its bytes.
+// Once the target is a file, Save writes through the link as before.
+TEST(ProjectCommands, SaveRefusesALinkToNothing)
+{
+    Workspace ws;
+    MainWindow m;
+    newProject(m);
+    m.win->WindowCommand(M_Save, M_Save, C_Button);
+    ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
+    ravtest::makeDirs(ws.file("elsewhere"));
+    ASSERT_EQ(symlink("elsewhere/victim", ws.file("dang.rvl").c_str()), 0);
+    const auto before = treeOf(ws.dir.path());
+    const std::string refusal = "Fatal Error: OutPut file " + ws.file("dang.rvl") +
+                                " is not available for writing.\n   (symbolic link to " +
+                                ws.file("elsewhere/victim") + ", which does not exist)\n";
+
+    windowtest::scriptFileSelect(*m.h, "dang");
+    m.win->WindowCommand(M_SaveAs, M_SaveAs, C_Menu);
+    EXPECT_TRUE(m.h->questions().empty());
+    EXPECT_EQ(windowtest::noticeTexts(*m.h).back(), refusal);
+    EXPECT_TRUE(treeOf(ws.dir.path()) == before);
+
+    m.win->WindowCommand(M_Save, M_Save, C_Button);
+    EXPECT_EQ(windowtest::noticeTexts(*m.h).back(), refusal);
+    EXPECT_NE(m.paneText().find("(symbolic link to " + ws.file("elsewhere/victim")), std::string::npos);
+    EXPECT_TRUE(treeOf(ws.dir.path()) == before);
+    QGuiApplication::processEvents();
+    EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/save_link_to_nothing.png"));
+
+    ravtest::writeFile(ws.file("elsewhere/victim"), ravtest::readFile(ws.file("quake.rvl")));
+    const size_t notices = m.h->notices().size();
+    m.win->WindowCommand(M_Save, M_Save, C_Button);
+    EXPECT_EQ(m.h->notices().size(), notices);
+    EXPECT_EQ(std::filesystem::read_symlink(ws.file("dang.rvl")).string(), "elsewhere/victim");
+    char message[PROJECT_MESSAGE_SIZE] = "";
+    char source[RVL_SOURCE_MODELS_SIZE] = "";
+    CRvlSave saved(ws.file("dang.rvl").c_str(), message, source, 1, 0.0f);
+    EXPECT_STREQ(message, "");
+    EXPECT_EQ(saved.Enable_Kelvo, 0);
 }
 
 namespace {

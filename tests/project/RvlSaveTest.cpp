@@ -561,9 +561,9 @@ TEST(RvlSave, UnwritablePathKeepsWhatWasThere)
     EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) -eq 1").c_str()), 0);
 }
 
-// Saving through a symbolic link (relative, absolute, chained, or to a file
-// not yet there) replaces the link's target in its own directory; the link
-// stays a link.  A hard link is split by the replacement, which is accepted.
+// Saving through a symbolic link (relative, absolute or chained) replaces
+// the link's target in its own directory; the link stays a link.  A hard
+// link is split by the replacement, which is accepted.
 TEST(RvlSave, SavingThroughASymbolicLinkWritesTheTarget)
 {
     TempDir dir;
@@ -571,7 +571,6 @@ TEST(RvlSave, SavingThroughASymbolicLinkWritesTheTarget)
     writeFile("store/real.rvl", "old contents\n");
     ASSERT_EQ(symlink("store/real.rvl", "relative.rvl"), 0);
     ASSERT_EQ(symlink(dir.file("relative.rvl").c_str(), "chain.rvl"), 0);
-    ASSERT_EQ(symlink("fresh.rvl", "store/dangling.rvl"), 0);
     CRvlSave p;
     std::snprintf(p.Comment, sizeof p.Comment, "saved through a link");
     char message[PROJECT_MESSAGE_SIZE] = "";
@@ -584,11 +583,9 @@ TEST(RvlSave, SavingThroughASymbolicLinkWritesTheTarget)
         EXPECT_TRUE(S_ISLNK(st.st_mode));
         EXPECT_EQ(readFile("store/real.rvl").rfind("saved through a link\n", 0), 0u);
     }
-    ASSERT_EQ(p.SaveAs("store/dangling.rvl", message), 0) << message;
-    EXPECT_EQ(readFile("store/fresh.rvl").rfind("saved through a link\n", 0), 0u);
     // Nothing else is left in either directory.
     EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) -eq 3").c_str()), 0);
-    EXPECT_EQ(std::system(("test $(ls -A " + dir.file("store") + " | wc -l) -eq 3").c_str()), 0);
+    EXPECT_EQ(std::system(("test $(ls -A " + dir.file("store") + " | wc -l) -eq 1").c_str()), 0);
     // A loop of links gives the system's reason.
     ASSERT_EQ(symlink("loop2.rvl", "loop1.rvl"), 0);
     ASSERT_EQ(symlink("loop1.rvl", "loop2.rvl"), 0);
@@ -596,6 +593,45 @@ TEST(RvlSave, SavingThroughASymbolicLinkWritesTheTarget)
     EXPECT_EQ(p.SaveAs("loop1.rvl", message), 1);
     err.stop();
     EXPECT_NE(std::string(message).find("(Too many levels of symbolic links)"), std::string::npos) << message;
+}
+
+// A link that ends at nothing (relative, absolute, at the end of a chain,
+// or into a directory that is not there) is not written through: the save
+// is refused with the missing path, and no file is made, neither where the
+// link points nor beside it.
+TEST(RvlSave, ALinkToNothingIsNotWrittenThrough)
+{
+    TempDir dir;
+    makeDirs("project");
+    makeDirs("elsewhere");
+    ASSERT_EQ(symlink("../elsewhere/victim", "project/dang.rvl"), 0);
+    ASSERT_EQ(symlink(dir.file("elsewhere/victim").c_str(), "project/absolute.rvl"), 0);
+    ASSERT_EQ(symlink("dang.rvl", "project/chain.rvl"), 0);
+    ASSERT_EQ(symlink("../nowhere/victim", "project/nodir.rvl"), 0);
+    const struct {
+        const char *link, *missing;
+    } cases[] = {
+        {"project/dang.rvl", "project/../elsewhere/victim"},
+        {"project/absolute.rvl", nullptr},
+        {"project/chain.rvl", "project/../elsewhere/victim"},
+        {"project/nodir.rvl", "project/../nowhere/victim"},
+    };
+    CRvlSave p;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string missing = c.missing ? c.missing : dir.file("elsewhere/victim");
+        char message[PROJECT_MESSAGE_SIZE] = "";
+        StderrCapture err;
+        EXPECT_EQ(p.SaveAs(c.link, message), 1);
+        const std::string expected = "Fatal Error: OutPut file " + std::string(c.link) +
+                                     " is not available for writing.\n   (symbolic link to " + missing +
+                                     ", which does not exist)\n";
+        EXPECT_EQ(std::string(message), expected);
+        EXPECT_EQ(err.stop(), "\tFatal Error (RvlSave):  " + expected);
+        EXPECT_EQ(std::system(("test $(ls -A " + dir.path() + " | wc -l) -eq 2").c_str()), 0);
+        EXPECT_EQ(std::system(("test $(ls -A " + dir.file("elsewhere") + " | wc -l) -eq 0").c_str()), 0);
+        EXPECT_EQ(std::system(("test $(ls -A " + dir.file("project") + " | wc -l) -eq 4").c_str()), 0);
+    }
 }
 
 TEST(RvlSave, ReplacingAFileKeepsItsPermissions)

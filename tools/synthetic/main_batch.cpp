@@ -1,9 +1,11 @@
 // ravlin-batch: the analysis of a database without windows.
 #include "AnalysisRoad.h"
 
+#include <ravlin/ModelChecks.h>
 #include <ravlin/ProjectLimits.h>
 #include <ravlin/ProjectLock.h>
 #include <ravlin/SaveProject.h>
+#include <ravlin/SaveTarget.h>
 #include <ravlin/SpectralRange.h>
 #include <seiskit/seiskit.h>
 
@@ -13,6 +15,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,7 +45,10 @@ const char *const kUsage =
     "  --depths Z0,DZ,N        trial source depths in km, 0 <= Z0, 0 <= DZ, and\n"
     "                          their number, a whole number 1 <= N <= 100\n"
     "                          (default 5,5,10)\n"
-    "  --model NAME            model of every station and of the source region\n"
+    "  --model NAME            model of every station and of the source region:\n"
+    "                          a model NAME.mod of DIR/MODELS (the name compared\n"
+    "                          without regard to case) that the model reader\n"
+    "                          accepts, at most 7 characters, no '/', '.' or blank\n"
     "                          (default 000, i.e. MODELS/000.mod)\n"
     "  --variant V             1 amplitudes, 2 with P polarities, 3 with phases:\n"
     "                          a whole number 1 <= V <= 3 (default 1)\n"
@@ -124,13 +130,17 @@ private:
 };
 
 // Why the project file may not be written, or an empty text: it must be
-// named NAME.rvl, and a file already there must be a project file.
+// named NAME.rvl, a link must lead to a file, and a file already there must
+// be a project file.
 std::string projectRefusal(const std::string &path)
 {
     const std::string file = path.substr(path.rfind('/') + 1);
     const std::string extension = ".rvl";
     if (file.size() <= extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
         return "--project " + path + " does not name a project file DIR/NAME.rvl";
+    std::string target;
+    if (!Save_Target(path, target))
+        return "--project " + path + ": " + Save_Target_Refusal(errno, target) + "; nothing is written";
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && !Is_Project_File(path))
         return "--project " + path + " is there and is not a project file; it is left as it is";
@@ -170,6 +180,7 @@ int main(int argc, char **argv)
     seiskit_pin_numeric_locale();
     road::ProjectSettings settings;
     long variant = 1;
+    bool modelGiven = false;
     std::vector<std::string> v;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -213,6 +224,7 @@ int main(int argc, char **argv)
             settings.depthCount = static_cast<int>(count);
         } else if (arg == "--model") {
             settings.stationModel = settings.sourceModel = value;
+            modelGiven = true;
         } else if (arg == "--variant") {
             refused = numbers.whole("V", value, 1, 3, variant);
         } else {
@@ -226,6 +238,14 @@ int main(int argc, char **argv)
     const std::string refused = projectRefusal(settings.projectFile);
     if (!refused.empty())
         return fail(refused);
+    if (modelGiven) {
+        // The project's directory is that of its file.
+        const size_t slash = settings.projectFile.rfind('/');
+        const std::string dir = slash == std::string::npos ? "." : settings.projectFile.substr(0, slash);
+        const std::string why = Model_Name_Refusal(dir, settings.stationModel);
+        if (!why.empty())
+            return fail("--model '" + settings.stationModel + "' " + why);
+    }
     // One run at a time on a project, from its first write to its end.
     ProjectLock lock;
     std::string message;

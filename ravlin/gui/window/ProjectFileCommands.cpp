@@ -9,6 +9,7 @@
 #include <ravlin/ProjectCopies.h>
 #include <ravlin/RegularFiles.h>
 #include <ravlin/SaveProject.h>
+#include <ravlin/SaveTarget.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -364,6 +365,15 @@ void RavlinCmdWindow::On_Open()
 
 // ---------------------------------------------------------------- Save
 
+// The project file whose lock a save takes: none for a link to nothing,
+// which the writer refuses before it writes anything, so that no lock file
+// is left beside a link that nothing was saved through.
+static std::string Lock_For_Save(const std::string &path)
+{
+    std::string target;
+    return Save_Target(path, target) ? path : std::string();
+}
+
 void RavlinCmdWindow::On_Save()
 {
     Press(M_Save);
@@ -381,7 +391,7 @@ void RavlinCmdWindow::On_Save()
         On_Save_As();
         return;
     }
-    const Command_Lock lock(*this, Project_File_Path);
+    const Command_Lock lock(*this, Lock_For_Save(Project_File_Path));
     if (!lock.Held()) {
         Set_Control(M_Save, Value, 0);
         return;
@@ -438,7 +448,7 @@ void RavlinCmdWindow::On_Save_As()
     }
     // The project saved into is the one locked; the window keeps its own
     // project when that is refused.
-    const Command_Lock lock(*this, path);
+    const Command_Lock lock(*this, Lock_For_Save(path));
     if (!lock.Held()) {
         Set_Control(M_Save, Value, 0);
         return;

@@ -3,12 +3,15 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/util.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
@@ -126,4 +129,53 @@ int RavlinProjectState::Read_RecMod_list(char *message)
     std::fprintf(stderr, "%s\n", summary.c_str());
     std::snprintf(message, PROJECT_MESSAGE_SIZE, "User's Models: %d  %s\n", Model_List.count(), summary.c_str());
     return 0;
+}
+
+std::string Model_Name_Refusal(const std::string &workingDirectory, const std::string &name)
+{
+    const std::string models = workingDirectory + "/MODELS";
+    const size_t width = PROJECT_STATION_WIDTH - 1;
+    if (name.empty())
+        return "is empty; it names a model of " + models + " (NAME for NAME.mod)";
+    if (name.size() > width)
+        return "has " + std::to_string(name.size()) + " characters; a model name has at most " +
+               std::to_string(width) + " (the project's model-name field)";
+    if (name.find('/') != std::string::npos)
+        return "holds a '/'; it names a model of " + models + " (NAME for NAME.mod), not a path";
+    for (unsigned char c : name)
+        if (std::isspace(c) || std::iscntrl(c))
+            return "holds a blank or a control character, which no model name holds";
+    if (name.find('.') != std::string::npos)
+        return "holds a '.'; a model is named without its extension (NAME for NAME.mod), and NAME holds no '.'";
+
+    // The model as the scan of MODELS finds it: the first file of the
+    // directory's own order whose name is NAME.mod, without regard to case.
+    const std::string file = name + ".mod";
+    DIR *dir = opendir(models.c_str());
+    if (!dir)
+        return "is not a model of " + models + ": the directory cannot be read (" + std::strerror(errno) + ")";
+    std::string found, misnamed;
+    while (const struct dirent *e = readdir(dir)) {
+        if (strcasecmp(e->d_name, file.c_str()) != 0)
+            continue;
+        if (validModelName(e->d_name)) {
+            found = e->d_name;
+            break;
+        }
+        if (misnamed.empty())
+            misnamed = e->d_name;
+    }
+    closedir(dir);
+    if (found.empty() && !misnamed.empty())
+        return "is not a model of " + models + ": its file " + misnamed +
+               " does not follow the model file name rule (NAME.mod), so the model reader passes it over";
+    if (found.empty())
+        return "is not a model of " + models + ": there is no file " + file + " (compared without regard to case)";
+
+    const std::string path = models + "/" + found;
+    Model model;
+    std::string message;
+    if (Read_Checked_Model(model, path.c_str(), message) != 0)
+        return "names " + path + ", which the model reader refuses: " + message;
+    return std::string();
 }

@@ -74,14 +74,14 @@ T at(const std::vector<T> &v, int i)
 
 // Writes text to a temporary file beside path and renames it over path; a
 // symbolic link is written through to its target (temporary file and
-// rename in the target's directory).  An existing target that is no regular
-// file, or one the user may not write, is left as it is.  An empty text, or
-// the reason of the failure.
+// rename in the target's directory).  A link to nothing, an existing target
+// that is no regular file, or one the user may not write, is left as it
+// is.  An empty text, or the reason of the failure.
 std::string replaceFile(const char *linkPath, const std::string &text)
 {
     std::string target;
     if (!Save_Target(linkPath, target))
-        return std::strerror(errno != 0 ? errno : EIO);
+        return Save_Target_Refusal(errno, target);
     std::string refusal;
     if (!May_Replace_File(target.c_str(), refusal))
         return refusal;

@@ -30,3 +30,13 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
 // "Error: Read_Model: Cannot open file \n '<path>'\n", "Error: Read_Model:
 // Bad model file \n '<path>'\n" or the reason above and a line end.
 int Read_Checked_Model(Model &model, const char *path, std::string &message);
+
+// Why name cannot be the model of a project's stations and source region,
+// or an empty text.  The name must name a model of workingDirectory/MODELS
+// as the model scan finds it (a file NAME.mod, compared without regard to
+// case, whose name follows the model file name rule), the model reader must
+// accept that file (Read_Checked_Model), and it must fit the project's
+// model-name field (at most PROJECT_STATION_WIDTH - 1 characters): not
+// empty, no '/', no '.', no blank or control character.  The text says why,
+// to follow the name: "is longer than 7 characters ...".
+std::string Model_Name_Refusal(const std::string &workingDirectory, const std::string &name);
