@@ -1,9 +1,11 @@
 // ravlin-batch and the project file it is told to write: it keeps a
 // project file its user made read-only, writes nothing through a FIFO, a
 // device or a link to either, and refuses names the project file could not
-// keep on one line; each refusal exits 2 before any file is written.
+// keep on one line or whole; each refusal exits 2 before any file is
+// written.
 #include "RoadFixture.h"
 #include "TestSupport.h"
+#include "TreeDigests.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +202,52 @@ TEST(BatchProjectFile, ALinkToNothingIsRefused)
     ASSERT_GE(project.size(), 2u);
     EXPECT_EQ(project[1], db.dir + "  Working_directory");
     EXPECT_TRUE(fileExists(db.dir + "/dang.RVL/KEL_VO/protocol.txt"));
+}
+
+// quake.rvl in directories of these lengths (the whole absolute path of the
+// directory that holds it).  The result tree keeps its paths in fields of
+// 200 bytes, the deepest being DIR/quake.RVL/RESULTS/OBS_CALC.PS, so
+// DIR/quake.RVL may have at most 200 - 1 - 20 = 179 characters and DIR 169.
+// A project that fits runs to its results and keeps every name whole in
+// its file; a deeper one is refused with the path and the limit before
+// anything is written.
+TEST(BatchProjectFile, DeepWorkingDirectories)
+{
+    const size_t field = 200;
+    const std::string deepest = "/RESULTS/OBS_CALC.PS";
+    const size_t limit = field - 1 - deepest.size();
+    TempDir tmp;
+    const std::string base = std::filesystem::canonical(tmp.path()).string();
+    const std::string err = base + "/batch.err";
+    for (size_t length : {169, 170, 179, 186, 187, 189, 190, 245}) {
+        SCOPED_TRACE(length);
+        const std::string dir = makeDirectoryOfLength(base + "/" + std::to_string(length), length);
+        ASSERT_EQ(dir.size(), length);
+        inputs::generateEvent(dir);
+        writeFile(err, "");
+        const std::string project = dir + "/quake.rvl", result = dir + "/quake.RVL";
+        const auto before = treeDigests(dir);
+
+        const ChildRun run =
+            runBatch({"--project", project, "--database", dir + "/synth", "--depths", "20,10,3"}, err, false);
+        if (result.size() <= limit) {
+            EXPECT_EQ(run.status, 0) << lastLine(err);
+            const std::vector<std::string> lines = readLines(project);
+            ASSERT_GE(lines.size(), 5u);
+            EXPECT_EQ(lines[1], dir + "  Working_directory");
+            EXPECT_EQ(lines[2], dir + "/synth.wfdisc  Db_Datascope_Wfdisc_Name");
+            EXPECT_EQ(lines[3], dir + "/synth.sensor  Db_Datascope_Root_Name_for_Response");
+            EXPECT_EQ(lines[4], dir + "/synth.origin  Db_Datascope_Origin_Name_for_Event");
+            EXPECT_TRUE(fileExists(result + "/KEL_VO/epsamdpt"));
+            EXPECT_TRUE(std::filesystem::is_directory(result + deepest));
+        } else {
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(lastLine(err), "ravlin-batch: project: Error: Result directory '" + result + "' is " +
+                                         std::to_string(result.size()) + " characters long, more than " +
+                                         std::to_string(limit) + ". The computation keeps its deepest directory '" +
+                                         result + deepest + "' in at most " + std::to_string(field - 1) +
+                                         " characters. (code 1)");
+            EXPECT_TRUE(treeDigests(dir) == before);
+        }
+    }
 }

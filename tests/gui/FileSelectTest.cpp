@@ -7,6 +7,7 @@
 #include <vkit/vkit_test.h>
 
 #include "DialogTestSupport.h"
+#include "TestSupport.h"
 
 #include <algorithm>
 #include <climits>
@@ -253,6 +254,54 @@ TEST_F(FileSelectTest, RemoveMakeDirectoryAndHome)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 07000, 0u);  // no setuid, setgid or sticky bit
     EXPECT_EQ(cwd(), root_ + "/home");
+}
+
+// The dialog started in a directory of 245 characters shows it whole under
+// "Directory:" and gives back the whole path; started in a directory that
+// was removed (so that the system cannot name it) it says so instead of
+// showing ".", and OK gives no path back.
+TEST_F(FileSelectTest, DirectoryIsShownAsTheSystemNamesIt)
+{
+    Harness h;
+    const std::string deep = ravtest::makeDirectoryOfLength(root_, 245);
+    const std::string gone = root_ + "/gone";
+    mkd("gone");
+    struct Case {
+        std::string start, shown;
+        bool closes;
+    } cases[] = {
+        {deep, deep, true},
+        {gone, "The current directory cannot be read (No such file or directory)", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start.size());
+        ASSERT_EQ(chdir(c.start.c_str()), 0);
+        if (c.start == gone) {
+            ASSERT_EQ(rmdir(gone.c_str()), 0);
+        }
+        std::vector<char> name(4096, '\0');
+        int fi = 0;
+        vFileSelect fs(nullptr);
+        const size_t noticesBefore = h.notices().size();
+        h.onDialog([&](DialogDriver &dd) {
+            EXPECT_EQ(dd.text(105), c.shown);
+            EXPECT_TRUE(dd.screenshot(screenshotPath(c.closes ? "FileSelect_deep.png" : "FileSelect_gone.png")));
+            dd.type(103, "quake.rvl");
+            dd.press(M_OK);
+            EXPECT_EQ(dd.isOpen(), !c.closes);
+            if (dd.isOpen())
+                dd.press(M_Cancel);
+        });
+        EXPECT_EQ(fs.FileSelect("t", name.data(), int(name.size()), nullptr, fi, true), c.closes ? 1 : 0);
+        if (c.closes) {
+            EXPECT_EQ(std::string(name.data()), deep + "/quake.rvl");
+            EXPECT_EQ(h.notices().size(), noticesBefore);
+        } else {
+            EXPECT_STREQ(name.data(), "");
+            ASSERT_EQ(h.notices().size(), noticesBefore + 1);
+            EXPECT_EQ(h.notices().back().second, c.shown);
+        }
+    }
 }
 
 TEST(FileSelectNull, NullNameReturnsZero)

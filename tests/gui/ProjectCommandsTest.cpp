@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include "ListEntries.h"
+#include "TreeDigests.h"
 
 #include <ravlin/RvlSave.h>
 #include <ravlin/record.h>
@@ -258,6 +259,57 @@ TEST(ProjectCommands, NewRefusesAPathWithALineBreak)
     EXPECT_FALSE(ravtest::fileExists(ws.file("second.rvl")));
     EXPECT_EQ(m.h->value(*m.win, M_New), 0);
     EXPECT_TRUE(m.h->screenshot(*m.win, RAVLIN_SCREENSHOT_DIR "/new_refused_line_break.png"));
+}
+
+// New with quake.rvl in directories of these lengths (the whole path of the
+// directory that holds it), chosen through the file selection dialogs that
+// start there.  The result tree keeps DIR/quake.RVL/RESULTS/OBS_CALC.PS in
+// 200 bytes, so DIR may have at most 200 - 1 - 20 - 10 = 169 characters:
+// there New keeps every name whole (as Save writes them); deeper, New is
+// refused with the path and its limit, the window keeps no part of it and
+// nothing in the directory changes.
+TEST(ProjectCommands, NewInDeepDirectories)
+{
+    Workspace ws;
+    const std::string base = std::filesystem::canonical(ws.dir.path()).string();
+    const size_t limit = 200 - 1 - std::string("/RESULTS/OBS_CALC.PS").size();
+    for (size_t length : {169, 170, 245}) {
+        SCOPED_TRACE(length);
+        const std::string dir = ravtest::makeDirectoryOfLength(base + "/" + std::to_string(length), length);
+        ravtest::copyTree(windowtest::syntheticDatabase(), dir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        const auto before = ravtest::treeDigests(dir);
+        const std::string result = dir + "/quake.RVL";
+
+        MainWindow m;
+        newProject(m);
+        if (result.size() <= limit) {
+            EXPECT_STREQ(m.win->Working_directory, dir.c_str());
+            EXPECT_STREQ(m.win->Result_Directory, result.c_str());
+            ravtest::StderrCapture quiet;
+            m.win->WindowCommand(M_Save, M_Save, C_Button);
+            quiet.stop();
+            const std::vector<std::string> lines = ravtest::readLines(dir + "/quake.rvl");
+            ASSERT_GE(lines.size(), 5u);
+            EXPECT_EQ(lines[1], dir + "  Working_directory");
+            EXPECT_EQ(lines[2], dir + "/synth.wfdisc  Db_Datascope_Wfdisc_Name");
+            EXPECT_EQ(lines[3], dir + "/synth.sensor  Db_Datascope_Root_Name_for_Response");
+            EXPECT_EQ(lines[4], dir + "/synth.origin  Db_Datascope_Origin_Name_for_Event");
+        } else {
+            const auto notices = windowtest::noticeTexts(*m.h);
+            ASSERT_FALSE(notices.empty());
+            EXPECT_EQ(notices.back(), "Error: Result directory '" + result + "' is " +
+                                          std::to_string(result.size()) + " characters long, more than " +
+                                          std::to_string(limit) + ".\nThe computation keeps its deepest directory '" +
+                                          result + "/RESULTS/OBS_CALC.PS' in at most 199 characters.");
+            EXPECT_STREQ(m.win->Project_File_Path, "");
+            EXPECT_EQ(m.win->Database, nullptr);
+            EXPECT_EQ(m.h->value(*m.win, M_New), 0);
+            EXPECT_TRUE(ravtest::treeDigests(dir) == before);
+            EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/new_refused_deep_" +
+                                                    std::to_string(length) + ".png"));
+        }
+    }
 }
 
 // A project saved by one window and opened in another: the same lists and

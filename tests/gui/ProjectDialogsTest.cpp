@@ -256,12 +256,13 @@ TEST(ProjectDialogs, ThreeSmacGenerationThatFailsChangesNothing)
 TEST(ProjectDialogs, ProjectInformationFitsTheScreenWhateverThePath)
 {
     Workspace ws;
+    // A working directory of some 190 characters, as a project file read by
+    // Open may name (New refuses to make one there: its result tree would
+    // not fit); New itself runs in the workspace.
     std::string deep = ws.dir.path();
     for (int length : {60, 60, 40})
         deep += "/" + std::string(static_cast<size_t>(length), static_cast<char>('a' + deep.size() % 3));
     ravtest::makeDirs(deep);
-    ravtest::copyTree(windowtest::syntheticDatabase(), deep);
-    ASSERT_EQ(chdir(deep.c_str()), 0);
     MainWindow m;
     windowtest::newQuietProject(m);
     RavlinCmdWindow &w = *m.win;

@@ -2,6 +2,7 @@
 // the model pairs.
 #include <ravlin/NewProject.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/ProjectCopies.h>
 
 #include "RecordTableHelper.h"
 #include "QuakeProject.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +131,162 @@ TEST(NewProject, NamesWithLineBreaksAreRefusedBlanksKept)
     EXPECT_EQ(New_Project_Paths(s, plain, message), 0) << message;
     EXPECT_STREQ(s.Working_directory, dir.file("with blank").c_str());
     EXPECT_EQ(ravtest::currentDir(), dir.file("with blank"));
+}
+
+// Every path a new project keeps at the limit of its field and one
+// character beyond it.  The limits are those of the fields: the result tree
+// keeps NAME.RVL/RESULTS/OBS_CALC.PS in 200 bytes, the project file each
+// table path in 200 bytes.  A refusal names the whole path and its limit
+// and leaves the state and the current directory as they were.
+TEST(NewProject, PathsAtTheLimitsOfTheirFields)
+{
+    const size_t field = 200;
+    const std::string deepest = "/RESULTS/OBS_CALC.PS";
+    const size_t resultLimit = field - 1 - deepest.size(), tableLimit = field - 1;
+    ravtest::TempDir tmp;
+    const std::string base = std::filesystem::canonical(tmp.path()).string();
+    const std::string why =
+        "The computation keeps its deepest directory '%s' in at most " + std::to_string(field - 1) + " characters.";
+    auto refusal = [&](const std::string &what, const std::string &path, size_t limit, const std::string &reason) {
+        return "Error: " + what + " '" + path + "' is " + std::to_string(path.size()) +
+               " characters long, more than " + std::to_string(limit) + ".\n" + reason;
+    };
+
+    // The result directory: kiev.RVL beside kiev.rvl.
+    for (size_t length : {resultLimit, resultLimit + 1}) {
+        SCOPED_TRACE(length);
+        const std::string dir = ravtest::makeDirectoryOfLength(base + "/r" + std::to_string(length),
+                                                               length - std::string("/kiev.RVL").size());
+        NewProjectNames names = QuakeProjectNames(tmp);
+        names.projectFile = dir + "/kiev.rvl";
+        RecordingState s;
+        std::snprintf(s.Project_File_Path, sizeof s.Project_File_Path, "%s", "open.rvl");
+        std::string message;
+        const int rc = New_Project_Paths(s, names, message);
+        if (length <= resultLimit) {
+            EXPECT_EQ(rc, 0) << message;
+            EXPECT_EQ(ravtest::currentDir(), dir);
+        } else {
+            const std::string result = dir + "/kiev.RVL";
+            std::string reason = why;
+            reason.replace(reason.find("%s"), 2, result + deepest);
+            EXPECT_EQ(rc, 1);
+            EXPECT_EQ(message, refusal("Result directory", result, resultLimit, reason));
+            EXPECT_STREQ(s.Project_File_Path, "open.rvl");
+            EXPECT_EQ(ravtest::currentDir(), tmp.path());
+        }
+        ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    }
+
+    // Each table path.
+    const struct {
+        std::string NewProjectNames::*name;
+        const char *what;
+    } tables[] = {{&NewProjectNames::wfdisc, "Wfdisc table"},
+                  {&NewProjectNames::root, "Root table"},
+                  {&NewProjectNames::origin, "Origin table"}};
+    for (const auto &t : tables) {
+        for (size_t length : {tableLimit, tableLimit + 1}) {
+            SCOPED_TRACE(std::string(t.what) + " " + std::to_string(length));
+            NewProjectNames names = QuakeProjectNames(tmp);
+            names.*t.name = base + "/" + std::string(length - base.size() - 1, 't');
+            std::string message;
+            const int rc = Check_New_Project_Names(names, message);
+            if (length <= tableLimit) {
+                EXPECT_EQ(rc, 0) << message;
+            } else {
+                EXPECT_EQ(rc, 1);
+                EXPECT_EQ(message, refusal(t.what, names.*t.name, tableLimit,
+                                           "The project file keeps it in at most " + std::to_string(tableLimit) +
+                                               " characters."));
+            }
+        }
+    }
+
+    // A name relative to wherever the program happens to be.
+    NewProjectNames relative = QuakeProjectNames(tmp);
+    relative.projectFile = "kiev.rvl";
+    std::string message;
+    EXPECT_EQ(Check_New_Project_Names(relative, message), 1);
+    EXPECT_EQ(message, "Error: Project file path 'kiev.rvl' is not an absolute path.");
+}
+
+// New at the limits: the result directory of 179 characters and the tables
+// in a directory that makes the wfdisc path 199 characters long; the
+// project file written afterwards keeps every name whole.
+TEST(NewProject, NamesAtTheLimitsAreStoredWhole)
+{
+    ravtest::TempDir tmp;
+    const std::string base = std::filesystem::canonical(tmp.path()).string();
+    const std::string dir = ravtest::makeDirectoryOfLength(base + "/p", 179 - std::string("/kiev.RVL").size());
+    const std::string db = ravtest::makeDirectoryOfLength(base + "/d", 199 - std::string("/quake.wfdisc").size());
+    ravtest::copyTree(ravtest::dataPath("css"), db);
+    ravtest::copyTree(ravtest::dataPath("models/MODELS"), dir + "/MODELS");
+    const NewProjectNames names = {dir + "/kiev.rvl", db + "/quake.wfdisc", db + "/root.site", db + "/cat.origin"};
+    ASSERT_EQ(names.wfdisc.size(), 199u);
+
+    RecordingState s;
+    std::string message;
+    {
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(New_Project_Without_Dialog(s, names, "ARU", message), 0) << message;
+    }
+    EXPECT_EQ(std::string(s.Result_Directory), dir + "/kiev.RVL");
+    // What Save hands the project object, written as it is.
+    CopyStateToProject(s, *s.Project);
+    char text[PROJECT_MESSAGE_SIZE] = "";
+    ASSERT_EQ(s.Project->SaveAs(names.projectFile.c_str(), text), 0) << text;
+    const std::vector<std::string> lines = ravtest::readLines(names.projectFile);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[1], dir + "  Working_directory");
+    EXPECT_EQ(lines[2], names.wfdisc + "  Db_Datascope_Wfdisc_Name");
+    EXPECT_EQ(lines[3], names.root + "  Db_Datascope_Root_Name_for_Response");
+    EXPECT_EQ(lines[4], names.origin + "  Db_Datascope_Origin_Name_for_Event");
+}
+
+// A record's response directory (the instrument row's dir below the
+// directory of the root tables) must fit the record's 200-byte field whole:
+// one character beyond it New stops at the database, naming the whole
+// directory and the limit.
+TEST(NewProject, ResponseDirectoryAtTheLimitOfItsField)
+{
+    ravtest::TempDir tmp;
+    const std::string base = std::filesystem::canonical(tmp.path()).string();
+    const size_t limit = 199;
+    for (size_t length : {limit, limit + 1}) {
+        SCOPED_TRACE(length);
+        const std::string db = ravtest::makeDirectoryOfLength(base + "/" + std::to_string(length), 150);
+        ravtest::copyTree(ravtest::dataPath("css"), db);
+        // The instrument rows' dir (columns 118 to 181): "./" repeated, then
+        // "resp" or "resp/", making db/dir length characters long.
+        const size_t dirLength = length - db.size() - 1;
+        const std::string tail = dirLength % 2 ? "resp/" : "resp";
+        std::string dir;
+        while (dir.size() + tail.size() < dirLength)
+            dir += "./";
+        dir += tail;
+        ASSERT_EQ(dir.size(), dirLength);
+        std::string table;
+        for (std::string line : ravtest::readLines(db + "/root.instrument"))
+            table += line.replace(117, 64, dir + std::string(64 - dir.size(), ' ')) + "\n";
+        ravtest::writeFile(db + "/root.instrument", table);
+        const NewProjectNames names = {tmp.file("kiev.rvl"), db + "/quake.wfdisc", db + "/root.site",
+                                       db + "/cat.origin"};
+        RecordingState s;
+        std::string message;
+        ASSERT_EQ(New_Project_Paths(s, names, message), 0) << message;
+        ravtest::StderrCapture quiet;
+        const int rc = New_Project_Database(s, names, message);
+        quiet.stop();
+        if (length <= limit) {
+            EXPECT_EQ(rc, 0) << message;
+        } else {
+            EXPECT_EQ(rc, 2);
+            EXPECT_NE(message.find("Error: Response directory '" + db + "/" + dir + "' of '"), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("' is 200 characters long, more than 199"), std::string::npos) << message;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -236,6 +237,22 @@ void writeFile(const std::string &path, const std::string &content)
 bool fileExists(const std::string &path) { return fs::exists(path); }
 bool isDir(const std::string &path) { return fs::is_directory(path); }
 void makeDirs(const std::string &path) { fs::create_directories(path); }
+
+std::string makeDirectoryOfLength(const std::string &base, size_t length)
+{
+    if (base.empty() || base[0] != '/' || base.size() + 2 > length)
+        throw std::runtime_error("makeDirectoryOfLength: base '" + base + "' too long or not absolute");
+    std::string path = base;
+    while (path.size() < length) {
+        const size_t room = length - path.size() - 1;   // after the '/'
+        size_t part = std::min<size_t>(room, 100);
+        if (room > part && room - part < 2)
+            part -= 2;   // leave room for one more "/d"
+        path += "/" + std::string(part, 'd');
+    }
+    fs::create_directories(path);
+    return path;
+}
 std::string currentDir() { return fs::current_path().string(); }
 
 std::string dataPath(const std::string &rel)

@@ -119,6 +119,10 @@ void writeFile(const std::string &path, const std::string &content);
 bool fileExists(const std::string &path);
 bool isDir(const std::string &path);
 void makeDirs(const std::string &path);
+// Makes the directory below base (an absolute path shorter than length - 1)
+// whose absolute path is exactly length characters long, out of parts of
+// at most 100 'd's, and returns that path.
+std::string makeDirectoryOfLength(const std::string &base, size_t length);
 std::string currentDir();
 // Fixture root (RAVLIN_TEST_DATA) joined with a relative path.
 std::string dataPath(const std::string &rel);

@@ -13,8 +13,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,14 +25,22 @@ namespace road {
 
 namespace {
 
-std::string absolute(const std::string &path)
+// The path made absolute against the current directory, whatever its
+// length; false with the reason when the current directory cannot be read.
+bool absolute(const std::string &path, std::string &out, std::string &message)
 {
-    if (!path.empty() && path[0] == '/')
-        return path;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        return path;
-    return std::string(cwd) + "/" + path;
+    if (!path.empty() && path[0] == '/') {
+        out = path;
+        return true;
+    }
+    std::unique_ptr<char, void (*)(void *)> cwd(getcwd(nullptr, 0), std::free);
+    if (!cwd) {
+        message = "Error: cannot read the current directory to place '" + path + "' in it (" +
+                  std::strerror(errno) + ")";
+        return false;
+    }
+    out = std::string(cwd.get()) + "/" + path;
+    return true;
 }
 
 // The project object takes the window's lists and values (New step 8 and
@@ -67,14 +77,37 @@ void HeadlessState::Report(const char *text) { reports.emplace_back(text ? text 
 
 // ---------------------------------------------------------------- New
 
-int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::string &message)
+namespace {
+
+// The names New takes for the settings: the project file and the three
+// tables of the database, made absolute.
+bool projectNames(const ProjectSettings &settings, NewProjectNames &names, std::string &message)
 {
-    NewProjectNames names;
-    names.projectFile = absolute(settings.projectFile);
-    const std::string database = absolute(settings.database);
+    std::string database;
+    if (!absolute(settings.projectFile, names.projectFile, message) ||
+        !absolute(settings.database, database, message))
+        return false;
     names.wfdisc = database + ".wfdisc";
     names.root = database + ".sensor";
     names.origin = database + ".origin";
+    return true;
+}
+
+} // namespace
+
+int CheckProjectNames(const ProjectSettings &settings, std::string &message)
+{
+    NewProjectNames names;
+    if (!projectNames(settings, names, message))
+        return 1;
+    return Check_New_Project_Names(names, message);
+}
+
+int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::string &message)
+{
+    NewProjectNames names;
+    if (!projectNames(settings, names, message))
+        return 1;
     if (int rc = New_Project_Without_Dialog(state, names, settings.stationModel, message))
         return rc;
     std::snprintf(state.Source_Models, sizeof state.Source_Models, "%s", settings.sourceModel.c_str());

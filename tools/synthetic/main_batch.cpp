@@ -246,9 +246,13 @@ int main(int argc, char **argv)
         if (!why.empty())
             return fail("--model '" + settings.stationModel + "' " + why);
     }
+    // Names New refuses are refused before the lock file is made beside the
+    // project file.
+    std::string message;
+    if (int rc = road::CheckProjectNames(settings, message))
+        return fail("project: " + message + " (code " + std::to_string(rc) + ")");
     // One run at a time on a project, from its first write to its end.
     ProjectLock lock;
-    std::string message;
     if (lock.Take(settings.projectFile, message) != 0)
         return fail(message);
 

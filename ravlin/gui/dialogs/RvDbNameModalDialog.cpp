@@ -33,7 +33,7 @@ const CommandObject DefaultCmds[] = {
     {C_EndOfList, 0, 0, nullptr, nullptr, CA_None, 0, 0, 0, 0, 0, nullptr}};
 
 // The project-file chooser's last result, kept for the run of the program.
-char chooserText[524] = "";
+char chooserText[RvDbNameModalDialog::NameSize] = "";
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -84,12 +85,18 @@ bool dirsort(const std::string &a, const std::string &b)
     return std::strcmp(a.c_str(), b.c_str()) < 0;
 }
 
-std::string currentDirectory()
+// The current directory as the system names it, whatever its length; empty
+// when it cannot be read (removed, or a parent not searchable), with why in
+// reason.
+std::string currentDirectory(std::string &reason)
 {
-    char buf[200];
-    if (getcwd(buf, sizeof buf) == nullptr)
-        return ".";
-    return buf;
+    std::unique_ptr<char, void (*)(void *)> cwd(getcwd(nullptr, 0), std::free);
+    if (!cwd) {
+        reason = std::strerror(errno);
+        return "";
+    }
+    reason.clear();
+    return cwd.get();
 }
 
 } // namespace
@@ -166,7 +173,7 @@ bool vFileSelect::GetDirList(const char *dir, const char *filter)
     closedir(d);
     std::sort(files_.begin(), files_.end(), dirsort);
     std::sort(dirs_.begin(), dirs_.end(), dirsort);
-    currentDir_ = currentDirectory();
+    currentDir_ = currentDirectory(currentDirReason_);
     return true;
 }
 
@@ -186,17 +193,22 @@ void vFileSelect::showLists()
         return;
     SetValue(kFiles, -1, ChangeListPtr);
     SetValue(kDirs, -1, ChangeListPtr);
-    SetString(kDirectory, currentDir_.c_str());
+    SetString(kDirectory, directoryText().c_str());
     fileClicked_ = dirClicked_ = -1;
 }
 
 void vFileSelect::enterDirectory(const char *dir)
 {
     GetDirList(dir, filter_.c_str());
-    currentDir_ = currentDirectory();
+    currentDir_ = currentDirectory(currentDirReason_);
     showLists();
     const std::size_t slash = selected_.rfind('/');
     SetString(kSelection, slash == std::string::npos ? selected_.c_str() : selected_.c_str() + slash + 1);
+}
+
+std::string vFileSelect::directoryText() const
+{
+    return currentDir_.empty() ? "The current directory cannot be read (" + currentDirReason_ + ")" : currentDir_;
 }
 
 bool vFileSelect::isFileName(const std::string &text) const { return !text.empty() && text.back() != '/'; }
@@ -248,7 +260,7 @@ int vFileSelect::FileSelect(const char *title, char *name, int size, char **filt
     cmds_[filterRow].retVal = filterIndex_;
 
     GetDirList(".", filter_.c_str());
-    currentDir_ = currentDirectory();
+    currentDir_ = currentDirectory(currentDirReason_);
     fileClicked_ = dirClicked_ = -1;
     showLists();
     if (!added_) {
@@ -260,7 +272,7 @@ int vFileSelect::FileSelect(const char *title, char *name, int size, char **filt
     SetValue(kFilter, filterIndex_, Value);
     showLists();
     SetValue(kShowHidden, 0, Value);
-    SetString(kDirectory, currentDir_.c_str());
+    SetString(kDirectory, directoryText().c_str());
     SetString(kSelection, "");
 
     ItemVal ret = M_Cancel;
@@ -361,6 +373,11 @@ void vFileSelect::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
         const std::string text = selectionText();
         if (!isFileName(text) && needFileName) {
             notFileNameNotice(text);
+            return;
+        }
+        // Without the directory's name no path can be given back.
+        if (currentDir_.empty()) {
+            vNoticeDialog(this).Notice(directoryText().c_str());
             return;
         }
         // The full path must fit the caller's buffer: a cut path would name

@@ -6,6 +6,7 @@
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/Drivers.h>
+#include <ravlin/ProjectPaths.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/util.h>
 
@@ -220,11 +221,12 @@ int Remove_Spectra_Files(const std::string &dir, const char *suffix)
 int Make_Result_Tree(RavlinProjectState &state, char *message)
 {
     const std::string root = state.Result_Directory;
-    // The longest path kept is that of RESULTS/OBS_CALC.PS.
-    if (root.empty() || root.size() + std::strlen("/RESULTS/OBS_CALC.PS") >= sizeof state.Kel_Vo_Directory) {
+    // Every path of the tree must fit its field whole (New refuses deeper
+    // projects before they are written).
+    if (root.empty() || root.size() > PROJECT_RESULT_DIRECTORY_MAX) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE,
                       "System Error: Cannot create directory\n   %s\n(path empty or longer than %d characters)",
-                      root.c_str(), static_cast<int>(sizeof state.Kel_Vo_Directory) - 21);
+                      root.c_str(), static_cast<int>(PROJECT_RESULT_DIRECTORY_MAX));
         return 1;
     }
     const std::string kelvo = root + "/KEL_VO", results = root + "/RESULTS";

@@ -137,10 +137,10 @@ int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message)
 namespace {
 
 // The response directory as it is opened later: an absolute dir unchanged,
-// a relative one below the instrument table's directory.
-bool resolveResponseDir(SeiRecord *rec, Dbptr *root, const char *dir, const char *dfile)
+// a relative one below the instrument table's directory.  False, with the
+// whole path in resolved, when it does not fit the record's field.
+bool resolveResponseDir(SeiRecord *rec, Dbptr *root, const char *dir, const char *dfile, std::string &resolved)
 {
-    std::string resolved;
     if (dir[0] == '/') {
         resolved = dir;
     } else {
@@ -149,8 +149,10 @@ bool resolveResponseDir(SeiRecord *rec, Dbptr *root, const char *dir, const char
             return false;
         resolved = path;
         std::size_t tail = std::strlen(dfile) + 1; // "/" + dfile
-        if (resolved.size() < tail)
+        if (resolved.size() < tail) {
+            resolved.clear();
             return false;
+        }
         resolved.resize(resolved.size() - tail);
     }
     if (resolved.size() >= sizeof rec->resp_dir)
@@ -217,9 +219,15 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, doubl
     const RootInstrument &inst = *instrument.row;
     SeiCopyText(rec->rsptype, sizeof rec->rsptype, inst.rsptype.c_str());
     SeiCopyText(rec->resp_file, sizeof rec->resp_file, inst.dfile.c_str());
-    if (!resolveResponseDir(rec, root, inst.dir.c_str(), inst.dfile.c_str())) {
-        SeiMessage(message, "Error: Response directory '%s' of '%s:%s' is too long \n", inst.dir.c_str(),
-                   rec->sta, rec->chan);
+    std::string responseDir;
+    if (!resolveResponseDir(rec, root, inst.dir.c_str(), inst.dfile.c_str(), responseDir)) {
+        if (responseDir.empty())
+            SeiMessage(message, "Error: Response directory '%s' of '%s:%s' is too long \n", inst.dir.c_str(),
+                       rec->sta, rec->chan);
+        else
+            SeiMessage(message,
+                       "Error: Response directory '%s' of '%s:%s' is %zu characters long, more than %zu \n",
+                       responseDir.c_str(), rec->sta, rec->chan, responseDir.size(), sizeof rec->resp_dir - 1);
         std::fputs(message, stderr);
         return 5;
     }

@@ -1,6 +1,7 @@
 // New without its dialog.
 #include <ravlin/NewProject.h>
 
+#include <ravlin/ProjectPaths.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/record.h>
 
@@ -59,6 +60,46 @@ int Check_New_Project_Names(const NewProjectNames &names, std::string &message)
                   "never be opened again.";
         return 1;
     }
+    // A relative name would leave the project with a working directory of
+    // "." or with names that depend on where it is opened.
+    for (const auto &n : named) {
+        if (!n.second->empty() && (*n.second)[0] == '/')
+            continue;
+        message = std::string("Error: ") + n.first + " '" + *n.second + "' is not an absolute path.";
+        return 1;
+    }
+    return Check_New_Project_Path_Lengths(names, message);
+}
+
+int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &message)
+{
+    const std::string result = Result_Directory_Of(names.projectFile);
+    const std::string deepest = result + RESULT_TREE_DEEPEST;
+    const std::string resultWhy = "The computation keeps its deepest directory '" + deepest + "' in at most " +
+                                  std::to_string(RESULT_TREE_PATH_MAX) + " characters.";
+    const std::string fileWhy = "The project file keeps it in at most " +
+                                std::to_string(PROJECT_WORKING_DIRECTORY_MAX) + " characters.";
+    const struct {
+        const char *what;
+        std::string path;
+        size_t limit;
+        std::string why;
+    } paths[] = {
+        {"Result directory", result, PROJECT_RESULT_DIRECTORY_MAX, resultWhy},
+        {"Project file path", names.projectFile, PROJECT_FILE_PATH_MAX,
+         "The project keeps it in at most " + std::to_string(PROJECT_FILE_PATH_MAX) + " characters."},
+        {"Working directory", ProjectDirectory(names.projectFile), PROJECT_WORKING_DIRECTORY_MAX, fileWhy},
+        {"Wfdisc table", names.wfdisc, PROJECT_TABLE_PATH_MAX, fileWhy},
+        {"Root table", names.root, PROJECT_TABLE_PATH_MAX, fileWhy},
+        {"Origin table", names.origin, PROJECT_TABLE_PATH_MAX, fileWhy},
+    };
+    for (const auto &p : paths) {
+        if (p.path.size() <= p.limit)
+            continue;
+        message = std::string("Error: ") + p.what + " '" + p.path + "' is " + std::to_string(p.path.size()) +
+                  " characters long, more than " + std::to_string(p.limit) + ".\n" + p.why;
+        return 1;
+    }
     return 0;
 }
 
@@ -66,6 +107,12 @@ std::string ProjectDirectory(const std::string &path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string Result_Directory_Of(const std::string &projectFile)
+{
+    const std::string file = projectFile.substr(projectFile.rfind('/') + 1);
+    return ProjectDirectory(projectFile) + "/" + file.substr(0, file.rfind('.')) + ".RVL";
 }
 
 int New_Project_Paths(RavlinProjectState &state, const NewProjectNames &names, std::string &message)
@@ -127,11 +174,8 @@ int New_Project_Object(RavlinProjectState &state, std::string &message)
 {
     state.Project = std::make_unique<CRvlSave>();
     state.Fill_CombN2NList();
-    const std::string project = state.Project_File_Path;
-    const std::string file = project.substr(project.rfind('/') + 1);
-    const std::string stem = file.substr(0, file.rfind('.'));
     if (!copyInto(state.Result_Directory, sizeof state.Result_Directory,
-                  std::string(state.Working_directory) + "/" + stem + ".RVL", message))
+                  Result_Directory_Of(state.Project_File_Path), message))
         return 1;
     return 0;
 }

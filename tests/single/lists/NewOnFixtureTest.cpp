@@ -5,14 +5,19 @@
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
+#include <ravlin/Drivers.h>
 #include <ravlin/NewProject.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/record.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,44 @@ TEST(SingleNew, RecordListsAndStationsOfTheFixture)
                      "KIVA:lhz" + ListTimeText(t->sei[0]->lddate)};
     EXPECT_EQ(entries(state.Record_List), want);
     EXPECT_EQ(entries(state.RecordInList), want);
+}
+
+// The single-orbit build makes its result tree as the main program does,
+// so it has the same limit: quake.rvl in a directory of 169 characters
+// gets its whole tree; one of 170 is refused before anything is written.
+TEST(SingleNew, DeepDirectoryRefusedBeforeAnythingIsWritten)
+{
+    ravtest::TempDir tmp;
+    const std::string base = std::filesystem::canonical(tmp.path()).string();
+    const size_t limit = 200 - 1 - std::string("/RESULTS/OBS_CALC.PS").size();
+    for (size_t length : {169, 170}) {
+        SCOPED_TRACE(length);
+        const std::string dir = ravtest::makeDirectoryOfLength(base + "/" + std::to_string(length), length);
+        singlefixture::install(dir);
+        const auto before = std::distance(std::filesystem::recursive_directory_iterator(dir), {});
+        const std::string result = dir + "/quake.RVL";
+        RavlinProjectState state;
+        std::string message;
+        ravtest::StderrCapture err;
+        const int rc = New_Project_Paths(state, names(dir), message);
+        if (result.size() <= limit) {
+            ASSERT_EQ(rc, 0) << message;
+            ASSERT_EQ(New_Project_Database(state, names(dir), message), 0) << message;
+            ASSERT_EQ(New_Project_Records(state, message), 0) << message;
+            ASSERT_EQ(New_Project_Object(state, message), 0) << message;
+            EXPECT_EQ(std::string(state.Result_Directory), result);
+            char text[DRIVER_MESSAGE_SIZE] = "";
+            EXPECT_EQ(Make_Result_Tree(state, text), 0) << text;
+            EXPECT_TRUE(std::filesystem::is_directory(result + "/RESULTS/OBS_CALC.PS"));
+        } else {
+            EXPECT_EQ(rc, 1);
+            EXPECT_EQ(message.substr(0, message.find('\n')),
+                      "Error: Result directory '" + result + "' is 180 characters long, more than 179.");
+            EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir), {}), before);
+        }
+        err.stop();
+        ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    }
 }
 
 TEST(SingleNew, UnpairedHorizontalRecordAbandonsNew)

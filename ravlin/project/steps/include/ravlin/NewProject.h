@@ -21,12 +21,31 @@ struct NewProjectNames {
 // '/', "/" for a file at the root and "." for a bare name.
 std::string ProjectDirectory(const std::string &projectFile);
 
-// Refuses names the project file cannot keep: it stores the working
-// directory and the three database names one a line, so none of the four
-// names may hold a line break ('\n' or '\r'); blanks are kept as they are.
-// 0; or 1 with "Error: %s '%s' holds a line break." and why in message
-// (what the name is, the name with "\n" and "\r" for its breaks).
+// The result directory of a project file path: its directory, "/", the
+// file name without its extension and ".RVL".
+std::string Result_Directory_Of(const std::string &projectFile);
+
+// Refuses names the project cannot keep, before anything is written.  The
+// project file stores the working directory and the three database names
+// one a line, so none of the four names may hold a line break ('\n' or
+// '\r'); blanks are kept as they are.  Each name must be an absolute path,
+// and every path the project keeps must fit its field whole
+// (Check_New_Project_Path_Lengths).  0; or 1 with the refusal in message:
+// "Error: %s '%s' holds a line break." and why (what the name is, the name
+// with "\n" and "\r" for its breaks), "Error: %s '%s' is not an absolute
+// path.", or the refusal of the lengths.
 int Check_New_Project_Names(const NewProjectNames &names, std::string &message);
+
+// Refuses a project whose paths do not fit the fields that keep them
+// (ProjectPaths.h): the result directory DIR/NAME.RVL at most
+// PROJECT_RESULT_DIRECTORY_MAX characters (179: its RESULTS/OBS_CALC.PS
+// must fit a 200-byte field), the project file path at most
+// PROJECT_FILE_PATH_MAX, the working directory at most
+// PROJECT_WORKING_DIRECTORY_MAX and each table path at most
+// PROJECT_TABLE_PATH_MAX (199).  0; or 1 with "Error: %s '%s' is %d
+// characters long, more than %d." and the field that keeps it in message
+// (what the path is, the whole path, its length, the limit).
+int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &message);
 
 // Refuses the names as Check_New_Project_Names does, before anything
 // changes; then resets the state to a new project, takes the project file

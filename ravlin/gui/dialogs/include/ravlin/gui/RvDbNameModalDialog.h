@@ -9,7 +9,10 @@
 
 class RvDbNameModalDialog : public vModalDialog {
 public:
-    enum { NameSize = 200 };
+    // Room for any path the file selector gives back, so that a name too
+    // long for the project reaches New whole and New names it in its
+    // refusal.
+    enum { NameSize = 4096 };
 
     RvDbNameModalDialog(vBaseWindow *parent, const char *name);
     ~RvDbNameModalDialog() override;

@@ -24,7 +24,9 @@ public:
 
     // Returns 1 with name = current directory + "/" + the selection and
     // filterIndex = the filter in use; 0 after Cancel (nothing changed) or
-    // for a null name.
+    // for a null name.  The directory is the one the system names, however
+    // long; when it cannot be read, "Directory:" says so and OK gives no
+    // path back.
     int FileSelect(const char *title, char *name, int size, char **filters, int &filterIndex,
                    bool needFileName);
     int FileSelectSave(const char *title, char *name, int size, char **filters, int &filterIndex);
@@ -44,6 +46,8 @@ private:
     void showLists();
     void enterDirectory(const char *dir);
     bool isFileName(const std::string &text) const;
+    // What "Directory:" shows: the current directory, or why it cannot be read.
+    std::string directoryText() const;
     void notFileNameNotice(const std::string &text);
     std::string selectionText();
 
@@ -55,7 +59,8 @@ private:
     bool showHidden_ = false;
     bool added_ = false;
     int fileClicked_ = -1, dirClicked_ = -1;
-    std::string currentDir_;
+    std::string currentDir_;       // empty when it cannot be read
+    std::string currentDirReason_; // and why
     std::string selected_;
     int size_ = 0;
     std::vector<std::string> files_, dirs_;
