@@ -136,14 +136,20 @@ void ensureInit()
 // The number of units of the run-time's unit table.
 constexpr integer kUnitCount = 100;
 
+// A failure kept for takeWriteFailure: its text, the file it names and
+// the system's reason.
+struct Failure {
+    std::string text, file, reason;
+};
+
 // The first failure not yet taken by the caller: a write the system
 // refused, or a file that could not be opened for writing.
-std::string gWriteFailure;
+Failure gWriteFailure;
 
-void keepFailure(const std::string &text)
+void keepFailure(const Failure &failure)
 {
-    if (gWriteFailure.empty())
-        gWriteFailure = text;
+    if (gWriteFailure.text.empty())
+        gWriteFailure = failure;
 }
 
 // A file name as the user finds the file: relative names are taken from
@@ -158,9 +164,10 @@ std::string absolutePath(const std::string &name)
     return std::string(cwd.data()) + "/" + name;
 }
 
-std::string openFailureText(const std::string &name, const std::string &reason)
+Failure openFailure(const std::string &name, const std::string &reason)
 {
-    return "cannot open '" + absolutePath(name) + "': " + reason;
+    const std::string path = absolutePath(name);
+    return Failure{"cannot open '" + path + "': " + reason, path, reason};
 }
 
 // The reason of an OPEN that failed with iostat rc: the run-time passes the
@@ -176,7 +183,7 @@ std::string openReason(integer rc)
 
 // Per unit: the failure to report when the unit, connected for writing to
 // a file the run-time could only open for reading, is written to.
-std::string gReadOnlyFailure[kUnitCount];
+Failure gReadOnlyFailure[kUnitCount];
 
 // Checks the stream of an external unit after writing (with flush: its
 // buffer is written out first).  On failure the file and the system's
@@ -193,8 +200,8 @@ bool unitWritesOk(integer unit, bool flush)
     if (!ok) {
         const int e = errno != 0 ? errno : EIO;
         const char *name = f__units[unit].ufnm;
-        keepFailure(std::string("cannot write ") + (name ? name : ("unit " + std::to_string(unit)).c_str()) + ": " +
-                    std::strerror(e));
+        const std::string file = name ? std::string(name) : "unit " + std::to_string(unit);
+        keepFailure(Failure{"cannot write " + file + ": " + std::strerror(e), file, std::strerror(e)});
     }
     return ok;
 }
@@ -257,7 +264,7 @@ integer open(const OpenSpec &spec)
     const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
     const auto refuse = [&](integer rc, const std::string &reason) {
         if (forWriting)
-            keepFailure(openFailureText(trimmed, reason));
+            keepFailure(openFailure(trimmed, reason));
         return rc;
     };
     if (!scratch) {
@@ -284,7 +291,7 @@ integer open(const OpenSpec &spec)
     o.oblnk = nullptr;
     const bool tableUnit = spec.unit >= 0 && spec.unit < kUnitCount;
     if (tableUnit)
-        gReadOnlyFailure[spec.unit].clear();
+        gReadOnlyFailure[spec.unit] = Failure{};
     const integer rc = f_open(&o);
     if (rc != 0)
         return refuse(rc, openReason(rc));
@@ -294,7 +301,7 @@ integer open(const OpenSpec &spec)
     if (tableUnit && forWriting && f__units[spec.unit].urw == 1) {
         errno = 0;
         const int why = ::access(trimmed.c_str(), W_OK) != 0 && errno != 0 ? errno : EACCES;
-        gReadOnlyFailure[spec.unit] = openFailureText(trimmed, std::strerror(why));
+        gReadOnlyFailure[spec.unit] = openFailure(trimmed, std::strerror(why));
     }
     return 0;
 }
@@ -323,7 +330,7 @@ integer close(integer unit, bool deleteFile)
     c.csta = const_cast<char *>(deleteFile ? "delete" : "keep");
     const integer rc = f_clos(&c);
     if (unit >= 0 && unit < kUnitCount)
-        gReadOnlyFailure[unit].clear();
+        gReadOnlyFailure[unit] = Failure{};
     return rc == 0 && !written ? kWriteFailed : rc;
 }
 
@@ -346,10 +353,18 @@ void flush()
 
 bool takeWriteFailure(std::string &text)
 {
-    if (gWriteFailure.empty())
+    std::string file, reason;
+    return takeWriteFailure(text, file, reason);
+}
+
+bool takeWriteFailure(std::string &text, std::string &file, std::string &reason)
+{
+    if (gWriteFailure.text.empty())
         return false;
-    text = gWriteFailure;
-    gWriteFailure.clear();
+    text = gWriteFailure.text;
+    file = gWriteFailure.file;
+    reason = gWriteFailure.reason;
+    gWriteFailure = Failure{};
     return true;
 }
 
@@ -475,7 +490,7 @@ Statement::Statement(Kind kind, integer unit, const char *fmt, integer rec, char
     const bool externalWrite = kind == Kind::WriteFormatted || kind == Kind::WriteList ||
                                kind == Kind::WriteUnformatted || kind == Kind::WriteDirectFormatted ||
                                kind == Kind::WriteDirectUnformatted;
-    if (iostat_ != 0 && externalWrite && unit >= 0 && unit < kUnitCount && !gReadOnlyFailure[unit].empty())
+    if (iostat_ != 0 && externalWrite && unit >= 0 && unit < kUnitCount && !gReadOnlyFailure[unit].text.empty())
         keepFailure(gReadOnlyFailure[unit]);
 }
 

@@ -141,6 +141,10 @@ public:
 private:
     void buildOne(int entry, const CommandObject &e, QWidget *parent);
     QSize naturalSize(Control &c) const;
+    // Places the controls at their natural sizes, lists no wider than
+    // listWidth (nor narrower than ten characters); the rectangles in root
+    // coordinates and the size of the whole.
+    QSize place(std::vector<QRect> &r, int listWidth) const;
     void readItems(Control &c, const void *items);
     void applyVisibility();
     void send(ItemVal id, ItemVal val, CmdType type);

@@ -1,5 +1,6 @@
 // Controls of one command table: building, layout, values and commands.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include <QCheckBox>
@@ -125,19 +126,25 @@ int charWidth(const QFontMetrics &fm)
     return std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
 }
 
-// The widest line of a wrapped message: 100 characters, less where the
-// screen is narrower (room for the dialog's margins and a window frame).
-constexpr int kMessageChars = 100;
 constexpr int kWindowFrame = 24;
 
-int messageWidth(const QWidget *w, const QFontMetrics &fm)
+// The widest a window's contents may be on the screen w is on: the
+// screen's available width less a window frame.
+int screenRoom(const QWidget *w)
 {
     const QScreen *screen = w ? w->screen() : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    int width = kMessageChars * charWidth(fm);
-    if (screen)
-        width = std::min(width, screen->availableGeometry().width() - 2 * kDialogMargin - 2 - kWindowFrame);
+    return screen ? screen->availableGeometry().width() - kWindowFrame : INT_MAX;
+}
+
+// The widest line of a wrapped message: 100 characters, less where the
+// screen is narrower (room for the dialog's margins).
+constexpr int kMessageChars = 100;
+
+int messageWidth(const QWidget *w, const QFontMetrics &fm)
+{
+    const int width = std::min(kMessageChars * charWidth(fm), screenRoom(w) - 2 * kDialogMargin - 2);
     return std::max(width, 10 * charWidth(fm));
 }
 
@@ -357,7 +364,9 @@ void ControlTable::buildOne(int i, const CommandObject &e, QWidget *parent)
         auto *l = new ListWidget(parent);
         l->setFont(fixedFont());
         l->setSelectionMode(QAbstractItemView::SingleSelection);
-        l->setUniformItemSizes(true);
+        // Rows measured each: the rows are as wide as the widest, and a
+        // list narrower than that scrolls sideways over all of it.
+        l->setUniformItemSizes(false);
         l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         c.fixedFont = true;
@@ -421,6 +430,13 @@ void ControlTable::readItems(Control &c, const void *items)
     }
 }
 
+// What a list adds to the width of its rows: its frame, its vertical
+// scroll bar and a margin.
+static int listChrome(QListWidget *l)
+{
+    return 2 * l->frameWidth() + l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l) + 12;
+}
+
 // The height of one row of the list, the same whether it holds rows or not
 // (an empty list measures a row of a probe list with its font and style).
 static int listRowHeight(QListWidget *l)
@@ -478,8 +494,7 @@ QSize ControlTable::naturalSize(Control &c) const
             widest = std::max(widest, fm.horizontalAdvance(l->item(r)->text()));
         const int rowHeight = std::max(listRowHeight(l), fm.height());
         const int frame = 2 * l->frameWidth();
-        const int bar = l->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, l);
-        return QSize(widest + frame + bar + 12, rows * rowHeight + frame + 2);
+        return QSize(widest + listChrome(l), rows * rowHeight + frame + 2);
     }
     case C_RadioButton:
     case C_CheckBox: {
@@ -529,10 +544,6 @@ void ControlTable::layout()
     if (!root_ || inLayout_)
         return;
     inLayout_ = true;
-    const int n = static_cast<int>(controls_.size());
-    const bool bar = mode_ == Mode::Bar;
-    const int gap = bar ? kBarGap : kGap;
-    const int margin = bar ? kBarMargin : kDialogMargin;
     for (Control &c : controls_) {
         if (c.type == C_Frame)
             continue;
@@ -542,7 +553,50 @@ void ControlTable::layout()
         c.natural = c.type == C_List ? QSize(std::max(size.width(), c.natural.width()), size.height()) : size;
     }
 
-    std::vector<QRect> r(n);
+    std::vector<QRect> r;
+    QSize total = place(r, INT_MAX);
+    const int room = screenRoom(root_);
+    if (mode_ == Mode::Dialog && total.width() > room) {
+        // A dialog no wider than its screen: its lists give up width, the
+        // widest first, down to ten characters each; rows wider than their
+        // list scroll sideways.  The widest list width that fits:
+        int lo = 0, hi = 0;
+        for (const Control &c : controls_)
+            if (c.type == C_List)
+                hi = std::max(hi, c.natural.width());
+        std::vector<QRect> trial;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (place(trial, mid).width() <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        total = place(r, lo);
+    }
+
+    const int n = static_cast<int>(controls_.size());
+    for (int i = 0; i < n; ++i) {
+        Control &c = controls_[i];
+        c.rect = r[i];
+        if (c.widget) {
+            const QPoint base = c.container >= 0 ? r[c.container].topLeft() : QPoint(0, 0);
+            c.widget->setGeometry(QRect(r[i].topLeft() - base, r[i].size()));
+        }
+    }
+    root_->setFixedSize(total);
+    inLayout_ = false;
+    if (onResized)
+        onResized(total);
+}
+
+QSize ControlTable::place(std::vector<QRect> &r, int listWidth) const
+{
+    const int n = static_cast<int>(controls_.size());
+    const bool bar = mode_ == Mode::Bar;
+    const int gap = bar ? kBarGap : kGap;
+    const int margin = bar ? kBarMargin : kDialogMargin;
+    r.assign(n, QRect());
     auto frameFit = [&](int f, const std::vector<bool> &placed) {
         int right = r[f].x() + 2 * kFramePad;
         int bottom = r[f].y() + 2 * kFramePad;
@@ -585,6 +639,11 @@ void ControlTable::layout()
                         y = std::max(y, r[j].y() + r[j].height() + gap);
             }
             QSize size = c.natural;
+            if (c.type == C_List && size.width() > listWidth) {
+                auto *l = static_cast<QListWidget *>(c.widget.data());
+                const int least = 10 * charWidth(QFontMetrics(l->font())) + listChrome(l);
+                size.setWidth(std::max(listWidth, least));
+            }
             if (c.type == C_Frame)
                 size = prev[i].isNull() ? QSize(2 * kFramePad, 2 * kFramePad) : prev[i].size();
             // A control right of another moves further right past any control
@@ -620,22 +679,12 @@ void ControlTable::layout()
 
     int width = 2 * margin, height = 2 * margin;
     for (int i = 0; i < n; ++i) {
-        Control &c = controls_[i];
-        c.rect = r[i];
-        if (c.container < 0) {
+        if (controls_[i].container < 0) {
             width = std::max(width, r[i].x() + r[i].width() + margin);
             height = std::max(height, r[i].y() + r[i].height() + margin);
         }
-        if (c.widget) {
-            const QPoint base = c.container >= 0 ? r[c.container].topLeft() : QPoint(0, 0);
-            c.widget->setGeometry(QRect(r[i].topLeft() - base, r[i].size()));
-        }
     }
-    const QSize total(width, height);
-    root_->setFixedSize(total);
-    inLayout_ = false;
-    if (onResized)
-        onResized(total);
+    return QSize(width, height);
 }
 
 bool ControlTable::effectivelyHidden(const Control &c) const

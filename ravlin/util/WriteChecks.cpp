@@ -48,6 +48,8 @@ int Write_All(int fd, const std::string &text)
     return 0;
 }
 
+std::string Open_Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
+
 std::string Open_Failure(const std::string &path, int error)
 {
     std::string whole = path;
@@ -56,5 +58,5 @@ std::string Open_Failure(const std::string &path, int error)
         if (getcwd(cwd, sizeof cwd))
             whole = std::string(cwd) + "/" + path;
     }
-    return "cannot open '" + whole + "': " + std::strerror(error != 0 ? error : EIO);
+    return "cannot open '" + whole + "': " + Open_Reason(error);
 }

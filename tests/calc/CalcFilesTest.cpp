@@ -180,8 +180,8 @@ TEST_F(CalcFilesTest, QjwqGoldenForEachPair)
                   readFile(ravtest::dataPath(p == 0 ? "calc/qjwq_kiev.inp" : "calc/qjwq_obn.inp")));
     }
     EXPECT_EQ(Write_Qjwq("no/such/dir/qjwq.inp", lines, 0, message), 22);
-    EXPECT_EQ(std::string(message), "Fatal Error: RveCalcw: Cannot open file (r:22) no/such/dir/qjwq.inp: cannot open '" +
-                                        ravtest::currentDir() + "/no/such/dir/qjwq.inp': No such file or directory");
+    EXPECT_EQ(std::string(message),
+              "Fatal Error: RveCalcw: Cannot open file (r:22) no/such/dir/qjwq.inp: No such file or directory");
 }
 
 TEST_F(CalcFilesTest, QjwqFixedColumnsAsTheAttenuationProgramReadsThem)
@@ -339,10 +339,12 @@ TEST_F(CalcFilesTest, MissingModelsAndUnwritableFile)
     std::string fileFailure;
     EXPECT_EQ(Prepare_Torvix(in, lines, {"ARU KIEV:1", "ARU OBN:2"}, message, &fileFailure), 5);
     err.stop();
-    const std::string failure =
-        "cannot open '" + ravtest::currentDir() + "/no/such/dir/torvix.inp': No such file or directory";
-    EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  no/such/dir/torvix.inp: " + failure);
-    EXPECT_EQ(fileFailure, failure);
+    // The message names the file once, then the reason; the failure alone
+    // (for texts that do not name the file) has the whole path.
+    EXPECT_EQ(std::string(message),
+              "Fatal Error:(Prepare_Torvix) Cannot open file  no/such/dir/torvix.inp: No such file or directory");
+    EXPECT_EQ(fileFailure,
+              "cannot open '" + ravtest::currentDir() + "/no/such/dir/torvix.inp': No such file or directory");
 }
 
 TEST_F(CalcFilesTest, StructureBlockAndItsPhaseVelocity)

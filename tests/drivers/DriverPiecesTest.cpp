@@ -136,9 +136,7 @@ TEST(Att1Cut, RewritesHeadAndKeptLinesWhole)
         int code;
         std::string text;
     };
-    for (const Case &c : {Case{nullptr, 12,
-                               "Fatal Error: RveCalw: Cannot open file. \nx01att1: cannot open '" + dir.path() +
-                                   "/x01att1': No such file or directory"},
+    for (const Case &c : {Case{nullptr, 12, "Fatal Error: RveCalw: Cannot open file. \nx01att1: No such file or directory"},
                           Case{"", 14, "Fatal Error: RveCalw: Unexpected end of file found 'x01att1' at : 1 rec"},
                           Case{"h\n1\n2\n3\n4\n5\n", 15,
                                "Fatal Error: RveCalw: Unexpected end of file found 'x01att1' at: 7 rec"}}) {
@@ -177,9 +175,7 @@ TEST(Mod1Rescale, HeadOfATenthOfTheLargestValueOverTheFirstNLines)
         int code;
         std::string text;
     };
-    for (const Case &c : {Case{nullptr, 22,
-                               "Fatal Error: Cannot open file \n'x01mod1': cannot open '" + dir.path() +
-                                   "/x01mod1': No such file or directory"},
+    for (const Case &c : {Case{nullptr, 22, "Fatal Error: Cannot open file \n'x01mod1': No such file or directory"},
                           Case{"", 23, "Fatal Error: Unexpected end of file found\n x01mod1 at: 1 rec"},
                           Case{"h\n 1. 2. 3. 4. 5.\n", 24, "Fatal Error: Unexpected end of file found\n x01mod1 at 3 rec"}}) {
         std::remove("x01mod1");
@@ -349,7 +345,7 @@ TEST_F(PhaseVelocityTest, ModFileGoneBeforeTheSecondReadStopsWith32)
     Phase_Velocity_Between_Reads = nullptr;
     EXPECT_EQ(rc, 32);
     EXPECT_EQ(std::string(message),
-              "Fatal Error: Cannot open file \n'r02mod1': cannot open '" + dir.path() + "/r02mod1': No such file or directory");
+              "Fatal Error: Cannot open file \n'r02mod1': No such file or directory");
     EXPECT_NE(readFile("r01mod1"), r01Before);
     EXPECT_EQ(columns("r01mod1").size(), 8u);
     EXPECT_FALSE(fileExists("r02mod1"));
@@ -361,7 +357,7 @@ TEST_F(PhaseVelocityTest, ModFileThatCannotBeRecreated)
     ravtest::makeDirs("r01mod1/inside");
     EXPECT_EQ(correct({"r01 KIEV:1"}, 0.0f), 33);
     EXPECT_EQ(std::string(message),
-              "Fatal Error: Cannot open file \n'r01mod1': cannot open '" + dir.path() + "/r01mod1': Is a directory");
+              "Fatal Error: Cannot open file \n'r01mod1': Is a directory");
 }
 
 } // namespace

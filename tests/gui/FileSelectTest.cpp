@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +166,89 @@ TEST_F(FileSelectTest, SecondClickOnFileSelectsIt)
     });
     EXPECT_EQ(fs.FileSelect("t", name, sizeof name, nullptr, fi, true), 1);
     EXPECT_EQ(std::string(name), root_ + "/y.rvl");
+}
+
+// A file name of 194 characters, shown for real (a nested event loop, no
+// harness): the dialog stays within its screen, the Items list scrolls
+// sideways over the whole name, and a click on the name and "Select" put
+// the whole name under "Selection" and OK returns it.  Offscreen here; on
+// an X server of 1280 x 1024 under the label x11.  Screenshot:
+// screenshots/file_select_long_name.<platform>.png.
+TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
+{
+    vkit::test::ensureApplication();
+    std::string longName = "quake_2026-12-18_KEL_VO_";
+    for (int i = 0; longName.size() < 190; ++i)
+        longName += "station_group_" + std::to_string(i) + "_";
+    longName.resize(190);
+    longName += ".rvl";
+    ASSERT_EQ(longName.size(), 194u);
+    for (const std::string &f : {std::string("a.rvl"), longName, std::string("z.rvl")})
+        touch(f);
+
+    vFileSelect fs(nullptr);
+    QRect screen, box, list;
+    int nameWidth = 0, listReach = 0;
+    std::string selection;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
+        auto *files = qobject_cast<QListWidget *>(vkit::test::widget(fs, 108));
+        auto *selected = qobject_cast<QLineEdit *>(vkit::test::widget(fs, 103));
+        QWidget *select = vkit::test::widget(fs, 111), *ok = vkit::test::widget(fs, M_OK);
+        if (!files || !selected || !select || !ok) {
+            ADD_FAILURE() << "controls not found";
+            dialog->close();
+            return;
+        }
+        screen = dialog->screen()->availableGeometry();
+        box = dialog->frameGeometry();
+        list = QRect(files->mapToGlobal(QPoint(0, 0)), files->size());
+        const QList<QListWidgetItem *> found = files->findItems(QString::fromStdString(longName), Qt::MatchExactly);
+        if (found.size() != 1) {
+            ADD_FAILURE() << "the long name is not listed";
+            dialog->close();
+            return;
+        }
+        nameWidth = QFontMetrics(files->font()).horizontalAdvance(found[0]->text());
+        listReach = files->horizontalScrollBar()->maximum() + files->viewport()->width();
+        files->scrollToItem(found[0]);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
+        QTest::mouseClick(select, Qt::LeftButton);
+        selection = selected->text().toStdString();
+        files->horizontalScrollBar()->setValue(files->horizontalScrollBar()->maximum() / 2);
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString(screenshotPath(
+            "file_select_long_name." + QGuiApplication::platformName().toStdString() + ".png"))));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the dialog did not close";
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    guard.start(60000);
+
+    char name[512] = "";
+    int fi = 0;
+    EXPECT_EQ(fs.FileSelect("Open file", name, sizeof name, nullptr, fi, true), 1);
+    EXPECT_TRUE(screen.contains(box)) << "dialog " << box.x() << "," << box.y() << " " << box.width() << "x"
+                                      << box.height() << " on a screen of " << screen.width() << "x"
+                                      << screen.height();
+    EXPECT_TRUE(screen.contains(list)) << "Items list " << list.x() << "," << list.y() << " " << list.width()
+                                       << "x" << list.height();
+    // The list is narrower than the name and scrolls over all of it.
+    EXPECT_LT(list.width(), nameWidth);
+    EXPECT_GE(listReach, nameWidth);
+    EXPECT_EQ(selection, longName);
+    EXPECT_EQ(std::string(name), root_ + "/" + longName);
 }
 
 TEST_F(FileSelectTest, DirectoryNameRefusedAndCancelChangesNothing)

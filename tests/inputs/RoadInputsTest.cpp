@@ -302,8 +302,9 @@ std::string replaceAll(std::string text, const std::string &from, const std::str
 
 // A computation file that cannot be opened for writing - by the spectra,
 // attenuation and inversion steps, their inputs and the results - stops
-// the step with its own code and text, to which the message adds the file's
-// whole path and the system's reason.  Run as the ordinary user nobody, for
+// the step with its own code and text, to which the message adds the
+// system's reason, and the file's whole path where the text does not name
+// the file itself: the path appears once.  Run as the ordinary user nobody, for
 // whom permissions hold.  A run stopped that way leaves Results off and the
 // earlier results as they were.
 TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
@@ -317,6 +318,7 @@ TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
         enum Step { Compute, SpectraThenInversion, Results } step;
         int code;
         std::string message;      // @KELVO@ stands for the KEL_VO directory
+        std::string path;         // the file as the message names it, once
         bool resultsKept = false; // the earlier result files stay as they were
     };
     const auto inKelvo = [&](const char *name, mode_t mode) {
@@ -327,24 +329,21 @@ TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
          Case::Compute, 11,
          "Fatal Error: Ravlin Fortran: Spectrum of ST01:1:LHT not written (error 3): cannot open "
          "'@KELVO@/l01att1': Permission denied",
-         true},
+         "l01att1", true},
         {"spectrum cut to the record's range, not readable",
          [&](road::HeadlessState &) { afterSpectrum = [](const std::string &name) { lock(name, 0200); }; },
          Case::Compute, 12,
-         "Fatal Error: RveCalw: Cannot open file. \nl01att1: cannot open '@KELVO@/l01att1': Permission denied"},
+         "Fatal Error: RveCalw: Cannot open file. \nl01att1: Permission denied", "l01att1"},
         {"spectrum cut to the record's range, not writable",
          [&](road::HeadlessState &) { afterSpectrum = [](const std::string &name) { lock(name, 0444); }; },
          Case::Compute, 10,
-         "Modul:> OnCalcSpe()\nCannot open file \n'l01att1': cannot open '@KELVO@/l01att1': Permission denied"},
+         "Modul:> OnCalcSpe()\nCannot open file \n'l01att1': Permission denied", "l01att1"},
         {"run protocol", inKelvo("protocol.txt", 0444), Case::Compute, 1,
-         "OnCalcSpe()\nCannot open file \n'@KELVO@/protocol.txt': cannot open '@KELVO@/protocol.txt': Permission "
-         "denied"},
+         "OnCalcSpe()\nCannot open file \n'@KELVO@/protocol.txt': Permission denied", "protocol.txt"},
         {"attenuation input", inKelvo("qjwq.inp", 0444), Case::Compute, 22,
-         "Fatal Error: RveCalcw: Cannot open file (r:22) @KELVO@/qjwq.inp: cannot open '@KELVO@/qjwq.inp': "
-         "Permission denied"},
+         "Fatal Error: RveCalcw: Cannot open file (r:22) @KELVO@/qjwq.inp: Permission denied", "qjwq.inp"},
         {"attenuation listing", inKelvo("list.err", 0), Case::Compute, 10,
-         "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': cannot open '@KELVO@/list.err': "
-         "Permission denied\n"},
+         "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': Permission denied\n", "list.err"},
         {"attenuated spectrum",
          [&](road::HeadlessState &) {
              beforeAttenuation = [] {
@@ -352,13 +351,14 @@ TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
                  lock("r01mod1", 0444);
              };
          },
-         Case::Compute, 26, "Fatal Error: Attenuation Program: cannot open '@KELVO@/r01mod1': Permission denied"},
+         Case::Compute, 26, "Fatal Error: Attenuation Program: cannot open '@KELVO@/r01mod1': Permission denied",
+         "r01mod1"},
         {"attenuated spectrum rescaled, not readable",
          [&](road::HeadlessState &) { afterAttenuation = [] { lock("r01mod1", 0200); }; }, Case::Compute, 22,
-         "Fatal Error: Cannot open file \n'r01mod1': cannot open '@KELVO@/r01mod1': Permission denied"},
+         "Fatal Error: Cannot open file \n'r01mod1': Permission denied", "r01mod1"},
         {"attenuated spectrum rescaled, not writable",
          [&](road::HeadlessState &) { afterAttenuation = [] { lock("r01mod1", 0444); }; }, Case::Compute, 26,
-         "Fatal Error: Cannot open file \n'r01mod1': cannot open '@KELVO@/r01mod1': Permission denied"},
+         "Fatal Error: Cannot open file \n'r01mod1': Permission denied", "r01mod1"},
         {"phase-velocity correction of an attenuated spectrum",
          [&](road::HeadlessState &state) {
              state.Enable_Phase_Velocity_Model_correction = 1;
@@ -367,23 +367,26 @@ TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
                  lock(".", 0555);
              };
          },
-         Case::Compute, 33,
-         "Fatal Error: Cannot open file \n'l01mod1': cannot open '@KELVO@/l01mod1': Permission denied"},
+         Case::Compute, 33, "Fatal Error: Cannot open file \n'l01mod1': Permission denied", "l01mod1"},
         {"inversion input", inKelvo("torvix.inp", 0444), Case::Compute, 11,
-         "Error: Prepare_Torvix Modul Stop!.See console.: cannot open '@KELVO@/torvix.inp': Permission denied"},
+         "Error: Prepare_Torvix Modul Stop!.See console.: cannot open '@KELVO@/torvix.inp': Permission denied",
+         "torvix.inp"},
         {"inversion result table", inKelvo("epsamang", 0444), Case::Compute, 104,
          "Info : Kelvo Program: \nFatal Error:\nCannot write file epsamang: cannot open '@KELVO@/epsamang': "
-         "Permission denied\n"},
+         "Permission denied\n",
+         "@KELVO@/epsamang"},
         {"inversion map input", inKelvo("map_gmt.inp", 0444), Case::Compute, 104,
          "Info : Kelvo Program: \nFatal Error:\nCannot write file map_gmt.inp: cannot open '@KELVO@/map_gmt.inp': "
-         "Permission denied\n"},
+         "Permission denied\n",
+         "@KELVO@/map_gmt.inp"},
         {"inversion listing", inKelvo("list.err", 0), Case::SpectraThenInversion, 4,
          "Info : Kelvo Program: \nFatal Error:\nError: list.err cannot be opened: cannot open '@KELVO@/list.err': "
-         "Permission denied\n"},
+         "Permission denied\n",
+         "@KELVO@/list.err"},
         {"mechanism file of the results", inKelvo("equimech", 0444), Case::Results, 1,
-         "Info : gmtgraph Program:\ncannot open '@KELVO@/equimech': Permission denied\n"},
+         "Info : gmtgraph Program:\ncannot open '@KELVO@/equimech': Permission denied\n", "equimech"},
         {"observed spectrum of the results", inKelvo("l01_obs", 0444), Case::Results, 3,
-         "Info : obscal Program:\ncannot open '@KELVO@/l01_obs': Permission denied\n"},
+         "Info : obscal Program:\ncannot open '@KELVO@/l01_obs': Permission denied\n", "l01_obs"},
     };
 
     const std::string got = ravtest::runAsNobody(dir, [&] {
@@ -475,6 +478,11 @@ TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
         EXPECT_EQ(fields[0], c.what);
         EXPECT_EQ(fields[1], std::to_string(c.code));
         EXPECT_EQ(fields[2], replaceAll(c.message, "@KELVO@", kelvo));
+        const std::string path = replaceAll(c.path, "@KELVO@", kelvo);
+        size_t named = 0;
+        for (size_t at = fields[2].find(path); at != std::string::npos; at = fields[2].find(path, at + 1))
+            ++named;
+        EXPECT_EQ(named, 1u) << path;
         EXPECT_EQ(fields[3], "kept");
     }
 }

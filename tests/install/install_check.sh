@@ -2,11 +2,15 @@
 # Installs the build tree below a temporary directory (DESTDIR, so the fixed
 # table directory moves there too) and checks that each program named is in
 # bin/, executable, finds all its shared libraries, and starts by its name
-# with only that bin/ on PATH.
-# $1: build tree; $2: installed table directory; the rest: program names.
+# with only that bin/ on PATH; and that the documentation directory holds
+# the sources' README.md and every picture it shows.
+# $1: build tree; $2: installed table directory; $3: source tree; $4: the
+# documentation directory below the prefix; the rest: program names.
 build=$1
 tables=$2
-shift 2
+source=$3
+docdir=$4
+shift 4
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 DESTDIR="$tmp" cmake --install "$build" --prefix /usr/local >"$tmp.log" 2>&1 \
@@ -36,6 +40,11 @@ for p in Ravlin ravlin-single ZelOrigin; do
         timeout 3 "$p" >/dev/null 2>&1)
     rc=$?
     [ $rc -eq 124 ] || { echo "$p: the installed program ended with status $rc instead of running"; fail=1; }
+done
+doc="$tmp/usr/local/$docdir"
+cmp -s "$source/README.md" "$doc/README.md" || { echo "README.md not installed in $docdir"; fail=1; }
+for picture in $(grep -o '](docs/[^)]*\.png)' "$source/README.md" | sed 's/^](//; s/)$//'); do
+    cmp -s "$source/$picture" "$doc/$picture" || { echo "$picture not installed in $docdir"; fail=1; }
 done
 for t in ak135.hed ak135.tbl ak135.loc; do
     [ -s "$tmp$tables/$t" ] || { echo "table $tables/$t not installed"; fail=1; }

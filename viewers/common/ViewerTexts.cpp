@@ -23,6 +23,12 @@ QString rootPathFor(const QString &executableDir)
     return root;
 }
 
+QString documentationPath()
+{
+    const QString dir = QStringLiteral(RAVLIN_INSTALL_DOCDIR);
+    return QDir::isAbsolutePath(dir) ? dir : rootPath() + QLatin1Char('/') + dir;
+}
+
 QString helpPathFor(const QString &root) { return QStringLiteral("file://") + root + QStringLiteral("/doc"); }
 
 void setRootPaths(const QString &executableDir)

@@ -16,6 +16,10 @@ QString searchHelpPath();
 // occurrence of "/bin" removed ("/opt/x/bin" -> "/opt/x"); a directory
 // without "/bin" is returned unchanged.
 QString rootPathFor(const QString &executableDir);
+// The folder the package's documentation (README.md and the pictures it
+// shows) is installed in: the installation's documentation directory below
+// rootPath(), or that directory itself when it is an absolute path.
+QString documentationPath();
 // "file://" + root + "/doc".
 QString helpPathFor(const QString &root);
 // Sets rootPath() and searchHelpPath() from the executable's directory.

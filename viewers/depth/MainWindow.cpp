@@ -79,8 +79,9 @@ QString MainWindow::aboutText() const
 {
     return tr("<h2>depth version 1.40.1</h2>"
               "<p><b>Lumaxis</b> is a program for drawing <b>Residuals</b> as a function of source depth. "
-              "<p>It belongs to the Ravlin package for the inversion of long-period surface-wave spectra; "
-              "see the package's documentation under the installation directory's doc folder.");
+              "<p>It belongs to the Ravlin package for the inversion of long-period surface-wave spectra. "
+              "Its documentation, README.md with the pictures it shows, is installed in <tt>%1</tt>.")
+        .arg(documentationPath().toHtmlEscaped());
 }
 
 void MainWindow::readViewerSettings(QSettings &settings)

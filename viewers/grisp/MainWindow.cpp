@@ -5,6 +5,7 @@
 #include "GraphWin.h"
 #include "GrispTexts.h"
 #include "PageRules.h"
+#include "ViewerTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -290,6 +291,7 @@ QString MainWindow::aboutText() const
     return tr("<h2>depth version 1.40.1</h2>"
               "<p><b>Lumaxis</b> is a program for drawing <b>observed and synthetic</b> surface wave amplitude "
               "spectra calculated for the best values of variable parameters. "
-              "<p>It belongs to the Ravlin package for the inversion of long-period surface-wave spectra; "
-              "see the package's documentation under the installation directory's doc folder.");
+              "<p>It belongs to the Ravlin package for the inversion of long-period surface-wave spectra. "
+              "Its documentation, README.md with the pictures it shows, is installed in <tt>%1</tt>.")
+        .arg(documentationPath().toHtmlEscaped());
 }

@@ -81,7 +81,7 @@ int WriteAttInput(const char *path, const std::vector<std::string> &lines, int c
     std::FILE *f = std::fopen(path, "w");
     if (!f) {
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: RveCalcw: Cannot open file (r:22) %s: %s", path,
-                      Open_Failure(path, errno).c_str());
+                      Open_Reason(errno).c_str());
         return 22;
     }
     for (int i = 0; i < count; ++i) {

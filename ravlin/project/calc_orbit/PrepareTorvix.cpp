@@ -75,11 +75,11 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
 
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
-        const std::string failure = Open_Failure(path, errno);
+        const int why = errno;
         std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(Prepare_Torvix) Cannot open file  %s: %s", path.c_str(),
-                      failure.c_str());
+                      Open_Reason(why).c_str());
         if (fileFailure)
-            *fileFailure = failure;
+            *fileFailure = Open_Failure(path, why);
         return 5;
     }
     WriteTorvixHead(f, input, lines, grid, band, sourceFile, plan);

@@ -31,16 +31,16 @@ const float TWO_PI = 6.283185f;
 
 
 // Writes the lines, each followed by a line end; false on any failure,
-// with the reason in error: "cannot open '<path>': <reason>" and opened
-// false when the file could not be opened, else "cannot write <file>:
-// <reason>".
+// with the reason in error: the system's reason alone and opened false
+// when the file could not be opened (the callers' texts name the file),
+// else "cannot write <file>: <reason>".
 bool writeLines(const char *name, const std::vector<std::string> &lines, bool &opened, std::string &error)
 {
     error.clear();
     std::FILE *f = std::fopen(name, "w");
     opened = f != nullptr;
     if (!f) {
-        error = Open_Failure(name, errno);
+        error = Open_Reason(errno);
         return false;
     }
     for (const std::string &line : lines) {
@@ -50,14 +50,14 @@ bool writeLines(const char *name, const std::vector<std::string> &lines, bool &o
     return Close_Written(f, name, error);
 }
 
-// Reads the lines of a file; false with "cannot open '<path>': <reason>"
-// in error when it cannot be read.
+// Reads the lines of a file; false with the system's reason in error when
+// it cannot be read (the callers' texts name the file).
 bool readLines(const char *name, std::vector<std::string> &lines, std::string &error)
 {
     errno = 0;
     if (ReadTextLines(name, lines))
         return true;
-    error = Open_Failure(name, errno);
+    error = Open_Reason(errno);
     return false;
 }
 

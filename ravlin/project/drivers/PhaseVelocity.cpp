@@ -119,7 +119,7 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
         errno = 0;
         if (!readModFile(modName.c_str(), header, lines)) {
             std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", modName.c_str(),
-                          Open_Failure(modName, errno).c_str());
+                          Open_Reason(errno).c_str());
             std::fflush(protocol);
             return 32;
         }
@@ -127,7 +127,7 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
         std::FILE *out = std::fopen(modName.c_str(), "w");
         if (!out) {
             std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", modName.c_str(),
-                          Open_Failure(modName, errno).c_str());
+                          Open_Reason(errno).c_str());
             std::fflush(protocol);
             return 33;
         }

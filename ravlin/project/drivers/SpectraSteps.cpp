@@ -18,6 +18,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -43,14 +44,13 @@ bool attenuationNotice(RavlinProjectState &state)
     return true;
 }
 
-// Whether "list.err" can be read; false with "cannot open '<path>':
-// <reason>" in error.
+// Whether "list.err" can be read; false with the system's reason in error.
 bool listingReadable(std::string &error)
 {
     errno = 0;
     std::FILE *f = std::fopen("list.err", "r");
     if (!f) {
-        error = Open_Failure("list.err", errno);
+        error = Open_Reason(errno);
         return false;
     }
     std::fclose(f);
@@ -157,15 +157,17 @@ int Spectrum_Run_Status(int ierr, const std::string &record, char *message)
 int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message)
 {
     // A file the program could not open or write, and why.
-    std::string fileFailure;
-    const bool fileFailed = f2cio::takeWriteFailure(fileFailure);
+    std::string fileFailure, failedFile, failureReason;
+    const bool fileFailed = f2cio::takeWriteFailure(fileFailure, failedFile, failureReason);
     std::string listError;
     if (status != 0 && !listingReadable(listError)) {
-        // The program's own failure to open its listing is the cause to
-        // name, when that is what happened.
+        // The program's own failure to open its listing (in the current
+        // directory) is the cause to name, when that is what happened; the
+        // text names the listing, so its reason alone follows.
+        const bool listingFailed = fileFailed && std::filesystem::path(failedFile).filename() == "list.err";
+        const std::string cause = listingFailed ? failureReason : fileFailed ? fileFailure : listError;
         std::snprintf(message, DRIVER_MESSAGE_SIZE,
-                      "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': %s\n",
-                      fileFailed ? fileFailure.c_str() : listError.c_str());
+                      "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': %s\n", cause.c_str());
         state.Show_Notice(message);
         return 10;
     }
@@ -179,7 +181,7 @@ int Attenuation_Run_Status(RavlinProjectState &state, int status, char *message)
     if (!attenuationNotice(state)) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE,
                       "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': %s\n",
-                      Open_Failure("list.err", errno).c_str());
+                      Open_Reason(errno).c_str());
         state.Show_Notice(message);
         return 10;
     }
@@ -244,7 +246,7 @@ int Begin_Spectra_Preparation(RavlinProjectState &state, std::string &kelvo, std
     protocol = std::fopen(protocolPath.c_str(), "w");
     if (!protocol) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "OnCalcSpe()\nCannot open file \n'%s': %s", protocolPath.c_str(),
-                      Open_Failure(protocolPath, errno).c_str());
+                      Open_Reason(errno).c_str());
         return 1;
     }
     List_Mod_Phvel.clear();

@@ -426,8 +426,7 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
             ravtest::StderrCapture quiet;
             EXPECT_EQ(OnCalcSpe(*win, message), 1);
         }
-        EXPECT_EQ(std::string(message), "OnCalcSpe()\nCannot open file \n'" + protocolPath + "': cannot open '" +
-                                            protocolPath + "': Is a directory");
+        EXPECT_EQ(std::string(message), "OnCalcSpe()\nCannot open file \n'" + protocolPath + "': Is a directory");
     }
     ASSERT_EQ(chdir(here), 0);
 }

@@ -180,8 +180,7 @@ TEST(SingleQjwq, OnePairActiveTheOthersZeroAtItsDistance)
                                 message),
               22);
     EXPECT_EQ(std::string(message), "Fatal Error: RveCalcw: Cannot open file (r:22) " + dir.file("no/such") +
-                                        "/qjwq.inp: cannot open '" + dir.file("no/such") +
-                                        "/qjwq.inp': No such file or directory");
+                                        "/qjwq.inp: No such file or directory");
 }
 
 namespace {
@@ -263,7 +262,7 @@ TEST(SingleTorvix, StationBlockColumnsAndStructureNumbers)
     EXPECT_EQ(Prepare_Torvix(in, lines, static_cast<int>(lines.size()), message, &fileFailure), 5);
     const std::string path = dir.file("no/such") + "/torvix.inp";
     EXPECT_EQ(fileFailure, "cannot open '" + path + "': No such file or directory");
-    EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  " + path + ": " + fileFailure);
+    EXPECT_EQ(std::string(message), "Fatal Error:(Prepare_Torvix) Cannot open file  " + path + ": No such file or directory");
 }
 
 // Like the main program, the single-orbit form names the source model and

@@ -4,6 +4,7 @@
 #include "CurveFile.h"
 #include "DepthTestApp.h"
 #include "DepthTexts.h"
+#include "InstalledDocumentation.h"
 #include "MainWindow.h"
 #include "PageLayout.h"
 #include "RunDepth.h"
@@ -226,6 +227,23 @@ TEST_F(DepthTest, AboutBoxes)
     EXPECT_EQ(ui.calls[1].title, "About Qwt");
     EXPECT_TRUE(ui.calls[1].text.startsWith("<h2>About Qwt</h2><p>Qwt version is " QWT_VERSION_STR " <p>"));
     EXPECT_FALSE(ui.calls[1].picture) << "the Qwt picture is not compiled in";
+}
+
+// Installed into a fresh prefix, the program's About box names the folder
+// that holds the README and its pictures.
+TEST_F(DepthTest, AboutNamesTheInstalledDocumentation)
+{
+    const std::string prefix = dir.file("prefix");
+    ASSERT_EQ(installDocumentation(prefix), "");
+    // As main sets it for the program installed in prefix/bin.
+    setRootPaths(q(prefix + "/bin"));
+    MainWindow &w = window();
+    w.about();
+    ASSERT_FALSE(ui.calls.empty());
+    ASSERT_EQ(ui.calls.back().kind, UiCall::About);
+    const QString folder = namedFolder(ui.calls.back().text);
+    EXPECT_EQ(folder.toStdString(), prefix + "/share/doc/ravlin") << ui.calls.back().text.toStdString();
+    EXPECT_EQ(documentationProblems(folder.toStdString()), std::vector<std::string>{});
 }
 
 TEST_F(DepthTest, SettingsDefaultsZoomAndReopen)

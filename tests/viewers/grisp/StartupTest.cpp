@@ -5,11 +5,13 @@
 #include "GrispStartup.h"
 #include "GrispTestApp.h"
 #include "GrispTexts.h"
+#include "InstalledDocumentation.h"
 #include "MainWindow.h"
 #include "RunGrisp.h"
 #include "ScriptedViewerUi.h"
 #include "SpectraDirectory.h"
 #include "ViewerTestApp.h"
+#include "ViewerTexts.h"
 
 #include "TestSupport.h"
 
@@ -220,6 +222,24 @@ TEST_F(GrispRun, WindowSkeleton)
     QSettings s(ViewerWindowBase::settingsOrganization(), "Kelvo Draw ObsCal");
     EXPECT_EQ(s.value("FontPointSize").toInt(), 11);
     EXPECT_FALSE(s.contains("saveUserTableDirectory"));
+}
+
+// Installed into a fresh prefix, the program's About box names the folder
+// that holds the README and its pictures.
+TEST_F(GrispRun, AboutNamesTheInstalledDocumentation)
+{
+    const std::string prefix = dir.file("prefix");
+    ASSERT_EQ(installDocumentation(prefix), "");
+    // As main sets it for the program installed in prefix/bin.
+    setRootPaths(q(prefix + "/bin"));
+    QString d = "./", mode = "first";
+    MainWindow w(d, mode, "../w.ps", ui);
+    w.about();
+    ASSERT_FALSE(ui.calls.empty());
+    ASSERT_EQ(ui.calls.back().kind, UiCall::About);
+    const QString folder = namedFolder(ui.calls.back().text);
+    EXPECT_EQ(folder.toStdString(), prefix + "/share/doc/ravlin") << ui.calls.back().text.toStdString();
+    EXPECT_EQ(documentationProblems(folder.toStdString()), std::vector<std::string>{});
 }
 
 TEST(GrispProcess, WritesItsPostScriptFileAndStaysOpen)

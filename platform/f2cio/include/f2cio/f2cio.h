@@ -111,6 +111,9 @@ void flush();
 // <reason>" until taken.  True and the text when a failure (of a write or
 // of an OPEN for writing, the first one) is pending.
 bool takeWriteFailure(std::string &text);
+// The same, with the file the text names (for an OPEN its whole path) and
+// the system's reason apart, for messages that name the file themselves.
+bool takeWriteFailure(std::string &text, std::string &file, std::string &reason);
 
 struct InquireResult {
     integer iostat = 0;

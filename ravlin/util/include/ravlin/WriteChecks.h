@@ -16,7 +16,12 @@ bool Close_Written(std::FILE *f, const std::string &path, std::string &error);
 // set no error).
 int Write_All(int fd, const std::string &text);
 
+// The system's reason why a file could not be opened (error: the errno of
+// the failure, EIO when 0).  A message that names the file already adds
+// only this, after ": ".
+std::string Open_Reason(int error);
+
 // "cannot open '<path>': <reason>" for a file that could not be opened
-// (error: the errno of the failure, EIO when 0); a relative path is taken
-// from the current directory.  The drivers add it to their messages.
+// (error as for Open_Reason); a relative path is taken from the current
+// directory.  For messages that do not name the file themselves.
 std::string Open_Failure(const std::string &path, int error);
