@@ -1,23 +1,26 @@
 #include <ravlin/TextLines.h>
 
-bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines)
+bool ReadTextLine(std::FILE *f, std::string &line)
 {
-    std::string line;
-    bool pending = false;
+    line.clear();
+    bool read = false;
     int c;
     while ((c = std::fgetc(f)) != EOF) {
+        read = true;
         if (c == '\n') {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-        } else {
-            line.push_back(static_cast<char>(c));
-            pending = true;
+            return true;
         }
+        line.push_back(static_cast<char>(c));
     }
-    if (pending)
+    return read;
+}
+
+bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines)
+{
+    std::string line;
+    while (ReadTextLine(f, line))
         lines.push_back(line);
     return !std::ferror(f);
 }

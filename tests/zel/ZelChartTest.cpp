@@ -241,18 +241,19 @@ TEST(ZelChartGeometry, StationLineAndAzimuths)
 
 TEST(ZelChartPaging, ButtonsFollowThePage)
 {
-    Paging one;
+    Paging one; // one page: next turns nothing and leaves previous off
     one.pages = 1;
     EXPECT_FALSE(one.prevSensitive);
     EXPECT_TRUE(one.nextSensitive);
-    one.next();
+    EXPECT_FALSE(one.next());
     EXPECT_EQ(one.page, 0);
     EXPECT_FALSE(one.nextSensitive);
     EXPECT_TRUE(one.nextPressed);
+    EXPECT_FALSE(one.prevSensitive);
 
     Paging two;
     two.pages = 2;
-    two.next();
+    EXPECT_TRUE(two.next());
     EXPECT_EQ(two.page, 1);
     EXPECT_FALSE(two.nextSensitive);
     EXPECT_TRUE(two.prevSensitive);
@@ -265,8 +266,9 @@ TEST(ZelChartPaging, ButtonsFollowThePage)
     EXPECT_FALSE(two.nextPressed);
 
     Paging none; // no rows: the page stays 0 both ways
-    none.next();
+    EXPECT_FALSE(none.next());
     EXPECT_EQ(none.page, 0);
+    EXPECT_FALSE(none.prevSensitive);
     none.previous();
     EXPECT_EQ(none.page, 0);
 }

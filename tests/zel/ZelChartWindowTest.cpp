@@ -188,11 +188,11 @@ TEST(ZelChartWindow, PagingButtonsFollowThePage)
     };
     const Case cases[] = {
         {1, {}, 0, false, true},
-        {1, {CHART_NEXT_ID}, 0, true, false},          // one page: next goes insensitive at once
+        {1, {CHART_NEXT_ID}, 0, false, false},         // one page: next goes insensitive at once
         {13, {CHART_NEXT_ID}, 1, true, false},
         {13, {CHART_NEXT_ID, CHART_PREV_ID}, 0, false, true},
         {25, {CHART_NEXT_ID}, 1, true, true},
-        {0, {CHART_NEXT_ID}, 0, true, false},          // no rows: the page stays 0
+        {0, {CHART_NEXT_ID}, 0, false, false},         // no rows: the page stays 0
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.rows);
@@ -212,6 +212,34 @@ TEST(ZelChartWindow, PagingButtonsFollowThePage)
         }
         app.Exit();
     }
+}
+
+// A chart of one page has no page to turn to: next page leaves the page,
+// its picture on the screen and in the back buffer, and the previous-page
+// button as they were.
+TEST(ZelChartWindow, NextPageOfAOnePageChartChangesNothingShown)
+{
+    Harness h;
+    vApp app("chart", 1, 0, 0);
+    Origins o(2);
+    Lines lines(3);
+    auto *win = new myCmdWindow("Expected Velocities", 600, 600, &o.set, lines.get(), 0, 1, 0);
+    app.NewAppWin(win, "Expected Velocities", 600, 600);
+    QApplication::processEvents();
+    CDrawIntervalsPane *pane = win->pane();
+    ASSERT_EQ(pane->data().pages, 1);
+    const QImage buffer = pane->backBuffer().image().copy();
+    const QImage shown = pane->widget()->grab().toImage();
+    EXPECT_EQ(buffer.pixelColor(0, 0), QColor(255, 255, 255)); // the page's white ground
+
+    h.press(*win, CHART_NEXT_ID);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->paging().page, 0);
+    EXPECT_FALSE(h.isSensitive(*win, CHART_PREV_ID));
+    EXPECT_FALSE(h.isSensitive(*win, CHART_NEXT_ID));
+    EXPECT_EQ(pane->backBuffer().image(), buffer);
+    EXPECT_EQ(pane->widget()->grab().toImage(), shown);
+    app.Exit();
 }
 
 TEST(ZelChartWindow, PrintsEveryPageWithItsTitle)

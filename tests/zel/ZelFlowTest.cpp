@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -326,4 +327,66 @@ TEST(ZelSession, SaveRules)
     zel::CRvlSave back(dir.file("b.est").c_str(), std::vector<char>(zel::ZEL_MESSAGE_SIZE).data());
     EXPECT_EQ(back.SelStaCount(), 1);
     EXPECT_FLOAT_EQ(back.Angle, 10.0f);
+}
+
+// A project file that a Windows editor saved again ("\r\n" line ends) opens
+// as the file ZelOrigin wrote: the chosen group base and the exclusion
+// marks come back, and no notice is shown.
+TEST(ZelSession, OpenTakesCrLfLineEndsAsTheSavedFile)
+{
+    TempDir dir;
+    // The database of the README's ZelOrigin walk-through: the event, then
+    // the main shock at 0 N 0 E as origin row 1.
+    std::string cmd = std::string(SYNTHETIC_EVENT_EXE) +
+                      " --out db --name synth --samples 512 --event 12,140,30 --mechanism 30,45,90,1e20"
+                      " --origin 0,0,10,1262350800";
+    for (const char *s : {"ST01,46.3,148.3", "ST02,33.8,-172.9", "ST03,-3.0,-159.5", "ST04,-46.1,-167.0",
+                          "ST05,-72.8,104.0", "ST06,-11.6,107.5", "ST07,15.0,83.4", "ST08,55.5,67.9"})
+        cmd += std::string(" --station ") + s;
+    cmd += " >synthetic.log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(dir.file("synthetic.log"));
+
+    // Groups at 30 degrees, ST08 made the base of ST01's group, one station
+    // marked, saved.
+    zel::Session s;
+    StderrCapture quiet;
+    zel::FlowResult r = s.NewProject(dir.file("quake.est").c_str(), dir.file("db/synth.wfdisc").c_str(),
+                                     dir.file("db/synth.site").c_str(), dir.file("db/synth.origin").c_str(), 1);
+    ASSERT_TRUE(r.ok) << r.error;
+    s.CreateGroupsCommand(30.0f);
+    ASSERT_EQ(s.groupLines().count(), 1);
+    ASSERT_EQ(std::string(s.groupLines().line(0)).substr(0, 5), "ST08 ");
+    zel::Highlights h;
+    ASSERT_EQ(s.ChangeBase(0, &h), "");
+    ASSERT_EQ(s.Mark(2), "");
+    ASSERT_TRUE(s.SaveProject().ok);
+    quiet.stop();
+    const std::vector<std::string> selected = s.selected().texts();
+    ASSERT_GE(s.selected().findPrefix("ST08 "), 0);
+    ASSERT_LT(s.selected().findPrefix("ST01 "), 0);
+    ASSERT_EQ(selected[2].substr(selected[2].size() - 2), " x");
+
+    std::string crlf;
+    for (char c : readFile(dir.file("quake.est")))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_NE(crlf.find(" x\r\n"), std::string::npos);
+    writeFile(dir.file("windows.est"), crlf);
+
+    zel::Session lf, dos;
+    const zel::FlowResult lfOpen = open(lf, dir.file("quake.est"));
+    const zel::FlowResult dosOpen = open(dos, dir.file("windows.est"));
+    ASSERT_TRUE(lfOpen.ok) << lfOpen.error;
+    ASSERT_TRUE(dosOpen.ok) << dosOpen.error;
+    EXPECT_TRUE(lfOpen.notices.empty());
+    EXPECT_EQ(dosOpen.notices, lfOpen.notices);
+    EXPECT_EQ(lf.selected().texts(), selected);
+    EXPECT_EQ(dos.selected().texts(), selected);
+    EXPECT_EQ(dos.saved().texts(), lf.saved().texts());
+    EXPECT_EQ(dos.groupLines().texts(), lf.groupLines().texts());
+    ASSERT_EQ(dos.groups().size(), lf.groups().size());
+    for (std::size_t g = 0; g < lf.groups().size(); ++g)
+        EXPECT_EQ(dos.groups()[g]->base, lf.groups()[g]->base);
+    EXPECT_EQ(dos.angle(), lf.angle());
+    EXPECT_EQ(dos.mainShock(), lf.mainShock());
+    EXPECT_EQ(dos.workDir(), lf.workDir());
 }

@@ -374,19 +374,22 @@ void Paging::previous()
     }
 }
 
-void Paging::next()
+bool Paging::next()
 {
     nextPressed = true;
     const int lastPage = pages > 0 ? pages - 1 : 0;
-    if (page < lastPage)
+    const bool turned = page < lastPage;
+    if (turned) {
         ++page;
-    prevSensitive = true;
-    prevPressed = false;
+        prevSensitive = true;
+        prevPressed = false;
+    }
     if (page >= lastPage) {
         nextSensitive = false; // left shown pressed
     } else {
         nextPressed = false;
     }
+    return turned;
 }
 
 } // namespace chart

@@ -169,8 +169,8 @@ int myCmdWindow::WindowCommand(ItemVal id, ItemVal val, CmdType cType)
         return 1;
     case CHART_NEXT_ID:
         SetValue(CHART_NEXT_ID, 1, Value);
-        pane_->paging().next();
-        pane_->ShowPage();
+        if (pane_->paging().next())
+            pane_->ShowPage();
         showPaging();
         return 1;
     case M_Exit:

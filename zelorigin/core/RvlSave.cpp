@@ -8,6 +8,7 @@
 
 #include <ravlin/NumberText.h>
 #include <ravlin/RegularFiles.h>
+#include <ravlin/TextLines.h>
 #include <ravlin/util.h>
 
 #include <cctype>
@@ -46,15 +47,14 @@ bool readWord(std::FILE *f, char *word)
     return std::isspace(c) != 0;
 }
 
-// The rest of the current text line without its line end; at most
-// RVL_STATION_LINE_MAX characters are kept, the others consumed.
+// The rest of the current text line without its line end ("\n" or
+// "\r\n"); at most RVL_STATION_LINE_MAX characters are kept.
 std::string readLineRest(std::FILE *f)
 {
     std::string line;
-    int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n')
-        if (line.size() < static_cast<std::size_t>(RVL_STATION_LINE_MAX))
-            line.push_back(static_cast<char>(c));
+    ReadTextLine(f, line);
+    if (line.size() > static_cast<std::size_t>(RVL_STATION_LINE_MAX))
+        line.resize(RVL_STATION_LINE_MAX);
     return line;
 }
 

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
-// Appends every line of the open file f to lines, without its line end
+// Reads the next line of the open file f into line, without its line end
 // ("\n", or "\r\n" as a file from another system ends its lines; a lone
-// "\r" is text); a last line without a line end counts too.  false on a
-// read error.
+// "\r" is text); a last line without a line end counts too.  false, with
+// line empty, when nothing was left to read.
+bool ReadTextLine(std::FILE *f, std::string &line);
+
+// Appends every line of the open file f to lines, each read as
+// ReadTextLine reads it.  false on a read error.
 bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines);
 
 // Replaces lines by the lines of the file at path.  false when the file

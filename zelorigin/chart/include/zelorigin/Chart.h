@@ -149,7 +149,10 @@ struct Paging {
     bool prevSensitive = false, nextSensitive = true;
     bool prevPressed = false, nextPressed = false;
     void previous(); // command 130
-    void next();     // command 140
+    // Command 140.  Without a next page (a chart of one page, or none) the
+    // page and the previous-page button stay as they are; false then, and
+    // there is nothing to draw anew.
+    bool next();
 };
 
 } // namespace chart
