@@ -5,7 +5,7 @@
 // written.
 #include "RoadFixture.h"
 #include "TestSupport.h"
-#include "TreeDigests.h"
+#include "TreeDigest.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +226,7 @@ TEST(BatchProjectFile, DeepWorkingDirectories)
         inputs::generateEvent(dir);
         writeFile(err, "");
         const std::string project = dir + "/quake.rvl", result = dir + "/quake.RVL";
-        const auto before = treeDigests(dir);
+        const auto before = treeDigest(dir);
 
         const ChildRun run =
             runBatch({"--project", project, "--database", dir + "/synth", "--depths", "20,10,3"}, err, false);
@@ -247,7 +247,7 @@ TEST(BatchProjectFile, DeepWorkingDirectories)
                                          std::to_string(limit) + ". The computation keeps its deepest directory '" +
                                          result + deepest + "' in at most " + std::to_string(field - 1) +
                                          " characters. (code 1)");
-            EXPECT_TRUE(treeDigests(dir) == before);
+            EXPECT_TRUE(treeDigest(dir) == before);
         }
     }
 }

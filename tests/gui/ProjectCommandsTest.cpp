@@ -5,7 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include "ListEntries.h"
-#include "TreeDigests.h"
+#include "TreeDigest.h"
 
 #include <ravlin/RvlSave.h>
 #include <ravlin/record.h>
@@ -278,7 +278,7 @@ TEST(ProjectCommands, NewInDeepDirectories)
         const std::string dir = ravtest::makeDirectoryOfLength(base + "/" + std::to_string(length), length);
         ravtest::copyTree(windowtest::syntheticDatabase(), dir);
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        const auto before = ravtest::treeDigests(dir);
+        const auto before = ravtest::treeDigest(dir);
         const std::string result = dir + "/quake.RVL";
 
         MainWindow m;
@@ -305,7 +305,7 @@ TEST(ProjectCommands, NewInDeepDirectories)
             EXPECT_STREQ(m.win->Project_File_Path, "");
             EXPECT_EQ(m.win->Database, nullptr);
             EXPECT_EQ(m.h->value(*m.win, M_New), 0);
-            EXPECT_TRUE(ravtest::treeDigests(dir) == before);
+            EXPECT_TRUE(ravtest::treeDigest(dir) == before);
             EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/new_refused_deep_" +
                                                     std::to_string(length) + ".png"));
         }
