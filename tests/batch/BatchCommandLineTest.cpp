@@ -7,6 +7,7 @@
 #include "RoadFixture.h"
 #include "SyntheticEvent.h"
 #include "TestSupport.h"
+#include "TreeDigest.h"
 
 #include "ProjectReader.h"
 #include <ravlin/RvlSave.h>
@@ -166,46 +167,6 @@ TEST(BatchCommandLine, RefusedRunWritesNothing)
     }
 }
 
-// What a directory holds, by path relative to it: the SHA-256 of every
-// regular file, the target of every link, "fifo" for a FIFO; directories
-// are walked.
-std::map<std::string, std::string> contents(const std::string &dir, const std::string &rel = "")
-{
-    std::map<std::string, std::string> out;
-    DIR *d = opendir((dir + "/" + rel).c_str());
-    if (!d)
-        return out;
-    while (const dirent *e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string r = rel.empty() ? name : rel + "/" + name;
-        const std::string path = dir + "/" + r;
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            out[r + "/"] = "directory";
-            const auto below = contents(dir, r);
-            out.insert(below.begin(), below.end());
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096];
-            const ssize_t n = readlink(path.c_str(), target, sizeof target);
-            out[r] = "link to " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
-        } else if (S_ISREG(st.st_mode)) {
-            const std::string bytes = ravtest::readFile(path);
-            out[r] = QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<int>(bytes.size())),
-                                              QCryptographicHash::Sha256)
-                         .toHex()
-                         .toStdString();
-        } else {
-            out[r] = S_ISFIFO(st.st_mode) ? "fifo" : "special";
-        }
-    }
-    closedir(d);
-    return out;
-}
-
 // Every number of every option at the ends of its range and beyond, and
 // the texts nan, inf, 1e40, -1, 2.5 and 99999999999999999999 (the others at
 // their values of the run before).  A value outside its option's range is
@@ -320,12 +281,12 @@ TEST(BatchCommandLine, WhatARunStoresOpenAccepts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
-        const auto before = contents(dir);
+        const auto before = ravtest::treeDigest(dir);
         const int status = runBatch(dir, std::string("--depths 20,10,3 ") + c.options, out, error);
         if (c.outcome == Refused) {
             EXPECT_EQ(status, 2);
             EXPECT_EQ(error, std::string("ravlin-batch: ") + c.refusal);
-            EXPECT_TRUE(contents(dir) == before);
+            EXPECT_TRUE(ravtest::treeDigest(dir) == before);
         } else {
             // Past the options: no refusal of one.
             EXPECT_NE(error.rfind("ravlin-batch: --", 0), 0u) << error;
@@ -380,7 +341,7 @@ TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = dir + "/" + c.file;
-        const auto before = contents(dir);
+        const auto before = ravtest::treeDigest(dir);
         const int status = runBatch(dir, "--depths 20,10,3 --project '" + path + "'", out, error);
         if (!c.refusal) {
             EXPECT_EQ(status, 0) << error;
@@ -389,7 +350,7 @@ TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
         }
         EXPECT_EQ(status, 2);
         EXPECT_EQ(error, "ravlin-batch: --project " + path + c.refusal);
-        EXPECT_TRUE(contents(dir) == before);
+        EXPECT_TRUE(ravtest::treeDigest(dir) == before);
     }
     EXPECT_EQ(runBatch(dir, "--depths 20,10,3", out, error), 0) << error;
 }
@@ -450,13 +411,13 @@ TEST(BatchCommandLine, ModelIsCheckedBeforeAnythingIsWritten)
         SCOPED_TRACE(c.value);
         if (c.extraModel)
             ravtest::writeFile(models + "/" + c.extraModel, refusedModel);
-        const auto before = contents(dir);
+        const auto before = ravtest::treeDigest(dir);
         EXPECT_EQ(runBatch(dir, std::string("--depths 10,5,8 --model '") + c.value + "'", out, error), 2);
         std::string why = c.why;
         for (size_t at; (at = why.find("DIR/MODELS")) != std::string::npos;)
             why.replace(at, 10, models);
         EXPECT_EQ(error, std::string("ravlin-batch: --model '") + c.value + "' " + why);
-        EXPECT_TRUE(contents(dir) == before);
+        EXPECT_TRUE(ravtest::treeDigest(dir) == before);
         if (c.extraModel)
             std::remove((models + "/" + c.extraModel).c_str());
     }

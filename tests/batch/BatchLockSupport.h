@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SyntheticEvent.h"
+#include "LockHolder.h"
 #include "TestSupport.h"
 
 #include <fcntl.h>
@@ -36,29 +37,6 @@ inline std::string inUse(const std::string &project)
 {
     return "ravlin-batch: Error: Project '" + project + "' is in use by another program; try again when it ends.";
 }
-
-// Holds the lock of a project file as another program does: an exclusive
-// flock on the lock file ".NAME.rvl.lock" beside it.
-class Holder {
-public:
-    explicit Holder(const std::string &lockFile)
-    {
-        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        held_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~Holder()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Holder(const Holder &) = delete;
-    Holder &operator=(const Holder &) = delete;
-    bool held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
 
 // Runs let go together: each run waits until letGo().
 class Gate {

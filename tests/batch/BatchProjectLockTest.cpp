@@ -9,7 +9,7 @@
 #include <string>
 
 using batchlock::Gate;
-using batchlock::Holder;
+using ravtest::Holder;
 using batchlock::BatchRun;
 
 TEST(BatchProjectLock, RunIsRefusedAtOnceWhileAnotherProgramHoldsTheProject)

@@ -7,6 +7,7 @@
 // Every window lives in a child process of its own: the test holds the
 // lock as another program, and kills a window as the analyst's system
 // might.
+#include "LockHolder.h"
 #include "RoadFixture.h"
 #include "TreeDigest.h"
 #include "WindowTestSupport.h"
@@ -33,29 +34,6 @@ using vkit::test::DialogDriver;
 using windowtest::MainWindow;
 
 namespace {
-
-// Holds the lock of a project file as another program does: an exclusive
-// flock on the lock file ".NAME.rvl.lock" beside it.
-class Holder {
-public:
-    explicit Holder(const std::string &lockFile)
-    {
-        fd_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        held_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    }
-    ~Holder()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Holder(const Holder &) = delete;
-    Holder &operator=(const Holder &) = delete;
-    bool held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
 
 // A finished analysis of the workspace's database in quake.rvl.
 void analyse(const windowtest::Workspace &ws)
@@ -116,7 +94,7 @@ TEST(WindowProjectLock, CommandsAreRefusedWhileAnotherProgramHoldsTheProject)
     const std::string refusal =
         "Error: Project '" + project + "' is in use by another program; try again when it ends.";
 
-    Holder holder(ws.file(".quake.rvl.lock"));
+    ravtest::Holder holder(ws.file(".quake.rvl.lock"));
     ASSERT_TRUE(holder.held());
     const auto before = ravtest::treeDigest(ws.dir.path());
 
