@@ -77,6 +77,12 @@ int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::st
     names.origin = database + ".origin";
     if (int rc = New_Project_Without_Dialog(state, names, settings.stationModel, message))
         return rc;
+    // As Spectral Range in the window: records too long for every FFT length.
+    if (state.N2N_FFT_List.count() == 0) {
+        message = state.Longest_Record_Refusal();
+        if (!message.empty())
+            return 5;
+    }
     std::snprintf(state.Source_Models, sizeof state.Source_Models, "%s", settings.sourceModel.c_str());
 
     const int rc = Discretize(state, settings.minimumPeriod, settings.maximumPeriod, settings.points,

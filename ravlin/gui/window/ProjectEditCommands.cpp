@@ -141,6 +141,16 @@ void RavlinCmdWindow::On_Spectral_Range()
 {
     Press(RAVLIN_RANGE_ID);
     Status("Spectral Range Discretization");
+    // Records longer than the largest FFT length leave no length to offer.
+    if (N2N_FFT_List.count() == 0) {
+        const std::string refusal = Longest_Record_Refusal();
+        if (!refusal.empty()) {
+            Show_Notice(refusal.c_str());
+            Report(refusal.c_str());
+            Release(RAVLIN_RANGE_ID);
+            return;
+        }
+    }
     delete Range_Dialog;
     Range_Dialog = new RavlinMDRange(this, Project_File_Path);
     RavlinMDRange &d = *Range_Dialog;

@@ -360,6 +360,16 @@ bool RavlinCmdWindow::Polarity_Files_Notice()
 
 void RavlinCmdWindow::Computation_Action()
 {
+    // A project the run would refuse keeps its file, its results and
+    // Results as they are.
+    char refusal[DRIVER_MESSAGE_SIZE] = "";
+    if (Check_Spectra_Start(*this, refusal) != 0) {
+        Show_Notice(refusal);
+        Report(refusal);
+        Release(RAVLIN_MOMENT_TENSOR_ID);
+        Enter_Working_Directory();
+        return;
+    }
     Polarity_Files_Notice();
     const std::string question = std::string("Save your Project File ") + Project_File_Path + " ?";
     if (Ask_Yes_No(question.c_str())) {
