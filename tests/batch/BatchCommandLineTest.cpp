@@ -255,9 +255,9 @@ TEST(BatchCommandLine, RecordsLongerThanTheLargestFftLengthAreNamed)
     const auto before = contents(dir);
     std::string out, error;
     EXPECT_EQ(runBatch(dir, "", out, error), 2);
-    EXPECT_EQ(error, "ravlin-batch: project: Error: The longest record ST02:1:LHZ holds 36000 samples; the spectral "
-                     "range takes records of at most 32768 samples: cut the records to 32768 samples or fewer "
-                     "(code 5)");
+    EXPECT_EQ(error, "ravlin-batch: project: Error: Record ST02:1:LHZ (station ST02, orbit 1, channel LHZ, file "
+                     "'wf/ST02.LHZ.w'): nsamp 36000 is more than the FFT length 32768; it is the longest record of "
+                     "the database: cut the records to 32768 samples or fewer (code 5)");
     EXPECT_TRUE(contents(dir) == before);
 }
 

@@ -759,8 +759,9 @@ TEST(ProjectCommands, RecordsLongerThanTheLargestFftLengthKeepTheProjectUsable)
         table += line + "\n";
     }
     ravtest::writeFile(ws.file("synth.wfdisc"), table);
-    const std::string refusal = "Error: The longest record KIEV:1:LHZ holds 36000 samples; the spectral range takes "
-                                "records of at most 32768 samples: cut the records to 32768 samples or fewer";
+    const std::string refusal = "Error: Record KIEV:1:LHZ (station KIEV, orbit 1, channel LHZ, file "
+                                "'wf/KIEV.LHZ.w'): nsamp 36000 is more than the FFT length 32768; it is the "
+                                "longest record of the database: cut the records to 32768 samples or fewer";
     // Every notice after the first n is not an error.
     auto noErrorSince = [](const MainWindow &m, size_t n) {
         const std::vector<std::string> notices = windowtest::noticeTexts(*m.h);

@@ -150,8 +150,8 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
 }
 
 // A project saved with a spectral range whose grid lines the computation
-// inputs cannot hold: Build shows the notice naming the usable limit before
-// it asks to save or turns Results off; the project file and every result
+// inputs cannot hold: Build, answered yes to its save question, shows the
+// notice naming the usable limit before it saves or turns Results off; the project file and every result
 // file keep their bytes, and Results stays offered.
 TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAnything)
 {
@@ -177,12 +177,7 @@ TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAn
     MainWindow m;
     open(m);
     ASSERT_TRUE(resultsOffered(m));
-    // Refused before the save question: no answer is given.
-    m.h->press(*m.win, RAVLIN_MOMENT_TENSOR_ID);
-    {
-        ravtest::StderrCapture quiet;
-        m.tick();
-    }
+    build(m);
     EXPECT_TRUE(shown(m, "the longest usable period is below"));
     EXPECT_TRUE(resultsOffered(m));
     EXPECT_TRUE(inputs::resultFiles(dir) == before);

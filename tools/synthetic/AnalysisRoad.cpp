@@ -8,6 +8,7 @@
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectCopies.h>
 #include <ravlin/SpectralRange.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
 
@@ -79,7 +80,7 @@ int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::st
         return rc;
     // As Spectral Range in the window: records too long for every FFT length.
     if (state.N2N_FFT_List.count() == 0) {
-        message = state.Longest_Record_Refusal();
+        message = Longest_Record_Refusal(state.Database ? state.Database->Sei() : nullptr);
         if (!message.empty())
             return 5;
     }

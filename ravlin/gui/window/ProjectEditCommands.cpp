@@ -13,6 +13,7 @@
 #include <ravlin/gui/ViewPsDialog.h>
 
 #include <ravlin/NewProject.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/PolaritySteps.h>
 #include <ravlin/ProjectCopies.h>
 #include <ravlin/polarity/polsmu.h>
@@ -143,7 +144,7 @@ void RavlinCmdWindow::On_Spectral_Range()
     Status("Spectral Range Discretization");
     // Records longer than the largest FFT length leave no length to offer.
     if (N2N_FFT_List.count() == 0) {
-        const std::string refusal = Longest_Record_Refusal();
+        const std::string refusal = Longest_Record_Refusal(Database ? Database->Sei() : nullptr);
         if (!refusal.empty()) {
             Show_Notice(refusal.c_str());
             Report(refusal.c_str());

@@ -360,19 +360,17 @@ bool RavlinCmdWindow::Polarity_Files_Notice()
 
 void RavlinCmdWindow::Computation_Action()
 {
-    // A project the run would refuse keeps its file, its results and
-    // Results as they are.
-    char refusal[DRIVER_MESSAGE_SIZE] = "";
-    if (Check_Spectra_Start(*this, refusal) != 0) {
-        Show_Notice(refusal);
-        Report(refusal);
-        Release(RAVLIN_MOMENT_TENSOR_ID);
-        Enter_Working_Directory();
-        return;
-    }
     Polarity_Files_Notice();
     const std::string question = std::string("Save your Project File ") + Project_File_Path + " ?";
-    if (Ask_Yes_No(question.c_str())) {
+    char refusal[DRIVER_MESSAGE_SIZE] = "";
+    if (!Ask_Yes_No(question.c_str())) {
+        // Nothing is saved or computed.
+    } else if (Check_Spectra_Start(*this, refusal) != 0) {
+        // A project the run would refuse keeps its file, its results and
+        // Results as they are.
+        Show_Notice(refusal);
+        Report(refusal);
+    } else {
         // Results stay off, in the window and in the saved file, until this
         // run's inversion has gone through: a refused, failed or interrupted
         // run leaves no results that belong to the project as it now is.

@@ -84,23 +84,6 @@ void RavlinProjectState::Fill_CombN2NList()
     N2N_FFT = static_cast<int>(n);
 }
 
-std::string RavlinProjectState::Longest_Record_Refusal() const
-{
-    const set_sei *table = Database ? Database->Sei() : nullptr;
-    const SeiRecord *longest = nullptr;
-    for (int i = 0; table && table->sei && i < table->nsei; ++i)
-        if (table->sei[i] && (!longest || table->sei[i]->nsamp > longest->nsamp))
-            longest = table->sei[i];
-    if (!longest || longest->nsamp <= SPECTRAL_RANGE_MAX_FFT)
-        return {};
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "Error: The longest record %s holds %d samples; the spectral range takes records of at most %ld "
-                  "samples: cut the records to %ld samples or fewer",
-                  RecordName(*longest).c_str(), longest->nsamp, SPECTRAL_RANGE_MAX_FFT, SPECTRAL_RANGE_MAX_FFT);
-    return text;
-}
-
 namespace {
 
 std::string upperCase(std::string text)

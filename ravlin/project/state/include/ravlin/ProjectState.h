@@ -102,12 +102,6 @@ public:
     void Fill_ModStaList();
     // Builds the FFT length list and sets N2N_FFT to its first value.
     void Fill_CombN2NList();
-    // Why the FFT length list is empty: "Error: The longest record %s holds
-    // %d samples; the spectral range takes records of at most 32768 samples:
-    // cut the records to 32768 samples or fewer" (the first record of the
-    // table with the largest sample count); empty while a record table holds
-    // no record longer than that.
-    std::string Longest_Record_Refusal() const;
     // Index of the first record not yet marked used that the list entry
     // names, marking it; -1 when there is none.
     int IndexSeisFromRecList(const char *entry);
