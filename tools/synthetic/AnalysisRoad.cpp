@@ -7,8 +7,8 @@
 #include <ravlin/NewProject.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectCopies.h>
-#include <ravlin/SpectralRange.h>
 #include <ravlin/SampleChecks.h>
+#include <ravlin/SpectralRange.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
 

@@ -13,9 +13,9 @@
 #include <ravlin/gui/ViewPsDialog.h>
 
 #include <ravlin/NewProject.h>
-#include <ravlin/SampleChecks.h>
 #include <ravlin/PolaritySteps.h>
 #include <ravlin/ProjectCopies.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/polarity/polsmu.h>
 #include <ravlin/record.h>
 
