@@ -167,6 +167,64 @@ TEST(BatchCommandLine, RefusedRunWritesNothing)
     }
 }
 
+
+// A spectral range whose grid lines the computation inputs cannot hold is
+// refused with exit status 2 by the discretization, naming the usable
+// limit, before anything is written or removed; after one good run every
+// file below the directory keeps its bytes and none is added.  Ranges just
+// inside the limits run.
+TEST(BatchCommandLine, RangesTheComputationInputsCannotHoldAreRefused)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    std::string out, error;
+    ASSERT_EQ(runBatch(dir, "--periods 40,150,13 --depths 10,5,8", out, error), 0) << error;
+
+    const struct {
+        const char *periods;
+        const char *limit;   // nullptr: runs
+    } cases[] = {
+        {"40,1100,13", "the longest usable period is below "},
+        {"40,2000,13", "the longest usable period is below "},
+        {"5,150,13", "the shortest usable period is above "},
+        {"6,150,13", "the shortest usable period is above "},
+        {"40,1000,13", nullptr},
+        {"7,150,13", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.periods);
+        const auto before = ravtest::treeDigest(dir);
+        const int status = runBatch(dir, std::string("--depths 10,5,8 --periods ") + c.periods, out, error);
+        if (!c.limit) {
+            EXPECT_EQ(status, 0) << error;
+            continue;
+        }
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(error.rfind("ravlin-batch: project: Error: The grid from ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.limit), std::string::npos) << error;
+        EXPECT_NE(error.find(" (code 15)"), std::string::npos) << error;
+        EXPECT_TRUE(ravtest::treeDigest(dir) == before);
+    }
+}
+
+// Records longer than the largest FFT length stop the run before anything
+// is written, naming the longest record and its sample count.
+TEST(BatchCommandLine, RecordsLongerThanTheLargestFftLengthAreNamed)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    inputs::setWfdiscField(dir, "ST02", "LHZ", 80, 8, "36000");
+    const auto before = ravtest::treeDigest(dir);
+    std::string out, error;
+    EXPECT_EQ(runBatch(dir, "", out, error), 2);
+    EXPECT_EQ(error, "ravlin-batch: project: Error: Record ST02:1:LHZ (station ST02, orbit 1, channel LHZ, file "
+                     "'wf/ST02.LHZ.w'): nsamp 36000 is more than the FFT length 32768; it is the longest record of "
+                     "the database: cut the records to 32768 samples or fewer (code 5)");
+    EXPECT_TRUE(ravtest::treeDigest(dir) == before);
+}
+
 // Every number of every option at the ends of its range and beyond, and
 // the texts nan, inf, 1e40, -1, 2.5 and 99999999999999999999 (the others at
 // their values of the run before).  A value outside its option's range is

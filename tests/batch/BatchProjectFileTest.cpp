@@ -151,9 +151,7 @@ TEST(BatchProjectFile, NamesWithLineBreaksAreRefused)
         EXPECT_EQ(lastLine(db.err), "ravlin-batch: project: Error: " + c.refusal +
                                         " holds a line break. The project file keeps each name on one line, so "
                                         "the project could never be opened again. (code 1)");
-        auto after = inputs::resultFiles(db.dir);
-        after.erase(".quake.rvl.lock");   // the project's lock file, made by the run and kept
-        EXPECT_TRUE(after == before);
+        EXPECT_TRUE(inputs::resultFiles(db.dir) == before);
         EXPECT_FALSE(fileExists(db.dir + "/quake.rvl"));
     }
 }

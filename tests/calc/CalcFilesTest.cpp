@@ -155,6 +155,92 @@ TEST_F(CalcFilesTest, ValuesOutsideTheShortFieldsAreRefused)
     }
 }
 
+// The limits the grid check names are the closed forms of the grid lines:
+// with a margin of half the step dw = (2 pi/Tmin - 2 pi/Tmax)/(k - 1) the
+// bottom 2 pi/Tmax - dw/2 stays at or above 0 while Tmax < (2k - 1) Tmin,
+// and the top 2 pi/Tmin + dw/2 stays below 0.99995 while
+// Tmin > 2 pi (2k - 1) / (2 (k - 1) 0.99995 + 2 pi/Tmax); with a fixed
+// margin m, Tmax < 2 pi/m and Tmin > 2 pi/(0.99995 - m).  Just inside a
+// limit the grid passes, just outside it is refused naming the limit (the
+// other end kept well inside its own limit).
+TEST_F(CalcFilesTest, GridCheckNamesTheClosedFormLimits)
+{
+    const double twoPi = 6.283185, top = 0.99995;
+    struct Case {
+        long k;
+        float tmin, tmax;   // the other end; 0 for the one the limit is of
+        float margin;
+    };
+    const Case cases[] = {{13, 40.0f, 0.0f, 0.0f},   {10, 50.0f, 0.0f, 0.0f},   {2, 30.0f, 0.0f, 0.0f},
+                          {18, 100.0f, 0.0f, 0.0f},  {13, 0.0f, 150.0f, 0.0f},  {10, 0.0f, 100.0f, 0.0f},
+                          {18, 0.0f, 200.0f, 0.0f},  {2, 0.0f, 15.0f, 0.0f},    {13, 40.0f, 0.0f, 0.0003f},
+                          {13, 0.0f, 150.0f, 0.0003f}};
+    for (const Case &c : cases) {
+        const bool longest = c.tmax == 0.0f;
+        const double k = static_cast<double>(c.k);
+        double limit;
+        if (longest)
+            limit = c.margin > 0 ? twoPi / c.margin : (2 * k - 1) * c.tmin;
+        else
+            limit = c.margin > 0 ? twoPi / (top - c.margin) : twoPi * (2 * k - 1) / (2 * (k - 1) * top + twoPi / c.tmax);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "the %s usable period is %s %.3f s", longest ? "longest" : "shortest",
+                      longest ? "below" : "above", limit);
+        for (const double f : {0.999, 1.001}) {
+            const float t = static_cast<float>(limit * f);
+            const bool inside = longest ? f < 1 : f > 1;
+            SCOPED_TRACE(std::string(expected) + (inside ? ", inside" : ", outside"));
+            const float tmin = longest ? c.tmin : t, tmax = longest ? t : c.tmax;
+            message[0] = '\0';
+            EXPECT_EQ(Check_Grid_Lines(c.k, tmin, tmax, {}, c.margin, message, sizeof message), inside ? 0 : 5);
+            if (!inside) {
+                EXPECT_NE(std::string(message).find(expected), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+// A record's band beyond the inputs is refused by name, with its own limit
+// 2 pi / (0.99995 - dw/2).
+TEST_F(CalcFilesTest, GridCheckNamesTheRecordBeyondTheInputs)
+{
+    const double dw = (6.283185 / 50.0 - 6.283185 / 240.0) / 9;
+    std::vector<GridBand> bands(2);
+    bands[0] = {"KIEV:1:LHZ", 60.0f, 8, 200.0f};
+    bands[1] = {"OBN:2:LHT", 6.2f, 10, 240.0f};
+    ASSERT_EQ(Check_Grid_Lines(10, 50.0f, 240.0f, bands, 0.0f, message, sizeof message), 5);
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%.3f s", 6.283185 / (0.99995 - dw / 2));
+    EXPECT_EQ(std::string(message).rfind("Error: Record 'OBN:2:LHT' (6.200 to 240.000 s)", 0), 0u) << message;
+    EXPECT_NE(std::string(message).find(std::string("its shortest usable period is above ") + limit), std::string::npos)
+        << message;
+    bands[1].Points = 0;   // a record outside the grid writes 0 and 0
+    EXPECT_EQ(Check_Grid_Lines(10, 50.0f, 240.0f, bands, 0.0f, message, sizeof message), 0) << message;
+}
+
+// The check passes exactly the grids whose attenuation input can be
+// written, across both limits.
+TEST_F(CalcFilesTest, GridCheckAgreesWithTheWrittenInput)
+{
+    int refused = 0, written = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float tmax = 900.0f + 0.75f * static_cast<float>(i), tmin = 4.0f + 0.01f * static_cast<float>(i);
+        for (const auto &range : {std::make_pair(40.0f, tmax), std::make_pair(tmin, 150.0f)}) {
+            AttPair pair;
+            pair.Orbit = "1";
+            pair.Records = {record('r', 1, 13, range.first, range.second, 1000.0f, 10.0f)};
+            const std::vector<GridBand> bands{{"A:1:LHZ", range.first, 13, range.second}};
+            const int check = Check_Grid_Lines(13, range.first, range.second, bands, 0.0f, message, sizeof message);
+            const int build = Build_Att_Lines(13, range.first, range.second, {pair}, lines, message);
+            SCOPED_TRACE(std::to_string(range.first) + " to " + std::to_string(range.second));
+            EXPECT_EQ(check, build);
+            (check == 0 ? written : refused)++;
+        }
+    }
+    EXPECT_GT(refused, 100);
+    EXPECT_GT(written, 100);
+}
+
 TEST_F(CalcFilesTest, RecorderValuesByWave)
 {
     AttPair love;

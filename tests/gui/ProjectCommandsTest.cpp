@@ -861,3 +861,63 @@ TEST(ProjectCommands, FailedOpenKeepsTheOpenProject)
     EXPECT_STREQ(w.Project_File_Path, ws.file("quake.rvl").c_str());
     EXPECT_STREQ(w.Comment, "first try");
 }
+
+// Records longer than the largest FFT length (KIEV LHZ made 36000 samples
+// long): New builds no FFT length list and the length 65536 that would hold
+// them, and Save, Open and New again take that project as it is.  Spectral
+// Range says which record must be cut instead of opening its dialog.
+TEST(ProjectCommands, RecordsLongerThanTheLargestFftLengthKeepTheProjectUsable)
+{
+    Workspace ws;
+    // nsamp: columns 80 to 87 of a wfdisc row, right-aligned.
+    std::string table;
+    for (std::string line : ravtest::readLines(ws.file("synth.wfdisc"))) {
+        if (line.compare(0, 5, "KIEV ") == 0 && line.find(" LHZ ") != std::string::npos)
+            line.replace(79, 8, "   36000");
+        table += line + "\n";
+    }
+    ravtest::writeFile(ws.file("synth.wfdisc"), table);
+    const std::string refusal = "Error: Record KIEV:1:LHZ (station KIEV, orbit 1, channel LHZ, file "
+                                "'wf/KIEV.LHZ.w'): nsamp 36000 is more than the FFT length 32768; it is the "
+                                "longest record of the database: cut the records to 32768 samples or fewer";
+    // Every notice after the first n is not an error.
+    auto noErrorSince = [](const MainWindow &m, size_t n) {
+        const std::vector<std::string> notices = windowtest::noticeTexts(*m.h);
+        for (size_t i = n; i < notices.size(); ++i)
+            if (notices[i].find("Error") != std::string::npos)
+                return false;
+        return true;
+    };
+    {
+        MainWindow m;
+        newProject(m);
+        RavlinCmdWindow &w = *m.win;
+        EXPECT_EQ(w.N2N_FFT_List.count(), 0);
+        EXPECT_EQ(w.N2N_FFT, 65536);
+        EXPECT_TRUE(noErrorSince(m, 0));
+        const size_t n = windowtest::noticeTexts(*m.h).size();
+        w.WindowCommand(M_Save, M_Save, C_Button);
+        EXPECT_EQ(windowtest::noticeTexts(*m.h).size(), n);
+    }
+    const std::string saved = ravtest::readFile(ws.file("quake.rvl"));
+    EXPECT_NE(saved.find("\n65536 N2N_FFT\n"), std::string::npos);
+    MainWindow m;
+    openProject(m, "quake.rvl");
+    EXPECT_TRUE(noErrorSince(m, 0));
+    EXPECT_STREQ(m.win->Project_File_Path, ws.file("quake.rvl").c_str());
+    EXPECT_EQ(m.win->N2N_FFT, 65536);
+    EXPECT_EQ(m.win->N2N_FFT_List.count(), 0);
+    const size_t n = windowtest::noticeTexts(*m.h).size();
+    ASSERT_TRUE(m.h->isSensitive(*m.win, RAVLIN_RANGE_ID));
+    m.h->press(*m.win, RAVLIN_RANGE_ID);
+    const std::vector<std::string> notices = windowtest::noticeTexts(*m.h);
+    ASSERT_EQ(notices.size(), n + 1);
+    EXPECT_EQ(notices.back(), refusal);
+    EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/long_records_range.png"));
+    newProject(m, "again");
+    EXPECT_TRUE(noErrorSince(m, n + 1));
+    m.win->WindowCommand(M_Save, M_Save, C_Button);
+    EXPECT_TRUE(noErrorSince(m, n + 1));
+    EXPECT_TRUE(ravtest::fileExists(ws.file("again.rvl")));
+    EXPECT_EQ(m.win->N2N_FFT, 65536);
+}

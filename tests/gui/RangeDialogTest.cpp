@@ -265,6 +265,56 @@ TEST(RangeDialog, FailedGetShowsItsMessageAndRefusesOk)
     EXPECT_FALSE(h.notices()[0].second.empty());
 }
 
+// Get refuses a grid whose lines the computation inputs cannot hold with a
+// notice naming the usable limit, leaves the description list and the
+// fields as they were and keeps OK refused; the range then corrected is
+// taken.  1 s records, FFT length 4096, Nw 13: 40 to 2000 s gives the grid
+// 3, 11, ..., 99 times 2 pi/4096, whose lowest line lies half a step below
+// 0 (limit 25 x 4096/99 s); 5 to 150 s gives 28, 93, ..., 808 times it,
+// whose highest line (808 + 32.5) 2 pi/4096 is above 0.99995.
+TEST(RangeDialog, GetRefusesAGridTheComputationInputsCannotHold)
+{
+    Harness h;
+    Lists l;
+    l.n2n = {"1024", "2048", "4096"};
+    RavlinMDRange d(nullptr, "Range");
+    l.load(d, 4096);
+    const struct {
+        const char *tmin, *tmax;
+    } refused[] = {{"40", "2000"}, {"5", "150"}};
+    h.onDialog([&](DialogDriver &dd) {
+        EXPECT_EQ(dd.value(5001), 2);
+        for (const auto &r : refused) {
+            dd.type(4012, r.tmin);
+            dd.type(4014, r.tmax);
+            dd.type(4020, "13");
+            dd.press(3001);
+            EXPECT_EQ(dd.items(210), l.descr);
+            EXPECT_EQ(dd.text(4016), "        ");
+            EXPECT_EQ(dd.text(4020), "13");
+        }
+        dd.press(M_OK);
+        EXPECT_TRUE(dd.isOpen());
+        EXPECT_TRUE(dd.screenshot(RAVLIN_SCREENSHOT_DIR "/RangeDialog_refused_grid.png"));
+        dd.type(4012, "40");
+        dd.type(4014, "1000");
+        dd.press(3001);
+        EXPECT_NE(dd.items(210), l.descr);
+        dd.press(M_OK);
+    });
+    EXPECT_TRUE(d.RavlinAction("t"));
+    // OK over the untouched "??" entries beeps.
+    EXPECT_EQ(h.beeps(), 1);
+    ASSERT_EQ(h.notices().size(), 2u);
+    char limit[64];
+    std::snprintf(limit, sizeof limit, "the longest usable period is below %.3f s", 25 * 4096.0 / 99);
+    EXPECT_NE(h.notices()[0].second.find(limit), std::string::npos) << h.notices()[0].second;
+    std::snprintf(limit, sizeof limit, "the shortest usable period is above %.3f s",
+                  6.283185 * 25 / (24 * 0.99995 + 28 * 6.283185 / 4096));
+    EXPECT_NE(h.notices()[1].second.find(limit), std::string::npos) << h.notices()[1].second;
+    EXPECT_EQ(d.Range().Number_Points_for_every_Record, 13);
+}
+
 // The project's stored discretization feeds the line list before any Get,
 // but only when it has one entry per entry of the period list.
 TEST(RangeDialog, StoredArraysOnlyWhenCountsAgree)

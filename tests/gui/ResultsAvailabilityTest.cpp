@@ -149,3 +149,38 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
         EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
     }
 }
+
+// A project saved with a spectral range whose grid lines the computation
+// inputs cannot hold: Build, answered yes to its save question, shows the
+// notice naming the usable limit before it saves or turns Results off; the project file and every result
+// file keep their bytes, and Results stays offered.
+TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAnything)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    windowtest::Workspace ws;
+    const std::string dir = ws.dir.path();
+    const std::string project = ws.file("quake.rvl");
+    const inputs::RoadRun first = inputs::runRoad(dir);
+    ASSERT_EQ(first.code, 0) << first.message;
+
+    // The longest period moved far beyond (2 Nw - 1) times the shortest.
+    std::string text;
+    for (const std::string &line : ravtest::readLines(project)) {
+        const bool maximum = line.find(" Common_Maximum_Period") != std::string::npos ||
+                             line.find(" Correction_Common_Maximum_Period") != std::string::npos;
+        text += maximum ? "2000.000000" + line.substr(line.find(' ')) : line;
+        text += "\n";
+    }
+    ravtest::writeFile(project, text);
+    const auto before = inputs::resultFiles(dir);
+
+    MainWindow m;
+    open(m);
+    ASSERT_TRUE(resultsOffered(m));
+    build(m);
+    EXPECT_TRUE(shown(m, "the longest usable period is below"));
+    EXPECT_TRUE(resultsOffered(m));
+    EXPECT_TRUE(inputs::resultFiles(dir) == before);
+    EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
+}

@@ -1,3 +1,4 @@
+#include <ravlin/ProjectLimits.h>
 #include <ravlin/RvlSave.h>
 
 #include "TestSupport.h"
@@ -500,6 +501,50 @@ TEST(RvlSave, ValuesOutsideTheDialogLimitsAreRefused)
                                      std::to_string(c.line) + ": " + c.what + "\n";
         EXPECT_EQ(std::string(r.message), expected);
         EXPECT_EQ(log, "\tError (Rvlcss):  " + expected);
+    }
+}
+
+// New on records longer than 32768 samples leaves the FFT list empty and
+// the power of two that holds them: a project not yet discretized keeps
+// that length through Save and Open.  Any other length above 32768, one
+// beside a list of lengths, and one in a discretized project are refused.
+TEST(RvlSave, FftLengthOfRecordsLongerThanTheLargestOnlyBeforeDiscretization)
+{
+    struct Case {
+        long fft;
+        bool lengths, discretized, accepted;
+    };
+    const Case cases[] = {
+        {65536, false, false, true},  {1L << 30, false, false, true}, {98304, false, false, false},
+        {65536, true, false, false},  {65536, false, true, false},    {2147483647, false, false, false},
+        {-65536, false, false, false}, {16384, false, false, true},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.fft) + (c.lengths ? " with lengths" : "") + (c.discretized ? " discretized" : ""));
+        FullProject f;
+        StringList none(9);
+        CRvlSave p;
+        f.fill(p);
+        if (!c.lengths)
+            p.N2N_FFT_List = &none;
+        if (!c.discretized) {
+            p.Number_Points_for_every_Record = 0;
+            p.Total_Number_Points_for_all_of_Records = 0;
+        }
+        p.N2N_FFT = static_cast<int>(c.fft);
+        ProjectValueRefusal refusal;
+        EXPECT_EQ(Check_Project_Values(p, refusal), c.accepted) << refusal.Text;
+        if (!c.accepted) {
+            EXPECT_EQ(refusal.Text, "N2N_FFT " + std::to_string(static_cast<int>(c.fft)) +
+                                        " is not a power of two from 4 to 32768");
+            continue;
+        }
+        char message[PROJECT_MESSAGE_SIZE] = "";
+        ASSERT_EQ(p.SaveAs("long.rvl", message), 0) << message;
+        Read r(dir.file("long.rvl"));
+        EXPECT_STREQ(r.message, "");
+        EXPECT_EQ(r.p.N2N_FFT, static_cast<int>(c.fft));
     }
 }
 

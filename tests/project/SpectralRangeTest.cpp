@@ -164,6 +164,57 @@ TEST(SpectralRange, RefusedInputs)
     }
 }
 
+// A grid whose lines the computation inputs cannot hold is refused by Get,
+// naming the usable limit, and nothing is set.  On the lattice of 4096
+// samples of 1 s (dW = 2 pi/4096) with Nw 13:
+// - 40 to 2000 s: bottom 3 dW, step 8 dW, top 99 dW; the lowest line
+//   3 dW - 8 dW/2 lies below 0, the limit is (2 Nw - 1) 4096/99 s;
+// - 5 to 150 s: bottom 28 dW, step 65 dW, top 808 dW; the highest line
+//   (808 + 32.5) dW is above 0.99995, the limit is
+//   2 pi (2 Nw - 1) / (2 (Nw - 1) 0.99995 + 28 dW);
+// - 40 to 1000 s (bottom 5 dW, step 8 dW) and 7 to 150 s (top 580 dW,
+//   step 46 dW) are held.
+TEST(SpectralRange, GridsTheComputationInputsCannotHoldAreRefused)
+{
+    const double dW = 6.283185 / 4096;
+    struct Case {
+        float tmin, tmax;
+        const char *limit;   // nullptr: held
+        double value;
+    };
+    const Case cases[] = {
+        {40.0f, 2000.0f, "the longest usable period is below", 25 * 4096.0 / 99},
+        {5.0f, 150.0f, "the shortest usable period is above", 6.283185 * 25 / (24 * 0.99995 + 28 * dW)},
+        {40.0f, 1000.0f, nullptr, 0},
+        {7.0f, 150.0f, nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tmin) + " to " + std::to_string(c.tmax));
+        char periods[64];
+        std::snprintf(periods, sizeof periods, "A:1:BHZ   %.2f   %.2f", c.tmin, c.tmax);
+        Grid g({periods});
+        g.range.N2N_FFT = 4096;
+        g.range.Common_Minimum_Period = c.tmin;
+        g.range.Common_Maximum_Period = c.tmax;
+        g.range.Number_Points_for_every_Record = 13;
+        char message[SPECTRAL_RANGE_MESSAGE_SIZE] = "";
+        const int rc = Fill_RecDescrList(g.range, SmallestStepCheck::On, message);
+        if (!c.limit) {
+            EXPECT_EQ(rc, 0) << message;
+            continue;
+        }
+        EXPECT_EQ(rc, 5);
+        char limit[96];
+        std::snprintf(limit, sizeof limit, "%s %.3f s", c.limit, c.value);
+        EXPECT_NE(std::string(message).find(limit), std::string::npos) << message;
+        EXPECT_EQ(g.range.Number_Points_for_every_Record, 13);
+        EXPECT_EQ(g.range.Total_Number_Points_for_all_of_Records, 0);
+        EXPECT_EQ(g.range.Correction_Common_Minimum_Period, 0.0f);
+        EXPECT_TRUE(g.range.Record_Number_Points.empty());
+        EXPECT_STREQ(g.descriptions.entry(0), "A:1:BHZ   ???.??  ??  ???.??");
+    }
+}
+
 // The single-orbit form has no smallest-step check: the same input gives a
 // grid with step dW.
 TEST(SpectralRange, WithoutTheSmallestStepCheckATinyStepIsAccepted)

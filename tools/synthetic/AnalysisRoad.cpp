@@ -7,6 +7,7 @@
 #include <ravlin/NewProject.h>
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/ProjectCopies.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/SpectralRange.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
@@ -95,14 +96,6 @@ bool projectNames(const ProjectSettings &settings, NewProjectNames &names, std::
 
 } // namespace
 
-int CheckProjectNames(const ProjectSettings &settings, std::string &message)
-{
-    NewProjectNames names;
-    if (!projectNames(settings, names, message))
-        return 1;
-    return Check_New_Project_Names(names, message);
-}
-
 int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::string &message)
 {
     NewProjectNames names;
@@ -110,6 +103,12 @@ int CreateProject(HeadlessState &state, const ProjectSettings &settings, std::st
         return 1;
     if (int rc = New_Project_Without_Dialog(state, names, settings.stationModel, message))
         return rc;
+    // As Spectral Range in the window: records too long for every FFT length.
+    if (state.N2N_FFT_List.count() == 0) {
+        message = Longest_Record_Refusal(state.Database ? state.Database->Sei() : nullptr);
+        if (!message.empty())
+            return 5;
+    }
     std::snprintf(state.Source_Models, sizeof state.Source_Models, "%s", settings.sourceModel.c_str());
 
     const int rc = Discretize(state, settings.minimumPeriod, settings.maximumPeriod, settings.points,

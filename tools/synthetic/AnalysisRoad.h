@@ -42,10 +42,6 @@ struct ProjectSettings {
     int depthCount = 10;
 };
 
-// Refuses, before anything is written, the names New would refuse for the
-// settings (Check_New_Project_Names): 0, or 1 with the refusal in message.
-int CheckProjectNames(const ProjectSettings &settings, std::string &message);
-
 // New without the dialog: reset, database, lists, records (every record of
 // the database), models, stations paired with stationModel, the spectral
 // discretization and the depth range (the mechanism grid keeps the

@@ -246,20 +246,17 @@ int main(int argc, char **argv)
         if (!why.empty())
             return fail("--model '" + settings.stationModel + "' " + why);
     }
-    // Names New refuses are refused before the lock file is made beside the
-    // project file.
-    std::string message;
-    if (int rc = road::CheckProjectNames(settings, message))
-        return fail("project: " + message + " (code " + std::to_string(rc) + ")");
-    // One run at a time on a project, from its first write to its end.
-    ProjectLock lock;
-    if (lock.Take(settings.projectFile, message) != 0)
-        return fail(message);
-
     road::HeadlessState state;
     state.echo = true;
+    std::string message;
     if (int rc = road::CreateProject(state, settings, message))
         return fail("project: " + message + " (code " + std::to_string(rc) + ")");
+    // One run at a time on a project, from its first write to its end.  New
+    // above only reads the database and the models, which no run writes, so
+    // a run refused for its inputs leaves no lock file beside the project.
+    ProjectLock lock;
+    if (lock.Take(state.Project_File_Path, message) != 0)
+        return fail(message);
     std::printf("Project %s: %d records, %d stations, periods %.3f to %.3f s in %d points, FFT %d\n",
                 state.Project_File_Path, state.RecordInList.count(), state.Station_List.count(),
                 state.Correction_Common_Minimum_Period, state.Correction_Common_Maximum_Period,

@@ -15,6 +15,7 @@
 #include <ravlin/NewProject.h>
 #include <ravlin/PolaritySteps.h>
 #include <ravlin/ProjectCopies.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/polarity/polsmu.h>
 #include <ravlin/record.h>
 
@@ -141,6 +142,16 @@ void RavlinCmdWindow::On_Spectral_Range()
 {
     Press(RAVLIN_RANGE_ID);
     Status("Spectral Range Discretization");
+    // Records longer than the largest FFT length leave no length to offer.
+    if (N2N_FFT_List.count() == 0) {
+        const std::string refusal = Longest_Record_Refusal(Database ? Database->Sei() : nullptr);
+        if (!refusal.empty()) {
+            Show_Notice(refusal.c_str());
+            Report(refusal.c_str());
+            Release(RAVLIN_RANGE_ID);
+            return;
+        }
+    }
     delete Range_Dialog;
     Range_Dialog = new RavlinMDRange(this, Project_File_Path);
     RavlinMDRange &d = *Range_Dialog;

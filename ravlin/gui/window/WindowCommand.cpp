@@ -406,6 +406,17 @@ void RavlinCmdWindow::Computation_Action()
     Polarity_Files_Notice();
     const std::string question = std::string("Save your Project File ") + Project_File_Path + " ?";
     if (Ask_Yes_No(question.c_str())) {
+        // A project the run would refuse keeps its file, its results and
+        // Results as they are; the check reads only the window's values,
+        // so it comes before the lock and leaves no lock file behind.
+        char refusal[DRIVER_MESSAGE_SIZE] = "";
+        if (Check_Spectra_Start(*this, refusal) != 0) {
+            Show_Notice(refusal);
+            Report(refusal);
+            Release(RAVLIN_MOMENT_TENSOR_ID);
+            Enter_Working_Directory();
+            return;
+        }
         // One lock for both saves and the computation between them.
         const Command_Lock lock(*this, Project_File_Path);
         if (!lock.Held()) {

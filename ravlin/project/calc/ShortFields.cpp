@@ -1,4 +1,4 @@
-// Short number fields and the angular-frequency grid.
+// The grid lines of the computation inputs.
 #include <ravlin/CalcInput.h>
 
 #include <cstdio>
@@ -6,53 +6,6 @@
 
 float AMPe = 0.0f;
 float AMPn = 0.0f;
-
-namespace {
-
-// The printed text without its leading "0"; only "0.ddd" texts fit.
-bool shortField(float value, const char *format, std::string &out)
-{
-    out.clear();
-    char text[64];
-    std::snprintf(text, sizeof text, format, static_cast<double>(value));
-    if (text[0] != '0' || text[1] != '.')
-        return false;
-    out = text + 1;
-    return true;
-}
-
-} // namespace
-
-bool FormatF7(float value, std::string &out)
-{
-    return shortField(value, "%7.5f", out);
-}
-
-bool FormatF6(float value, std::string &out)
-{
-    return shortField(value, "%6.4f", out);
-}
-
-AttGrid ComputeAttGrid(float tmin, float tmax, long kmax)
-{
-    AttGrid g;
-    g.wmax = TWO_PI_F / tmin;
-    g.dw = (TWO_PI_F / tmin - TWO_PI_F / tmax) / static_cast<float>(kmax - 1);
-    g.w1 = g.wmax + g.dw / 2.0f;
-    g.w2 = TWO_PI_F / tmax - g.dw / 2.0f;
-    return g;
-}
-
-void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, float &wmin)
-{
-    if (points < 1) {
-        wmax = 0.0f;
-        wmin = 0.0f;
-        return;
-    }
-    wmax = TWO_PI_F / tmin + dw / 2.0f;
-    wmin = TWO_PI_F / tmax - dw / 2.0f;
-}
 
 void ShortFieldMessage(float value, const char *fileName, char *message)
 {

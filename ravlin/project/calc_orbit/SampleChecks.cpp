@@ -2,6 +2,7 @@
 // a record's samples are read.
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/SampleChecks.h>
+#include <ravlin/SpectralRange.h>
 #include <ravlin/record.h>
 
 #include <sys/stat.h>
@@ -80,6 +81,23 @@ std::string Record_Description(const SeiRecord &rec)
     const std::string orbit = rec.orbit[0] ? std::string(", orbit ") + rec.orbit : std::string();
     return RecordName(rec) + " (station " + rec.sta + orbit + ", channel " + rec.chan + ", file '" + rec.dir + "/" +
            rec.dfile + "')";
+}
+
+std::string Longest_Record_Refusal(const set_sei *table)
+{
+    const SeiRecord *longest = nullptr;
+    for (int i = 0; table && table->sei && i < table->nsei; ++i)
+        if (table->sei[i] && (!longest || table->sei[i]->nsamp > longest->nsamp))
+            longest = table->sei[i];
+    if (!longest || longest->nsamp <= SPECTRAL_RANGE_MAX_FFT)
+        return {};
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "Error: Record %s: nsamp %d is more than the FFT length %ld; it is the longest record of the "
+                  "database: cut the records to %ld samples or fewer",
+                  Record_Description(*longest).c_str(), longest->nsamp, SPECTRAL_RANGE_MAX_FFT,
+                  SPECTRAL_RANGE_MAX_FFT);
+    return text;
 }
 
 int Check_Record_Samples(const SeiRecord &rec, long maxSamples, char *message, std::size_t size)

@@ -97,6 +97,23 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
                       kmax, static_cast<double>(tmin), static_cast<double>(tmax), N);
         return 7;
     }
+    // Every line of the grid and of the records' bands must fit the
+    // computation inputs; a project saved before may hold a range they
+    // cannot take.  Entries that do not scan are reported by the run.
+    std::vector<GridBand> bands;
+    for (int i = 0; i < state.Min_Max_Discretization_List.count(); ++i) {
+        DescriptionEntry entry;
+        if (!Scan_Description_Entry(state.Min_Max_Discretization_List.entry(i), entry))
+            continue;
+        GridBand band;
+        band.Name = entry.Name;
+        band.Minimum_Period = entry.Minimum_Period;
+        band.Points = entry.Points;
+        band.Maximum_Period = entry.Maximum_Period;
+        bands.push_back(band);
+    }
+    if (Check_Grid_Lines(kmax, tmin, tmax, bands, COMPUTATION_BAND_MARGIN, message, DRIVER_MESSAGE_SIZE) != 0)
+        return 5;
     // The dialogs and the project file keep the counts within what the
     // inversion takes; the two sets of limits must not drift apart.
     static_assert(GRID_MAX_DEPTH_COUNT == inversion::kMaxDepths && GRID_MAX_DIP_COUNT == inversion::kMaxDips &&

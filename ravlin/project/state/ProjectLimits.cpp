@@ -126,7 +126,12 @@ void checkSpectral(const CRvlSave &p, Checker &c)
     // Before the first discretization the FFT length may be 0 (not chosen)
     // and the sampling interval and frequency step 0.
     const bool discretized = p.Number_Points_for_every_Record > 0;
-    if (c.ok() && !Fft_Length_Allowed(p.N2N_FFT) && (discretized || p.N2N_FFT != 0))
+    // New on records longer than the largest FFT length leaves the FFT
+    // list empty and the length that would hold them (Fill_CombN2NList);
+    // the range cannot be discretized until the records are cut.
+    const bool noLengths = !p.N2N_FFT_List || p.N2N_FFT_List->count() == 0;
+    const bool longRecords = !discretized && noLengths && Fft_Length_For_Long_Records(p.N2N_FFT);
+    if (c.ok() && !Fft_Length_Allowed(p.N2N_FFT) && !longRecords && (discretized || p.N2N_FFT != 0))
         c.refuse("N2N_FFT", -1,
                  "N2N_FFT " + c.shown("N2N_FFT", -1, std::to_string(p.N2N_FFT)) + " is not a power of two from " +
                      std::to_string(SPECTRAL_RANGE_MIN_FFT) + " to " + std::to_string(SPECTRAL_RANGE_MAX_FFT));
@@ -215,6 +220,14 @@ bool Check_Project_Values(const CRvlSave &project, ProjectValueRefusal &refusal,
     checkGrid(project, c);
     checkPolarities(project, c);
     return c.ok();
+}
+
+bool Fft_Length_For_Long_Records(long n)
+{
+    for (long v = 2 * SPECTRAL_RANGE_MAX_FFT; v <= PROJECT_LONGEST_RECORD_FFT; v *= 2)
+        if (n == v)
+            return true;
+    return false;
 }
 
 bool Fft_Length_Allowed(long n)

@@ -1,6 +1,7 @@
 // The spectral range discretization without its dialog.
 #include <ravlin/SpectralRange.h>
 
+#include <ravlin/GridLines.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/record.h>
 
@@ -105,14 +106,17 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
         wtop = wt + static_cast<float>(m) * s;
         nw += static_cast<int>(m);
     }
-    r.Number_Points_for_every_Record = nw;
-
-    r.Record_Lower_Frequency.assign(static_cast<size_t>(records), 0.0f);
-    r.Record_Upper_Frequency.assign(static_cast<size_t>(records), 0.0f);
-    r.Record_Minimum_Period.assign(static_cast<size_t>(records), 0.0f);
-    r.Record_Maximum_Period.assign(static_cast<size_t>(records), 0.0f);
-    r.Record_Frequency_Step.assign(static_cast<size_t>(records), 0.0f);
-    r.Record_Number_Points.assign(static_cast<size_t>(records), 0);
+    // The new values are kept aside until the computation inputs are known
+    // to hold every line of the grid.
+    SpectralRange fitted;
+    fitted.Record_Lower_Frequency.assign(static_cast<size_t>(records), 0.0f);
+    fitted.Record_Upper_Frequency.assign(static_cast<size_t>(records), 0.0f);
+    fitted.Record_Minimum_Period.assign(static_cast<size_t>(records), 0.0f);
+    fitted.Record_Maximum_Period.assign(static_cast<size_t>(records), 0.0f);
+    fitted.Record_Frequency_Step.assign(static_cast<size_t>(records), 0.0f);
+    fitted.Record_Number_Points.assign(static_cast<size_t>(records), 0);
+    std::vector<std::string> entries;
+    std::vector<GridBand> bands;
     int total = 0;
     const size_t longestDescription = longestName(descriptions);
     char text[256];
@@ -139,21 +143,42 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
             }
             pmin = TWO_PI / upper;
             pmax = TWO_PI / lower;
-            r.Record_Lower_Frequency[static_cast<size_t>(i)] = lower;
-            r.Record_Upper_Frequency[static_cast<size_t>(i)] = upper;
-            r.Record_Frequency_Step[static_cast<size_t>(i)] = s;
+            fitted.Record_Lower_Frequency[static_cast<size_t>(i)] = lower;
+            fitted.Record_Upper_Frequency[static_cast<size_t>(i)] = upper;
+            fitted.Record_Frequency_Step[static_cast<size_t>(i)] = s;
         }
-        r.Record_Minimum_Period[static_cast<size_t>(i)] = pmin;
-        r.Record_Maximum_Period[static_cast<size_t>(i)] = pmax;
-        r.Record_Number_Points[static_cast<size_t>(i)] = points;
+        fitted.Record_Minimum_Period[static_cast<size_t>(i)] = pmin;
+        fitted.Record_Maximum_Period[static_cast<size_t>(i)] = pmax;
+        fitted.Record_Number_Points[static_cast<size_t>(i)] = points;
         total += points;
+        const std::string recordName = EntryName(descriptions.entry(i));
         std::snprintf(text, sizeof text, "%s   %7.3f  %2d  %7.3f",
-                      PadRight(EntryName(descriptions.entry(i)), longestDescription).c_str(), pmin, points, pmax);
-        descriptions.set(i, text);
+                      PadRight(recordName, longestDescription).c_str(), pmin, points, pmax);
+        entries.emplace_back(text);
+        // The record's band as the computation reads it back from the entry.
+        GridBand band;
+        band.Name = recordName;
+        std::snprintf(text, sizeof text, "%.3f %.3f", pmin, pmax);
+        std::sscanf(text, "%f %f", &band.Minimum_Period, &band.Maximum_Period);
+        band.Points = points;
+        bands.push_back(band);
     }
+    const float tcmin = TWO_PI / wtop, tcmax = TWO_PI / wb;
+    if (Check_Grid_Lines(nw, tcmin, tcmax, bands, COMPUTATION_BAND_MARGIN, message, SPECTRAL_RANGE_MESSAGE_SIZE) != 0)
+        return 5;
+
+    r.Number_Points_for_every_Record = nw;
+    r.Record_Lower_Frequency = std::move(fitted.Record_Lower_Frequency);
+    r.Record_Upper_Frequency = std::move(fitted.Record_Upper_Frequency);
+    r.Record_Minimum_Period = std::move(fitted.Record_Minimum_Period);
+    r.Record_Maximum_Period = std::move(fitted.Record_Maximum_Period);
+    r.Record_Frequency_Step = std::move(fitted.Record_Frequency_Step);
+    r.Record_Number_Points = std::move(fitted.Record_Number_Points);
+    for (int i = 0; i < records; ++i)
+        descriptions.set(i, entries[static_cast<size_t>(i)].c_str());
     r.Total_Number_Points_for_all_of_Records = total;
-    r.Correction_Common_Minimum_Period = TWO_PI / wtop;
-    r.Correction_Common_Maximum_Period = TWO_PI / wb;
+    r.Correction_Common_Minimum_Period = tcmin;
+    r.Correction_Common_Maximum_Period = tcmax;
     return 0;
 }
 

@@ -115,3 +115,41 @@ TEST(SingleGrid, SharedComputationUnderBothChecks)
         }
     }
 }
+
+// The single-orbit inputs widen every band by a fixed 0.0003 rad/s: Get
+// refuses a grid whose top reaches 0.99995 - 0.0003 or whose bottom lies
+// below 0.0003, naming the limits 2 pi/(0.99995 - 0.0003) and 2 pi/0.0003,
+// and keeps a grid the main program's half-step margin would refuse.
+// 40 to 2000 s on 4096 samples of 1 s: bottom 3 dW, step 8 dW (the main
+// program's lowest line 3 dW - 4 dW lies below 0); 6.25 to 150 s: top
+// 652 dW = 1.00015 rad/s; 400 to 30000 s on 32768 samples of 2 s: bottom
+// 3 dW = 0.000288 rad/s.
+TEST(SingleGrid, DialogFormRefusesWhatTheSingleOrbitInputsCannotHold)
+{
+    vkit::test::Harness h;
+    const double shortest = 6.283185 / (0.99995 - static_cast<double>(0.0003f));
+    const double longest = 6.283185 / static_cast<double>(0.0003f);
+    struct Case {
+        GridCase grid;
+        const char *limit;   // nullptr: held
+        double value;
+    };
+    const Case cases[] = {
+        {{1.0f, 4096, 40.0f, 2000.0f, 13, 0, 0}, nullptr, 0},
+        {{1.0f, 4096, 6.25f, 150.0f, 13, 5, 5}, "the shortest usable period is above", shortest},
+        {{2.0f, 32768, 400.0f, 30000.0f, 13, 5, 5}, "the longest usable period is below", longest},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.grid.tmin) + " to " + std::to_string(c.grid.tmax));
+        OneRecord r(c.grid);
+        RavlinMDRange d(nullptr, "Range");
+        r.load(d, c.grid);
+        char message[SPECTRAL_RANGE_MESSAGE_SIZE] = "";
+        EXPECT_EQ(d.Fill_RecDescrList(message), c.grid.single) << message;
+        if (c.limit) {
+            char limit[96];
+            std::snprintf(limit, sizeof limit, "%s %.3f s", c.limit, c.value);
+            EXPECT_NE(std::string(message).find(limit), std::string::npos) << message;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 struct SeiRecord;
+struct set_sei;
 struct SeismogramSource;
 
 // Encodings of 4-byte samples.
@@ -31,6 +32,13 @@ void Decode_Samples(SampleEncoding encoding, const unsigned char *bytes, long co
 // record without an orbit (the single-orbit build) gives "KIEV:LHN (station
 // KIEV, channel LHN, file 'dir/dfile')".
 std::string Record_Description(const SeiRecord &rec);
+
+// Why the spectral range offers no FFT length: "Error: Record
+// <Record_Description>: nsamp %d is more than the FFT length 32768; it is
+// the longest record of the database: cut the records to 32768 samples or
+// fewer" for the first record of the table with the largest nsamp; empty
+// while no record is longer than SPECTRAL_RANGE_MAX_FFT samples.
+std::string Longest_Record_Refusal(const set_sei *table);
 
 // Checks, without reading them, that the samples of one record can be read
 // from its file (relative to the current directory): finite sampling rate,

@@ -174,7 +174,9 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
 // 5 "Error: Not found Sei Record  for  All of Stations!" without a database,
 // 7 "Error: Spectral range of the project is not defined (%d points from %g
 // s to %g s, FFT length %d)" without at least two points, 0 < tmin < tmax
-// and an FFT length; 19 "Error: The parameter grid has %d %s; the inversion
+// and an FFT length; 5 with the text of Check_Grid_Lines (GridLines.h) when
+// the computation inputs cannot hold a line of that grid or of a record's
+// band; 19 "Error: The parameter grid has %d %s; the inversion
 // takes 1 to %d" when a count of the grid (source depths, dips, strikes,
 // slips, angles) is below 1 or beyond what the inversion takes.  Nothing is
 // touched.

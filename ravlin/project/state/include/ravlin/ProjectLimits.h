@@ -71,10 +71,22 @@ struct ProjectValueText {
 // from SPECTRAL_RANGE_MIN_FFT to SPECTRAL_RANGE_MAX_FFT.
 bool Fft_Length_Allowed(long n);
 
+// Largest FFT length a project file may hold for records too long for the
+// spectral range: the largest power of two of an int.
+constexpr long PROJECT_LONGEST_RECORD_FFT = 1L << 30;
+
+// Whether n is the FFT length that New gives for records longer than
+// SPECTRAL_RANGE_MAX_FFT samples: a power of two above it, at most
+// PROJECT_LONGEST_RECORD_FFT.  A project keeps it only while its FFT list is
+// empty and its range is not discretized.
+bool Fft_Length_For_Long_Records(long n);
+
 // Checks every value of the project against the limits above and those of
 // SpectralRange.h.  Every real value must be finite.  A project whose
 // spectral range is not yet discretized (Nw 0) may hold 0 for the FFT
-// length, the sampling interval, the frequency step and the periods; once
+// length, the sampling interval, the frequency step and the periods, and,
+// with an empty FFT list, an FFT length for long records
+// (Fft_Length_For_Long_Records); once
 // Nw is above 0 the FFT length is a power of two, the sampling interval and
 // the frequency step are above 0 and 0 < Common_Minimum_Period <
 // Common_Maximum_Period.  True, or false with the first value refused; a

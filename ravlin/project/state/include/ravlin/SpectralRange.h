@@ -76,10 +76,14 @@ void Set_Period_List(StringList &periods, const char *minimumText, const char *m
 //   3 "T_min (%f) is too small!": the shortest period lies beyond half the
 //     FFT length, or is not above 0;
 //   4 "Omega step (%f) is too small!": the grid step is below 0.0001
-//     (with SmallestStepCheck::On only).
+//     (with SmallestStepCheck::On only);
+//   5 the computation inputs cannot hold a line of the fitted grid or of a
+//     record's band (with the build's COMPUTATION_BAND_MARGIN): the text of
+//     Check_Grid_Lines (GridLines.h), which names the shortest or longest
+//     usable period.
 // The inputs are checked before anything is converted to a whole number,
 // and a refused input changes nothing; past those checks dt, the FFT step
-// and the record count are kept even when codes 2 to 4 follow.
+// and the record count are kept even when codes 2 to 5 follow.
 int Fill_RecDescrList(SpectralRange &range, SmallestStepCheck check, char *message);
 
 // The limits of OK: 0, or 1 with "Nw > 18" or "Total > 900" in message.

@@ -1,0 +1,127 @@
+// Short number fields, the angular-frequency grid and the check of its
+// lines.
+#include <ravlin/GridLines.h>
+
+#include <cstdio>
+
+namespace {
+
+// The printed text without its leading "0"; only "0.ddd" texts fit.
+bool shortField(float value, const char *format, std::string &out)
+{
+    out.clear();
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    if (text[0] != '0' || text[1] != '.')
+        return false;
+    out = text + 1;
+    return true;
+}
+
+// The two ends of a band line: the top and bottom frequency widened by the
+// margin (half the grid step when the margin is 0).
+void bandLine(float tmin, float tmax, long points, float dw, float margin, float &top, float &bottom)
+{
+    if (margin > 0.0f) {
+        top = bottom = 0.0f;
+        if (points > 0) {
+            top = TWO_PI_F / tmin + margin;
+            bottom = TWO_PI_F / tmax - margin;
+        }
+        return;
+    }
+    RecordBand(tmin, tmax, points, dw, top, bottom);
+}
+
+bool fitsF6(float value)
+{
+    std::string text;
+    return FormatF6(value, text);
+}
+
+} // namespace
+
+bool FormatF7(float value, std::string &out)
+{
+    return shortField(value, "%7.5f", out);
+}
+
+bool FormatF6(float value, std::string &out)
+{
+    return shortField(value, "%6.4f", out);
+}
+
+AttGrid ComputeAttGrid(float tmin, float tmax, long kmax)
+{
+    AttGrid g;
+    g.wmax = TWO_PI_F / tmin;
+    g.dw = (TWO_PI_F / tmin - TWO_PI_F / tmax) / static_cast<float>(kmax - 1);
+    g.w1 = g.wmax + g.dw / 2.0f;
+    g.w2 = TWO_PI_F / tmax - g.dw / 2.0f;
+    return g;
+}
+
+void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, float &wmin)
+{
+    if (points < 1) {
+        wmax = 0.0f;
+        wmin = 0.0f;
+        return;
+    }
+    wmax = TWO_PI_F / tmin + dw / 2.0f;
+    wmin = TWO_PI_F / tmax - dw / 2.0f;
+}
+
+int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<GridBand> &records, float margin,
+                     char *message, std::size_t size)
+{
+    const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
+    const double k = static_cast<double>(kmax);
+    const double lo = TWO_PI_F / static_cast<double>(tmax), limit = GRID_HIGHEST_LINE;
+    float top = 0.0f, bottom = 0.0f;
+    bandLine(tmin, tmax, 1, g.dw, margin, top, bottom);
+    std::string wmax, dw;
+    if (!FormatF7(g.wmax, wmax) || !FormatF7(g.dw, dw) || !fitsF6(top)) {
+        // Top below the limit: with a margin of half the step,
+        // w_hi (2 k - 1) < 2 (k - 1) limit + w_lo.
+        const double shortest = margin > 0.0f ? TWO_PI_F / (limit - margin)
+                                              : TWO_PI_F * (2.0 * k - 1.0) / (2.0 * (k - 1.0) * limit + lo);
+        std::snprintf(message, size,
+                      "Error: The grid from %.3f to %.3f s in %ld points reaches %f rad/s at its top; the "
+                      "computation inputs take angular frequencies below %g: the shortest usable period is above "
+                      "%.3f s",
+                      static_cast<double>(tmin), static_cast<double>(tmax), kmax,
+                      static_cast<double>(fitsF6(top) ? g.wmax : top), limit, shortest);
+        return 5;
+    }
+    if (!fitsF6(bottom)) {
+        // Bottom not below 0: with a margin of half the step,
+        // T_max < (2 k - 1) T_min.
+        const double longest =
+            margin > 0.0f ? TWO_PI_F / static_cast<double>(margin) : (2.0 * k - 1.0) * static_cast<double>(tmin);
+        std::snprintf(message, size,
+                      "Error: The grid from %.3f to %.3f s in %ld points reaches %f rad/s at its bottom; the "
+                      "computation inputs take no angular frequency below 0: the longest usable period is below "
+                      "%.3f s",
+                      static_cast<double>(tmin), static_cast<double>(tmax), kmax, static_cast<double>(bottom),
+                      longest);
+        return 5;
+    }
+    const float half = margin > 0.0f ? margin : g.dw / 2.0f;
+    for (const GridBand &r : records) {
+        bandLine(r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, margin, top, bottom);
+        const bool topFits = fitsF6(top);
+        if (topFits && fitsF6(bottom))
+            continue;
+        const double usable = topFits ? TWO_PI_F / static_cast<double>(half)
+                                      : TWO_PI_F / (limit - static_cast<double>(half));
+        std::snprintf(message, size,
+                      "Error: Record '%s' (%.3f to %.3f s): its band reaches %f rad/s; the computation inputs take "
+                      "angular frequencies from 0 to below %g: its %s usable period is %s %.3f s",
+                      r.Name.c_str(), static_cast<double>(r.Minimum_Period), static_cast<double>(r.Maximum_Period),
+                      static_cast<double>(topFits ? bottom : top), limit, topFits ? "longest" : "shortest",
+                      topFits ? "below" : "above", usable);
+        return 5;
+    }
+    return 0;
+}
