@@ -50,11 +50,16 @@ int Write_All(int fd, const std::string &text)
 
 std::string Open_Failure(const std::string &path, int error)
 {
+    return Open_Failure(path, std::string(std::strerror(error != 0 ? error : EIO)));
+}
+
+std::string Open_Failure(const std::string &path, const std::string &reason)
+{
     std::string whole = path;
     if (path.empty() || path[0] != '/') {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd))
             whole = std::string(cwd) + "/" + path;
     }
-    return "cannot open '" + whole + "': " + std::strerror(error != 0 ? error : EIO);
+    return "cannot open '" + whole + "': " + reason;
 }

@@ -20,3 +20,5 @@ int Write_All(int fd, const std::string &text);
 // (error: the errno of the failure, EIO when 0); a relative path is taken
 // from the current directory.  The drivers add it to their messages.
 std::string Open_Failure(const std::string &path, int error);
+// The same with the reason given as text ("not a regular file").
+std::string Open_Failure(const std::string &path, const std::string &reason);
