@@ -1,6 +1,7 @@
 // Original polarity file from the bulletin and/or the supplementary file.
 #include <ravlin/polarity/PolarityPreparation.h>
 
+#include <ravlin/RegularFiles.h>
 #include <ravlin/WriteChecks.h>
 #include <ravlin/util.h>
 
@@ -36,10 +37,12 @@ void setMessage(char *message, const char *format, ...)
 // Byte copy of the supplementary file into the original polarity file.
 int copySupplementary(char *message)
 {
-    FILE *in = std::fopen(kSupplementaryRelative, "rb");
+    std::string kind;
+    FILE *in = Open_Regular_File(kSupplementaryRelative, kind);
     if (!in) {
-        std::fprintf(stderr, "Fatal Error: The file '%s' was not opened\n", kSupplementaryRelative);
-        setMessage(message, "Fatal Error: The file '%s' was not opened", kSupplementaryRelative);
+        const std::string reason = kind.empty() ? std::string() : "\n   (" + kind + ")";
+        std::fprintf(stderr, "Fatal Error: The file '%s' was not opened%s\n", kSupplementaryRelative, reason.c_str());
+        setMessage(message, "Fatal Error: The file '%s' was not opened%s", kSupplementaryRelative, reason.c_str());
         return 1;
     }
     FILE *out = std::fopen(kOriginalPath, "wb");
@@ -140,10 +143,14 @@ int GetPolaritiesFromBulletin(const PolarityContext &context, char *message)
 int TransformFunction(const PolarityContext &context, FILE *protocol, const char *bulletinPath,
                       const char *outputPath, float depth, char *message)
 {
-    FILE *bulletin = std::fopen(bulletinPath, "r");
+    // The bulletin and the supplementary file are the analyst's: a FIFO or a
+    // device in their place is refused, not waited on or read without end.
+    std::string kind;
+    FILE *bulletin = Open_Regular_File(bulletinPath, kind);
     if (!bulletin) {
-        std::fprintf(stderr, "Fatal Error: The file '%s' was not opened\n", bulletinPath);
-        std::fprintf(protocol, "Fatal Error: The file '%s' was not opened\n", bulletinPath);
+        const std::string reason = kind.empty() ? std::string() : "\n   (" + kind + ")";
+        std::fprintf(stderr, "Fatal Error: The file '%s' was not opened%s\n", bulletinPath, reason.c_str());
+        std::fprintf(protocol, "Fatal Error: The file '%s' was not opened%s\n", bulletinPath, reason.c_str());
         return 1;
     }
     FILE *out = std::fopen(outputPath, "w");
@@ -224,9 +231,14 @@ int TransformFunction(const PolarityContext &context, FILE *protocol, const char
         char path[4096];
         std::snprintf(path, sizeof path, "%s/POLAR/polarity.sup", context.workingDirectory.c_str());
         std::fprintf(stderr, "Supplementary polarity file: > \n'%s'\n", path);
-        FILE *sup = std::fopen(path, "r");
-        if (!sup)
+        FILE *sup = Open_Regular_File(path, kind);
+        if (!sup) {
+            if (!kind.empty()) {
+                std::fprintf(stderr, "Fatal Error: The file '%s' was not opened\n   (%s)\n", path, kind.c_str());
+                std::fprintf(protocol, "Fatal Error: The file '%s' was not opened\n   (%s)\n", path, kind.c_str());
+            }
             return fail();
+        }
         char buffer[kLineBufferSize];
         while (std::fgets(buffer, sizeof buffer, sup))
             std::fputs(buffer, out);

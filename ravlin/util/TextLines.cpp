@@ -1,4 +1,5 @@
 #include <ravlin/TextLines.h>
+#include <ravlin/RegularFiles.h>
 
 bool ReadTextLine(std::FILE *f, std::string &line)
 {
@@ -27,8 +28,14 @@ bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines)
 
 bool ReadTextLines(const char *path, std::vector<std::string> &lines)
 {
+    std::string kind;
+    return ReadTextLines(path, lines, kind);
+}
+
+bool ReadTextLines(const char *path, std::vector<std::string> &lines, std::string &kind)
+{
     lines.clear();
-    std::FILE *f = std::fopen(path, "r");
+    std::FILE *f = Open_Regular_File(path, kind);
     if (!f)
         return false;
     const bool ok = ReadTextLines(f, lines);

@@ -124,6 +124,31 @@ TEST(BatchProjectFile, NoRegularFileIsReplaced)
     }
 }
 
+// Every model of MODELS is read, used or not: a FIFO, a link to /dev/zero
+// or a link to a FIFO named zzz.mod there stops the run at once as a model
+// file that cannot be opened, with what it is, before the project file or a
+// result is written.  The runs are the ordinary user's and are ended after
+// a minute, so that a run that blocks fails the test.
+TEST(BatchProjectFile, ModelFileThatIsNoRegularFileStopsTheRun)
+{
+    for (NotRegular kind : kNotRegularFiles) {
+        SCOPED_TRACE(notRegularName(kind));
+        Database db;
+        handToOrdinaryUser(db.dir + "/MODELS");
+        const std::string model = db.dir + "/MODELS/zzz.mod";
+        makeNotRegular(kind, model);
+        const auto before = inputs::resultFiles(db.dir);
+        const ChildRun run = runBatch(db.args(db.dir + "/quake.rvl"), db.err, true);
+        EXPECT_EQ(run.status, 2) << readFile(db.err);
+        EXPECT_LT(run.seconds, 5.0);
+        EXPECT_EQ(lastLine(db.err), "ravlin-batch: project: Error: Read_Model: Cannot open file '" + model +
+                                        "' (not a regular file) (code 5)");
+        EXPECT_TRUE(inputs::resultFiles(db.dir) == before);
+        EXPECT_FALSE(fileExists(db.dir + "/quake.rvl"));
+        EXPECT_FALSE(fileExists(db.dir + "/quake.RVL"));
+    }
+}
+
 // A line break in the project path or a database name would be stored as a
 // blank, naming a directory that does not exist: such a run is refused
 // before anything is written.  The names reach the database through links

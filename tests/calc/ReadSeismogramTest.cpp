@@ -435,3 +435,31 @@ TEST_F(ReadSeismogramTest, ProjectStateReceivesCountAndStart)
 }
 
 } // namespace
+
+// A waveform file that is a FIFO, a link to /dev/zero or a link to a FIFO is
+// refused at once with what it is: the reader neither waits on the FIFO nor
+// takes samples from the device.  The reads run as the ordinary user in
+// children that are ended after a few seconds.
+TEST_F(ReadSeismogramTest, WaveformFileThatIsNoRegularFileIsRefused)
+{
+    ravtest::handToOrdinaryUser(dir.path());
+    int n = 0;
+    for (ravtest::NotRegular kind : ravtest::kNotRegularFiles) {
+        SCOPED_TRACE(ravtest::notRegularName(kind));
+        const std::string dfile = "kiev" + std::to_string(++n) + ".w";
+        ravtest::makeNotRegular(kind, dir.file(dfile));
+        Table t;
+        t.add("KIEV", "1", "LHZ", dfile.c_str(), 3);
+        t.entry("KIEV:1:LHZ");
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [&](std::string &report) {
+                const int rc = t.read("KIEV:1:LHZ", 0, index, message);
+                report = std::to_string(rc) + " " + message;
+                return 0;
+            },
+            5, true);
+        EXPECT_EQ(run.status, 0) << "the reader did not return";
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_EQ(run.report, "5 Fatal Error: Cannot open file  ./" + dfile + "\n   (not a regular file)");
+    }
+}

@@ -332,6 +332,35 @@ TEST_F(PhaseVelocityTest, TableOfMoreThanAHundredPairsIsRefused)
         EXPECT_NEAR(v[2], 4.0f, 1e-4f);
 }
 
+// A station's table that is a FIFO, a link to /dev/zero or a link to a
+// FIFO is refused at once with what it is (a missing table is passed over);
+// the mode-1 file stays as it was.  The corrections run as the ordinary user
+// in children that are ended after a few seconds.
+TEST_F(PhaseVelocityTest, TableThatIsNoRegularFileIsRefused)
+{
+    ravtest::handToOrdinaryUser(dir.path());
+    ravtest::handToOrdinaryUser(dir.file("PHVEL"));
+    const std::string before = readFile("r01mod1");
+    for (ravtest::NotRegular kind : ravtest::kNotRegularFiles) {
+        SCOPED_TRACE(ravtest::notRegularName(kind));
+        const std::string table = dir.file("PHVEL/kiev:1.r");
+        std::remove(table.c_str());
+        std::remove((table + ".fifo").c_str());
+        ravtest::makeNotRegular(kind, table);
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [&](std::string &report) {
+                const int rc = correct({"r01 KIEV:1"}, 0.0f);
+                report = std::to_string(rc) + " " + message;
+                return 0;
+            },
+            5, true);
+        EXPECT_EQ(run.status, 0) << "the correction did not return";
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_EQ(run.report, "35 Fatal Error: Cannot open file \n'" + table + "': not a regular file");
+        EXPECT_EQ(readFile("r01mod1"), before);
+    }
+}
+
 TEST_F(PhaseVelocityTest, ModFileGoneBeforeTheSecondReadStopsWith32)
 {
     // r01 is corrected; r02 vanishes between its two reads.

@@ -292,6 +292,55 @@ TEST(ModelsDialog, ThreeSmacGeneration)
     ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
+// A 3SMAC source model 000@.mod that is a FIFO, a link to /dev/zero or a
+// link to a FIFO is refused at once with what it is: neither taken as
+// computed nor generated over.  Each dialog runs in a child as the ordinary
+// user, ended after a few seconds so that a dialog that blocks fails the
+// test.
+TEST(ModelsDialog, ThreeSmacSourceModelThatIsNoRegularFileIsRefused)
+{
+    for (ravtest::NotRegular kind : ravtest::kNotRegularFiles) {
+        SCOPED_TRACE(ravtest::notRegularName(kind));
+        TempDir work;
+        const std::string models = work.file("MODELS");
+        ASSERT_EQ(mkdir(models.c_str(), 0777), 0);
+        ravtest::handToOrdinaryUser(work.path());
+        ravtest::handToOrdinaryUser(models);
+        ravtest::makeNotRegular(kind, models + "/000@.mod");
+        ScopedEnv log("STUB_LOG", work.file("stub.log"));
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [&](std::string &report) {
+                Harness h;
+                Fixture f;
+                f.workDir = work.path();
+                f.sta = {"KIEV"};
+                f.modSta = {"????    KIEV"};
+                f.db = Database({{"KIEV", 50.45f, 30.52f}});
+                RavlinModalDialog d(nullptr, "Models");
+                f.load(d);
+                h.onDialog([&](DialogDriver &dd) {
+                    dd.press(610);
+                    dd.press(310);
+                    report = dd.text(130) + "|";
+                    dd.press(M_Cancel);
+                });
+                d.RavlinAction("t");
+                for (const auto &n : h.notices())
+                    report += n.second + "|";
+                return 0;
+            },
+            10, true);
+        EXPECT_EQ(run.status, 0) << "the dialog did not return: " << run.report;
+        EXPECT_LT(run.seconds, 5.0);
+        EXPECT_NE(run.report.find("|Error: Read_Model: Cannot open file \n '" + models +
+                                  "/000@.mod'\n   (not a regular file)|"),
+                  std::string::npos)
+            << run.report;
+        EXPECT_EQ(run.report.find("3Smac    |"), std::string::npos) << run.report;
+        EXPECT_FALSE(fileExists(work.file("stub.log"))) << "a 3SMAC tool ran";
+    }
+}
+
 TEST(ModelsDialog, ThreeSmacWithoutZel)
 {
     Harness h;

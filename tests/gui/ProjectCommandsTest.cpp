@@ -921,3 +921,50 @@ TEST(ProjectCommands, RecordsLongerThanTheLargestFftLengthKeepTheProjectUsable)
     EXPECT_TRUE(ravtest::fileExists(ws.file("again.rvl")));
     EXPECT_EQ(m.win->N2N_FFT, 65536);
 }
+
+// Open reads every model of MODELS, used or not: a FIFO, a link to
+// /dev/zero or a link to a FIFO named zzz.mod there stops Open at once with
+// the model reader's notice and what the file is.  Each Open runs in a
+// window of its own in a child, as the ordinary user, ended after a few
+// seconds so that an Open that blocks fails the test.
+TEST(ProjectCommands, OpenRefusesAModelFileThatIsNoRegularFile)
+{
+    Workspace ws;
+    const ravtest::ChildRun made = ravtest::runInChild(
+        [](std::string &report) {
+            MainWindow m;
+            newProject(m);
+            m.win->WindowCommand(M_Save, M_Save, C_Button);
+            report = m.paneText();
+            return 0;
+        },
+        120);
+    ASSERT_EQ(made.status, 0) << made.report;
+    ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl"))) << made.report;
+    const std::string project = ravtest::readFile(ws.file("quake.rvl"));
+    ravtest::handToOrdinaryUser(ws.dir.path());
+    ravtest::handToOrdinaryUser(ws.file("MODELS"));
+    const std::string model = ws.file("MODELS/zzz.mod");
+
+    for (ravtest::NotRegular kind : ravtest::kNotRegularFiles) {
+        SCOPED_TRACE(ravtest::notRegularName(kind));
+        std::remove(model.c_str());
+        std::remove((model + ".fifo").c_str());
+        ravtest::makeNotRegular(kind, model);
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [](std::string &report) {
+                MainWindow m;
+                openProject(m, "quake.rvl");
+                for (const std::string &n : windowtest::noticeTexts(*m.h))
+                    report += n + "|";
+                return m.h->statusText(*m.win, STATUS_TEXT_ID) == kReady ? 0 : 1;
+            },
+            20, true);
+        EXPECT_EQ(run.status, 0) << "Open did not return: " << run.report;
+        EXPECT_LT(run.seconds, 10.0);
+        EXPECT_NE(run.report.find("Error: Read_Model: Cannot open file \n '" + model + "'\n   (not a regular file)\n|"),
+                  std::string::npos)
+            << run.report;
+        EXPECT_EQ(ravtest::readFile(ws.file("quake.rvl")), project);
+    }
+}

@@ -148,6 +148,58 @@ TEST_F(polarity_Preparation, SupplementarySourcesAndOtherValues)
     }
 }
 
+// A bulletin or a supplementary file that is a FIFO, a link to /dev/zero
+// or a link to a FIFO is refused at once with what it is, for each source
+// that reads it.  The preparations run as the ordinary user in children
+// that are ended after a few seconds.
+TEST_F(polarity_Preparation, FileThatIsNoRegularFileIsRefused)
+{
+    for (const std::string &d : {tmp.path(), work, work + "/POLAR", work + "/NAME.RVL", work + "/NAME.RVL/KEL_VO",
+                                 tables})
+        ravtest::handToOrdinaryUser(d);
+    struct Case {
+        int source;
+        const char *file;     // in POLAR, made no regular file
+        std::string message;  // of the run
+        std::string protocol; // a line of bulletin.protocol, or ""
+    };
+    const Case cases[] = {
+        {polarity::kSourceBulletin, "bulletin", "Fatal Error: Bulletin transformation was not completed.",
+         "Fatal Error: The file '../../POLAR/bulletin' was not opened\n   (not a regular file)\n"},
+        {polarity::kSourceSupplementary, "polarity.sup",
+         "Fatal Error: The file '../../POLAR/polarity.sup' was not opened\n   (not a regular file)", ""},
+        {polarity::kSourceBulletinAndSupplementary, "polarity.sup",
+         "Fatal Error: Bulletin transformation was not completed.",
+         "Fatal Error: The file '" + polar("polarity.sup") + "' was not opened\n   (not a regular file)\n"},
+    };
+    for (const Case &c : cases)
+        for (ravtest::NotRegular kind : ravtest::kNotRegularFiles) {
+            SCOPED_TRACE(std::string(c.file) + " for source " + std::to_string(c.source) + ", " +
+                         ravtest::notRegularName(kind));
+            for (const char *name : {"bulletin", "polarity.sup", "polarity.sup.fifo", "bulletin.fifo",
+                                     "bulletin.protocol", "polarity.ori"})
+                std::remove(polar(name).c_str());
+            putBulletin();
+            if (std::string(c.file) == "bulletin")
+                std::remove(polar("bulletin").c_str());
+            ravtest::makeNotRegular(kind, polar(c.file));
+            context.source = c.source;
+            const ravtest::ChildRun child = ravtest::runInChild(
+                [&](std::string &report) {
+                    const int rc = run();
+                    report = std::to_string(rc) + " " + message;
+                    return 0;
+                },
+                5, true);
+            EXPECT_EQ(child.status, 0) << "the preparation did not return";
+            EXPECT_LT(child.seconds, 1.0);
+            EXPECT_EQ(child.report, "1 " + c.message);
+            if (!c.protocol.empty())
+                EXPECT_NE(readFile(polar("bulletin.protocol")).find(c.protocol), std::string::npos)
+                    << readFile(polar("bulletin.protocol"));
+        }
+}
+
 TEST_F(polarity_Preparation, BulletinWithoutEpicentre)
 {
     // No E line: the bulletin alone fails, the supplementary lines still

@@ -1,3 +1,4 @@
+#include <ravlin/ModelChecks.h>
 #include <ravlin/Models.h>
 
 #include "ListEntries.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -237,6 +239,76 @@ TEST(Models, UnreadableOrBadModelFiles)
         EXPECT_EQ(m.Count, 0);
         EXPECT_TRUE(m.Depth.empty());
     }
+}
+
+// Every file of MODELS is read, used or not.  A FIFO, a link to /dev/zero
+// or a link to a FIFO named as a model is refused at once as a file that
+// cannot be opened, with what it is, by the scan of MODELS, the checked
+// model reader and the look-up of a refused value's line.  The children
+// run as the ordinary user and are ended after a few seconds, so that a
+// reader that blocks fails the test.
+TEST(Models, ReadersRefuseWhatIsNoRegularFile)
+{
+    const std::string good = "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n8 4.5 3.3\n";
+    const std::string dense = "3\n10 6 3.5 2.7\n25 6.5 3.7 1e30\n8 4.5 3.3\n";
+    const auto cannotOpen = [](const std::string &path) {
+        return "Error: Read_Model: Cannot open file \n '" + path + "'\n   (not a regular file)\n";
+    };
+    struct Reader {
+        const char *name;
+        std::function<std::string(const std::string &path)> read;
+        std::function<std::string(const std::string &path)> expected;
+    };
+    const Reader readers[] = {
+        {"scan of MODELS",
+         [](const std::string &) {
+             StderrCapture quiet;
+             Scan s(currentDir());
+             return std::to_string(s.rc) + " " + s.message;
+         },
+         [&](const std::string &path) { return "-11 " + cannotOpen(path); }},
+        {"checked model reader",
+         [](const std::string &path) {
+             Model m;
+             std::string message;
+             const int rc = Read_Checked_Model(m, path.c_str(), message);
+             return std::to_string(rc) + " " + std::to_string(m.Count) + " " + message;
+         },
+         [&](const std::string &path) { return "1 0 " + cannotOpen(path); }},
+        {"line of a refused value",
+         [&](const std::string &path) {
+             writeFile("dense.mod", dense);
+             Model m;
+             if (m.Read_Model("dense.mod") != 0)
+                 return std::string("dense.mod not read");
+             std::string reason;
+             return std::string(Check_Model_Values(m, path.c_str(), reason) ? "accepted " : "refused ") + reason;
+         },
+         [](const std::string &path) {
+             return "refused Error: model file '" + path +
+                    "' line 0: density 1e+30 is outside 0 < density <= 20 g/cm3\n   (not a regular file)";
+         }},
+    };
+    for (const Reader &r : readers)
+        for (NotRegular kind : kNotRegularFiles) {
+            SCOPED_TRACE(std::string(r.name) + ", " + notRegularName(kind));
+            TempDir dir;
+            makeDirs("MODELS");
+            writeFile("MODELS/ARU.mod", good);
+            handToOrdinaryUser(dir.path());
+            handToOrdinaryUser(dir.file("MODELS"));
+            const std::string path = dir.file("MODELS/zzz.mod");
+            makeNotRegular(kind, path);
+            const ChildRun run = runInChild(
+                [&](std::string &report) {
+                    report = r.read(path);
+                    return 0;
+                },
+                5, true);
+            EXPECT_EQ(run.status, 0) << "the reader did not return";
+            EXPECT_LT(run.seconds, 1.0);
+            EXPECT_EQ(run.report, r.expected(path));
+        }
 }
 
 // Values outside the physical ranges are refused with the file and the line

@@ -328,6 +328,37 @@ TEST(ProjectLists, WfdiscSubsetOfTheChosenRecords)
     EXPECT_EQ(std::string(message), "Error: Cannot Open Wfdisc file " + dir.file("none.wfdisc"));
 }
 
+// The wfdisc table read for the station map: a FIFO, a link to /dev/zero
+// or a link to a FIFO in its place is refused at once with what it is.  The
+// subsets are made as the ordinary user in children that are ended after a
+// few seconds.
+TEST(ProjectLists, WfdiscSubsetRefusesWhatIsNoRegularFile)
+{
+    TempDir dir;
+    handToOrdinaryUser(dir.path());
+    const char *chosen[] = {"KIEV:1:BHZ   5/17/2004  3:46:12"};
+    int n = 0;
+    for (NotRegular kind : kNotRegularFiles) {
+        SCOPED_TRACE(notRegularName(kind));
+        const std::string table = dir.file("quake" + std::to_string(++n) + ".wfdisc");
+        makeNotRegular(kind, table);
+        RecordingState s;
+        s.Database = MakeRecordTable(table, {{"KIEV", "1", "BHZ", "BHZ", 1084765572.0}});
+        const ChildRun run = runInChild(
+            [&](std::string &report) {
+                char message[PROJECT_MESSAGE_SIZE] = "";
+                const char *name = s.GetProjectWfdisc(1, chosen, message);
+                report = std::string(name ? "made " : "refused ") + message;
+                return 0;
+            },
+            5, true);
+        EXPECT_EQ(run.status, 0) << "the subset did not return";
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_EQ(run.report, "refused Error: Cannot Open Wfdisc file " + table + "\n   (not a regular file)");
+        EXPECT_FALSE(fileExists(dir.file("@ZelTemporary.wfdisc")));
+    }
+}
+
 TEST(ProjectLists, ListsOfTheQuakeDatabase)
 {
     TempDir dir;

@@ -393,6 +393,39 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
     }
 }
 
+// A response file that is a FIFO, a link to /dev/zero or a link to a FIFO
+// is refused at once with what it is, where the reader would wait for ever
+// or fill the memory.  The loads run as the ordinary user in children that
+// are ended after a few seconds.
+TEST(RecordLoad, ResponseFileThatIsNoRegularFileIsRefused)
+{
+    for (ravtest::NotRegular kind : ravtest::kNotRegularFiles) {
+        SCOPED_TRACE(ravtest::notRegularName(kind));
+        ravtest::TempDir dir;
+        Tables t = recordfixture::quake();
+        t.responses.erase("obn.resp");
+        recordfixture::write(dir.path(), t);
+        ravtest::handToOrdinaryUser(dir.path());
+        ravtest::handToOrdinaryUser(dir.file("resp"));
+        ravtest::makeNotRegular(kind, dir.file("resp/obn.resp"));
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [](std::string &report) {
+                char message[SEI_MESSAGE_SIZE] = "";
+                set_sei ps{};
+                ravtest::StderrCapture quiet;
+                const int code = Get_Seiemograms_From_db(&ps, "quake.wfdisc", "root.site", "cat.origin", message);
+                FreeSeiTable(&ps);
+                report = std::to_string(code) + " " + message;
+                return 0;
+            },
+            5, true);
+        EXPECT_EQ(run.status, 0) << "the loader did not return";
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_EQ(run.report,
+                  "102 Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n   (not a regular file)\n");
+    }
+}
+
 // A wfdisc written in another column layout is refused before any field of
 // it is taken, with the table file, the line and the field.
 TEST(RecordLoad, WfdiscOfAnotherLayoutIsRefused)

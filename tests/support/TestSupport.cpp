@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,6 +206,31 @@ void handToOrdinaryUser(const std::string &path)
     if (fs::is_directory(path))
         fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
+}
+
+const char *notRegularName(NotRegular kind)
+{
+    switch (kind) {
+    case NotRegular::Fifo: return "a FIFO";
+    case NotRegular::DeviceLink: return "a link to /dev/zero";
+    case NotRegular::FifoLink: return "a link to a FIFO";
+    }
+    return "";
+}
+
+void makeNotRegular(NotRegular kind, const std::string &path)
+{
+    const std::string fifo = kind == NotRegular::FifoLink ? path + ".fifo" : path;
+    if (kind != NotRegular::DeviceLink) {
+        if (mkfifo(fifo.c_str(), 0666) != 0)
+            throw std::runtime_error("cannot make the FIFO " + fifo + ": " + std::strerror(errno));
+        handToOrdinaryUser(fifo);
+    }
+    if (kind != NotRegular::Fifo) {
+        const std::string target = kind == NotRegular::DeviceLink ? "/dev/zero" : fifo;
+        if (symlink(target.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("cannot link " + path + " to " + target + ": " + std::strerror(errno));
+    }
 }
 
 std::string readFile(const std::string &path)

@@ -113,6 +113,18 @@ void handToOrdinaryUser(const std::string &path);
 // normally gives "child: " and the reason instead.
 std::string runAsNobody(const std::string &dir, const std::function<std::string()> &body);
 
+// What a reader of a file named by the database or the project may find in
+// its place instead of a regular file: a FIFO, a link to /dev/zero, a link
+// to a FIFO.  A reader that waits on the FIFO blocks for ever; one that
+// reads the device never reaches an end.
+enum class NotRegular { Fifo, DeviceLink, FifoLink };
+constexpr NotRegular kNotRegularFiles[] = {NotRegular::Fifo, NotRegular::DeviceLink, NotRegular::FifoLink};
+const char *notRegularName(NotRegular kind);
+// Puts one at path, where nothing may be: a FIFO given to the ordinary
+// user, a link to /dev/zero, or a link to the FIFO path + ".fifo" made
+// beside it.
+void makeNotRegular(NotRegular kind, const std::string &path);
+
 std::string readFile(const std::string &path);
 std::vector<std::string> readLines(const std::string &path);
 void writeFile(const std::string &path, const std::string &content);

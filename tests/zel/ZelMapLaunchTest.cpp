@@ -134,6 +134,35 @@ TEST(ZelMapLaunch, SubsetRefusals)
     EXPECT_EQ(p.session.MapRequest(1), "Station Group List is empty!");
 }
 
+// The database's wfdisc table, read again for the map: a FIFO, a link to
+// /dev/zero or a link to a FIFO put in its place after New is refused at
+// once with what it is.  The subsets are made as the ordinary user in
+// children that are ended after a few seconds.
+TEST(ZelMapLaunch, WfdiscThatIsNoRegularFileIsRefused)
+{
+    for (NotRegular kind : kNotRegularFiles) {
+        SCOPED_TRACE(notRegularName(kind));
+        MapProject p;
+        handToOrdinaryUser(p.dir.path());
+        handToOrdinaryUser(p.dbDir);
+        const std::string table = p.dbDir + "/quake.wfdisc";
+        std::remove(table.c_str());
+        makeNotRegular(kind, table);
+        const ChildRun run = runInChild(
+            [&](std::string &report) {
+                char message[zel::ZEL_MESSAGE_SIZE] = "";
+                const char *name = p.session.GetProjectWfdisc(0, message);
+                report = std::string(name ? "made " : "refused ") + message;
+                return 0;
+            },
+            5, true);
+        EXPECT_EQ(run.status, 0) << "the subset did not return";
+        EXPECT_LT(run.seconds, 1.0);
+        EXPECT_EQ(run.report, "refused Error: Cannot Open Wfdisc file " + table + "\n   (not a regular file)");
+        EXPECT_FALSE(fileExists(p.dir.file("@ZelTemporary.wfdisc")));
+    }
+}
+
 // The script and the two commands that run it; a root path with a
 // semicolon and a quote is one quoted word.  (A blank never gets here: New
 // refuses it, the project file could not store it.)

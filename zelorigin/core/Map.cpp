@@ -3,6 +3,7 @@
 
 #include "Message.h"
 
+#include <ravlin/RegularFiles.h>
 #include <ravlin/TextLines.h>
 #include <ravlin/util.h>
 #include <shell/shell.h>
@@ -40,9 +41,15 @@ std::string siteTable(const std::string &root)
 const char *Session::GetProjectWfdisc(int mode, char *message)
 {
     const char *table = handle_->wfdisc();
-    std::FILE *in = std::fopen(table, "r");
+    // The database's own table: a FIFO or a device in its place is refused,
+    // not waited on or read without end.
+    std::string kind;
+    std::FILE *in = Open_Regular_File(table, kind);
     if (!in) {
-        SetMessage(message, "Error: Cannot Open Wfdisc file %s", table);
+        if (kind.empty())
+            SetMessage(message, "Error: Cannot Open Wfdisc file %s", table);
+        else
+            SetMessage(message, "Error: Cannot Open Wfdisc file %s\n   (%s)", table, kind.c_str());
         return nullptr;
     }
     std::FILE *out = std::fopen(kSubset, "w");

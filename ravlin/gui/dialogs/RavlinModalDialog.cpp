@@ -3,6 +3,7 @@
 #include <ravlin/gui/icons.h>
 #include <ravlin/ModelChecks.h>
 #include <ravlin/Models.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 #include <shell/shell.h>
@@ -277,11 +278,20 @@ int RavlinModalDialog::Get3SmacSourceModel(char *message)
 {
     if (enterModels(message) != 0)
         return 1;
-    if (FILE *f = std::fopen("000@.mod", "r")) {
+    std::string kind;
+    if (FILE *f = Open_Regular_File("000@.mod", kind)) {
         std::fclose(f);
         std::fputs("3Smac source model has calculated\n", stderr);
         SetString(130, "3Smac    ");
         return 0;
+    }
+    if (!kind.empty()) {
+        // Neither read nor written over: a FIFO there would block both.
+        char cwd[4096];
+        const std::string dir = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+        putMessage(message, "Error: Read_Model: Cannot open file \n '" + dir + "000@.mod'\n   (" + kind + ")");
+        std::fprintf(stderr, "%s\n", message);
+        return 1;
     }
     float lat, lon;
     if (!eventCoordinates(lat, lon, message))

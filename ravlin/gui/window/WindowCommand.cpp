@@ -6,6 +6,7 @@
 #include <ravlin/gui/RvResViewMdlg.h>
 
 #include <ravlin/Drivers.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 #include <shell/shell.h>
@@ -60,9 +61,12 @@ std::string directoryOf(const std::string &path)
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
+// Whether the file opens for reading; a FIFO or a device in its place is
+// not waited on and counts as no file.
 bool opensForReading(const std::string &path)
 {
-    std::FILE *f = std::fopen(path.c_str(), "r");
+    std::string kind;
+    std::FILE *f = Open_Regular_File(path.c_str(), kind);
     if (!f)
         return false;
     std::fclose(f);

@@ -1,6 +1,7 @@
 // Sample encodings of the wfdisc datatype codes and the checks made before
 // a record's samples are read.
 #include <ravlin/CalcOrbit.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/SampleChecks.h>
 #include <ravlin/SpectralRange.h>
 #include <ravlin/record.h>
@@ -145,9 +146,13 @@ int Check_Record_Samples(const SeiRecord &rec, long maxSamples, char *message, s
                       static_cast<long long>(st.st_size), rec.nsample, rec.foff, needed);
         return refuse(text);
     }
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    // Opened as the samples will be: a file put in place of the one looked
+    // at must not block the check.
+    std::string kind;
+    std::FILE *f = Open_Regular_File(path.c_str(), kind);
     if (!f)
-        return refuse(std::string("cannot read the waveform file: ") + std::strerror(errno));
+        return refuse(kind.empty() ? std::string("cannot read the waveform file: ") + std::strerror(errno)
+                                   : "the waveform file is not a regular file");
     std::fclose(f);
     return 0;
 }

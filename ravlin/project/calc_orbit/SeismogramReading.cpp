@@ -3,6 +3,7 @@
 // records; shared by both builds' forms of Read_Seismogram.
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/SampleChecks.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
@@ -52,9 +53,15 @@ int readSamples(SeiRecord &rec, const char *arch, const char *swapToken, char *m
         return 17;
     }
     const long count = rec.nsample > 0 ? rec.nsample : 0;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    // Named by the wfdisc row: a FIFO or a device there is refused.
+    std::string kind;
+    std::FILE *f = Open_Regular_File(path.c_str(), kind);
     if (!f) {
-        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s", path.c_str());
+        if (kind.empty())
+            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s", path.c_str());
+        else
+            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s\n   (%s)", path.c_str(),
+                          kind.c_str());
         return 5;
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);

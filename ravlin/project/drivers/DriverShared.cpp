@@ -55,9 +55,10 @@ bool writeLines(const char *name, const std::vector<std::string> &lines, bool &o
 bool readLines(const char *name, std::vector<std::string> &lines, std::string &error)
 {
     errno = 0;
-    if (ReadTextLines(name, lines))
+    std::string kind;
+    if (ReadTextLines(name, lines, kind))
         return true;
-    error = Open_Reason(errno);
+    error = kind.empty() ? Open_Reason(errno) : kind;
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Phase-velocity correction of the mode-1 spectra files: the model phase
 // velocity is replaced by the observed one of the station's table, or by 0
 // at periods up to the chosen minimum.
+#include <ravlin/RegularFiles.h>
 #include <ravlin/WriteChecks.h>
 #include <ravlin/util.h>
 #include <ravlin/Drivers.h>
@@ -27,10 +28,12 @@ struct ModLine {
 
 
 // Number of pairs the table yields ("%e%e" until the end or the first
-// failure), counting at most limit + 1.
-int countPairs(const std::string &path, int limit)
+// failure), counting at most limit + 1; -1 when it cannot be opened, and
+// when it names no regular file (a FIFO, a device, a directory), with what
+// it names in kind.
+int countPairs(const std::string &path, int limit, std::string &kind)
 {
-    std::FILE *f = std::fopen(path.c_str(), "r");
+    std::FILE *f = Open_Regular_File(path.c_str(), kind);
     if (!f)
         return -1;
     int count = 0;
@@ -88,7 +91,16 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
         // than the spline takes.
         std::vector<float> periods, velocities;
         bool haveTable = false;
-        const int count = countPairs(table, MAX_TABLE_PAIRS);
+        std::string kind;
+        const int count = countPairs(table, MAX_TABLE_PAIRS, kind);
+        if (!kind.empty()) {
+            // Missing, the table is passed over; a FIFO or a device in its
+            // place is refused rather than waited on or read without end.
+            std::snprintf(message, DRIVER_MESSAGE_SIZE, "Fatal Error: Cannot open file \n'%s': %s", table.c_str(),
+                          kind.c_str());
+            std::fflush(protocol);
+            return 35;
+        }
         if (count > MAX_TABLE_PAIRS) {
             std::snprintf(message, DRIVER_MESSAGE_SIZE,
                           "Fatal Error: Phase velocity table '%s' holds more than %d pairs", table.c_str(),
@@ -97,7 +109,7 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
             return 34;
         }
         if (count >= 0) {
-            if (std::FILE *f = std::fopen(table.c_str(), "r")) {
+            if (std::FILE *f = Open_Regular_File(table.c_str(), kind)) {
                 haveTable = true;
                 float a, b;
                 for (int i = 0; i < count && std::fscanf(f, "%e%e\n", &a, &b) == 2; ++i) {

@@ -2,6 +2,7 @@
 #include "record_internal.h"
 
 #include <ravlin/DbLoad.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/RowChecks.h>
 #include <ravlin/geometry.h>
 #include <ravlin/response.h>
@@ -141,7 +142,10 @@ int takeResponse(SeiRecord *rec, char *message)
     std::string path = std::string(rec->resp_dir) + "/" + rec->resp_file;
     Response *resp = nullptr;
     int rc = -1;
-    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
+    // Named by an instrument row: a FIFO or a device (a link to /dev/zero)
+    // there is refused, not waited on or read without end.
+    std::string kind;
+    if (std::FILE *f = Open_Regular_File(path.c_str(), kind)) {
         rc = read_response(f, &resp);
         std::fclose(f);
     } else {
@@ -151,8 +155,12 @@ int takeResponse(SeiRecord *rec, char *message)
         free_response(resp);
         elog_clear_register(1);
         std::fprintf(stderr, "Rvlcss:> Read response error. \n");
-        SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' \n", path.c_str(), rec->sta,
-                   rec->chan);
+        if (kind.empty())
+            SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' \n", path.c_str(), rec->sta,
+                       rec->chan);
+        else
+            SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' \n   (%s)\n", path.c_str(),
+                       rec->sta, rec->chan, kind.c_str());
         return 3;
     }
 

@@ -1,26 +1,34 @@
 // Range checks of structural model values.
 #include <ravlin/ModelChecks.h>
 #include <ravlin/Models.h>
+#include <ravlin/RegularFiles.h>
+#include <ravlin/TextLines.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 // Line (1-based) of the file that holds the token-th (0-based) blank-
-// separated word, and the word; 0 when the file has fewer words.
-int lineOfWord(const char *path, int token, std::string &word)
+// separated word, and the word; 0 when the file has fewer words.  A path
+// that names no regular file is not opened: 0, with what it names in kind.
+int lineOfWord(const char *path, int token, std::string &word, std::string &kind)
 {
-    std::ifstream in(path);
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        std::istringstream words(line);
+    word.clear();
+    std::FILE *f = Open_Regular_File(path, kind);
+    if (!f)
+        return 0;
+    std::vector<std::string> lines;
+    ReadTextLines(f, lines);
+    std::fclose(f);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::istringstream words(lines[n]);
         while (words >> word)
             if (token-- == 0)
-                return n;
+                return static_cast<int>(n) + 1;
     }
     word.clear();
     return 0;
@@ -58,8 +66,8 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
             if (!outside && !sVelocity)
                 continue;
             const int word = 1 + 4 * i + (halfSpace ? f - 1 : f);
-            std::string written;
-            const int line = lineOfWord(path, word, written);
+            std::string written, kind;
+            const int line = lineOfWord(path, word, written, kind);
             char text[200];
             std::string what;
             if (outside) {
@@ -76,6 +84,8 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
             }
             what += text;
             reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(line) + ": " + what;
+            if (!kind.empty())
+                reason += "\n   (" + kind + ")";
             return false;
         }
     }
@@ -84,11 +94,14 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
 
 int Read_Checked_Model(Model &model, const char *path, std::string &message)
 {
-    const int rc = model.Read_Model(path);
+    std::string kind;
+    const int rc = model.Read_Model(path, kind);
     if (rc != 0) {
         message = std::string(rc == 1 ? "Error: Read_Model: Cannot open file \n '"
                                       : "Error: Read_Model: Bad model file \n '") +
                   path + "'\n";
+        if (!kind.empty())
+            message += "   (" + kind + ")\n";
         return rc;
     }
     std::string reason;

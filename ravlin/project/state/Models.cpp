@@ -1,6 +1,7 @@
 // Structural model files and model sets.
 #include <ravlin/Models.h>
 #include <ravlin/NumberText.h>
+#include <ravlin/RegularFiles.h>
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,15 @@
 
 int Model::Read_Model(const char *path)
 {
-    std::FILE *f = std::fopen(path, "r");
+    std::string kind;
+    return Read_Model(path, kind);
+}
+
+int Model::Read_Model(const char *path, std::string &kind)
+{
+    // Every file of MODELS is read, used or not: a FIFO or a device there
+    // must not stop the program.
+    std::FILE *f = Open_Regular_File(path, kind);
     if (!f)
         return 1;
 

@@ -29,8 +29,13 @@ char *RavlinProjectState::Wfdisc_Subset(const RecordListPolicy &policy, int coun
 {
     const char *wfdisc = Database ? Database->WfdiscPath() : "";
     std::vector<std::string> lines;
-    if (!ReadTextLines(wfdisc, lines)) {
-        std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s", wfdisc);
+    std::string kind;
+    if (!ReadTextLines(wfdisc, lines, kind)) {
+        if (kind.empty())
+            std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s", wfdisc);
+        else
+            std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s\n   (%s)", wfdisc,
+                          kind.c_str());
         return nullptr;
     }
     const set_sei *table = Database->Sei();

@@ -16,5 +16,9 @@ bool ReadTextLine(std::FILE *f, std::string &line);
 bool ReadTextLines(std::FILE *f, std::vector<std::string> &lines);
 
 // Replaces lines by the lines of the file at path.  false when the file
-// cannot be opened or read.
+// cannot be opened or read, and when path names no regular file (a FIFO, a
+// device, a directory), which is not waited on or read.
 bool ReadTextLines(const char *path, std::vector<std::string> &lines);
+// The same; kind then holds what path names ("not a regular file", "Is a
+// directory"), and is empty otherwise.
+bool ReadTextLines(const char *path, std::vector<std::string> &lines, std::string &kind);

@@ -163,7 +163,9 @@ int Rescale_Mod1_File(const char *name, long n, char *message);
 // minimumPeriod become 0.  Writes its section to the protocol.  0; 32 or 33
 // when a mode-1 file cannot be read again or rewritten (the message ending
 // in ": cannot open '<path>': <reason>"); 34 for a table of more than 100
-// pairs.
+// pairs; 35 for a table that is no regular file (a FIFO, a device, a
+// directory: "Fatal Error: Cannot open file \n'<table>': cannot open
+// '<path>': not a regular file").
 int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
                               const std::string &phvelDir, char *message);
 

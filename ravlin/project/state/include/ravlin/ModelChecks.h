@@ -21,14 +21,18 @@ constexpr float MODEL_MAX_DENSITY = 20.0f;
 // Checks a model as read from the file at path.  True when every value is
 // in range; otherwise false with "Error: model file '<path>' line <n>:
 // <what>" in reason, the line being the one of the file that holds the
-// value.
+// value (0, and "\n   (not a regular file)" after the text, when path no
+// longer names a regular file).
 bool Check_Model_Values(const Model &model, const char *path, std::string &reason);
 
 // Reads the model file at path (Model::Read_Model) and checks its values as
 // above.  0; otherwise 1 when the file cannot be opened, 2 when it holds no
 // model, 3 when a value is out of range, with the message naming path:
 // "Error: Read_Model: Cannot open file \n '<path>'\n", "Error: Read_Model:
-// Bad model file \n '<path>'\n" or the reason above and a line end.
+// Bad model file \n '<path>'\n" or the reason above and a line end.  A path
+// that names no regular file (a FIFO, a device, a directory) is not waited
+// on: 1, the first message followed by "   (not a regular file)\n" or
+// "   (Is a directory)\n".
 int Read_Checked_Model(Model &model, const char *path, std::string &message);
 
 // Why name cannot be the model of a project's stations and source region,

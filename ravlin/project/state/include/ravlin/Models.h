@@ -24,6 +24,11 @@ public:
     // 1 when the file cannot be opened, 2 when it does not hold a model of
     // 2 to MODEL_MAX_LINES lines; the model is then left empty.
     int Read_Model(const char *path);
+    // The same; when path names no regular file (a FIFO, a device, a
+    // directory) the result is 1 without waiting on it, and kind holds what
+    // it names ("not a regular file", "Is a directory"); otherwise kind is
+    // empty.
+    int Read_Model(const char *path, std::string &kind);
 
     // File name with its extension (ARU.mod, ARU@.mod, 000@.mod).
     std::string Name;
