@@ -40,7 +40,7 @@ int copySupplementary(char *message)
     std::string kind;
     FILE *in = Open_Regular_File(kSupplementaryRelative, kind);
     if (!in) {
-        const std::string reason = kind.empty() ? std::string() : "\n   (" + kind + ")";
+        const std::string reason = Kind_Line(kind);
         std::fprintf(stderr, "Fatal Error: The file '%s' was not opened%s\n", kSupplementaryRelative, reason.c_str());
         setMessage(message, "Fatal Error: The file '%s' was not opened%s", kSupplementaryRelative, reason.c_str());
         return 1;
@@ -148,7 +148,7 @@ int TransformFunction(const PolarityContext &context, FILE *protocol, const char
     std::string kind;
     FILE *bulletin = Open_Regular_File(bulletinPath, kind);
     if (!bulletin) {
-        const std::string reason = kind.empty() ? std::string() : "\n   (" + kind + ")";
+        const std::string reason = Kind_Line(kind);
         std::fprintf(stderr, "Fatal Error: The file '%s' was not opened%s\n", bulletinPath, reason.c_str());
         std::fprintf(protocol, "Fatal Error: The file '%s' was not opened%s\n", bulletinPath, reason.c_str());
         return 1;
@@ -234,8 +234,9 @@ int TransformFunction(const PolarityContext &context, FILE *protocol, const char
         FILE *sup = Open_Regular_File(path, kind);
         if (!sup) {
             if (!kind.empty()) {
-                std::fprintf(stderr, "Fatal Error: The file '%s' was not opened\n   (%s)\n", path, kind.c_str());
-                std::fprintf(protocol, "Fatal Error: The file '%s' was not opened\n   (%s)\n", path, kind.c_str());
+                std::fprintf(stderr, "Fatal Error: The file '%s' was not opened%s\n", path, Kind_Line(kind).c_str());
+                std::fprintf(protocol, "Fatal Error: The file '%s' was not opened%s\n", path,
+                             Kind_Line(kind).c_str());
             }
             return fail();
         }

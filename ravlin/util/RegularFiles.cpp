@@ -52,6 +52,11 @@ std::FILE *Open_Regular_File(const char *path, std::string &kind)
     return f;
 }
 
+std::string Kind_Line(const std::string &kind)
+{
+    return kind.empty() ? std::string() : "\n   (" + kind + ")";
+}
+
 bool May_Replace_File(const char *path, std::string &reason)
 {
     reason.clear();

@@ -52,16 +52,11 @@ std::string Open_Reason(int error) { return std::strerror(error != 0 ? error : E
 
 std::string Open_Failure(const std::string &path, int error)
 {
-    return Open_Failure(path, Open_Reason(error));
-}
-
-std::string Open_Failure(const std::string &path, const std::string &reason)
-{
     std::string whole = path;
     if (path.empty() || path[0] != '/') {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd))
             whole = std::string(cwd) + "/" + path;
     }
-    return "cannot open '" + whole + "': " + reason;
+    return "cannot open '" + whole + "': " + Open_Reason(error);
 }

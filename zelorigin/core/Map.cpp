@@ -46,10 +46,7 @@ const char *Session::GetProjectWfdisc(int mode, char *message)
     std::string kind;
     std::FILE *in = Open_Regular_File(table, kind);
     if (!in) {
-        if (kind.empty())
-            SetMessage(message, "Error: Cannot Open Wfdisc file %s", table);
-        else
-            SetMessage(message, "Error: Cannot Open Wfdisc file %s\n   (%s)", table, kind.c_str());
+        SetMessage(message, "Error: Cannot Open Wfdisc file %s%s", table, Kind_Line(kind).c_str());
         return nullptr;
     }
     std::FILE *out = std::fopen(kSubset, "w");

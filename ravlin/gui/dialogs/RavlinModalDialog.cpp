@@ -289,7 +289,7 @@ int RavlinModalDialog::Get3SmacSourceModel(char *message)
         // Neither read nor written over: a FIFO there would block both.
         char cwd[4096];
         const std::string dir = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
-        putMessage(message, "Error: Read_Model: Cannot open file \n '" + dir + "000@.mod'\n   (" + kind + ")");
+        putMessage(message, "Error: Read_Model: Cannot open file \n '" + dir + "000@.mod'" + Kind_Line(kind));
         std::fprintf(stderr, "%s\n", message);
         return 1;
     }

@@ -57,11 +57,8 @@ int readSamples(SeiRecord &rec, const char *arch, const char *swapToken, char *m
     std::string kind;
     std::FILE *f = Open_Regular_File(path.c_str(), kind);
     if (!f) {
-        if (kind.empty())
-            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s", path.c_str());
-        else
-            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s\n   (%s)", path.c_str(),
-                          kind.c_str());
+        std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error: Cannot open file  %s%s", path.c_str(),
+                      Kind_Line(kind).c_str());
         return 5;
     }
     std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);

@@ -155,12 +155,8 @@ int takeResponse(SeiRecord *rec, char *message)
         free_response(resp);
         elog_clear_register(1);
         std::fprintf(stderr, "Rvlcss:> Read response error. \n");
-        if (kind.empty())
-            SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' \n", path.c_str(), rec->sta,
-                       rec->chan);
-        else
-            SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' \n   (%s)\n", path.c_str(),
-                       rec->sta, rec->chan, kind.c_str());
+        SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' %s\n", path.c_str(), rec->sta,
+                   rec->chan, Kind_Line(kind).c_str());
         return 3;
     }
 

@@ -83,9 +83,8 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
                               static_cast<double>(v), static_cast<double>(model.P_Velocity[static_cast<size_t>(i)]));
             }
             what += text;
-            reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(line) + ": " + what;
-            if (!kind.empty())
-                reason += "\n   (" + kind + ")";
+            reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(line) + ": " + what +
+                     Kind_Line(kind);
             return false;
         }
     }
@@ -99,9 +98,7 @@ int Read_Checked_Model(Model &model, const char *path, std::string &message)
     if (rc != 0) {
         message = std::string(rc == 1 ? "Error: Read_Model: Cannot open file \n '"
                                       : "Error: Read_Model: Bad model file \n '") +
-                  path + "'\n";
-        if (!kind.empty())
-            message += "   (" + kind + ")\n";
+                  path + "'" + Kind_Line(kind) + "\n";
         return rc;
     }
     std::string reason;

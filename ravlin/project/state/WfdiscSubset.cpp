@@ -1,6 +1,7 @@
 // The wfdisc subset of chosen records for the database view.
 #include <ravlin/TextLines.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/RegularFiles.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -31,11 +32,8 @@ char *RavlinProjectState::Wfdisc_Subset(const RecordListPolicy &policy, int coun
     std::vector<std::string> lines;
     std::string kind;
     if (!ReadTextLines(wfdisc, lines, kind)) {
-        if (kind.empty())
-            std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s", wfdisc);
-        else
-            std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s\n   (%s)", wfdisc,
-                          kind.c_str());
+        std::snprintf(message, PROJECT_MESSAGE_SIZE, "Error: Cannot Open Wfdisc file %s%s", wfdisc,
+                      Kind_Line(kind).c_str());
         return nullptr;
     }
     const set_sei *table = Database->Sei();

@@ -13,6 +13,10 @@
 // telling why.
 std::FILE *Open_Regular_File(const char *path, std::string &kind);
 
+// The line a reader's message adds for the kind Open_Regular_File gave:
+// "\n   (<kind>)", or nothing when kind is empty.
+std::string Kind_Line(const std::string &kind);
+
 // Whether a save may put a new file in place of path (symbolic links
 // followed): true when nothing is there, or a regular file the user may
 // write (root may write any).  Otherwise false with the reason: "Is a

@@ -25,5 +25,3 @@ std::string Open_Reason(int error);
 // (error as for Open_Reason); a relative path is taken from the current
 // directory.  For messages that do not name the file themselves.
 std::string Open_Failure(const std::string &path, int error);
-// The same with the reason given as text ("not a regular file").
-std::string Open_Failure(const std::string &path, const std::string &reason);

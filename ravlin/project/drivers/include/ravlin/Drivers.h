@@ -161,11 +161,11 @@ int Rescale_Mod1_File(const char *name, long n, char *message);
 // in the current directory with corrected phase velocities, using the tables
 // of phvelDir ("<key>.<wave>" in lower case).  Velocities at periods up to
 // minimumPeriod become 0.  Writes its section to the protocol.  0; 32 or 33
-// when a mode-1 file cannot be read again or rewritten (the message ending
-// in ": cannot open '<path>': <reason>"); 34 for a table of more than 100
+// when a mode-1 file cannot be read again or rewritten ("Fatal Error:
+// Cannot open file \n'<file>': <reason>"); 34 for a table of more than 100
 // pairs; 35 for a table that is no regular file (a FIFO, a device, a
-// directory: "Fatal Error: Cannot open file \n'<table>': cannot open
-// '<path>': not a regular file").
+// directory: "Fatal Error: Cannot open file \n'<table>': not a regular
+// file").
 int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, float minimumPeriod,
                               const std::string &phvelDir, char *message);
 
