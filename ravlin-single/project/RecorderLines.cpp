@@ -125,10 +125,7 @@ bool Single_Band(float tmin, float tmax, long points, std::string &wmax, std::st
                  const char *fileName, char *message)
 {
     float hi = 0.0f, lo = 0.0f;
-    if (points > 0) {
-        hi = TWO_PI_F / tmin + SINGLE_BAND_MARGIN;
-        lo = TWO_PI_F / tmax - SINGLE_BAND_MARGIN;
-    }
+    MarginBand(tmin, tmax, points, SINGLE_BAND_MARGIN, hi, lo);
     return fitF6(hi, wmax, fileName, message) && fitF6(lo, wmin, fileName, message);
 }
 

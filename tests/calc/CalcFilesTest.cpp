@@ -205,7 +205,7 @@ TEST_F(CalcFilesTest, GridCheckNamesTheClosedFormLimits)
 TEST_F(CalcFilesTest, GridCheckNamesTheRecordBeyondTheInputs)
 {
     const double dw = (6.283185 / 50.0 - 6.283185 / 240.0) / 9;
-    std::vector<GridBand> bands(2);
+    std::vector<DescriptionEntry> bands(2);
     bands[0] = {"KIEV:1:LHZ", 60.0f, 8, 200.0f};
     bands[1] = {"OBN:2:LHT", 6.2f, 10, 240.0f};
     ASSERT_EQ(Check_Grid_Lines(10, 50.0f, 240.0f, bands, 0.0f, message, sizeof message), 5);
@@ -229,7 +229,7 @@ TEST_F(CalcFilesTest, GridCheckAgreesWithTheWrittenInput)
             AttPair pair;
             pair.Orbit = "1";
             pair.Records = {record('r', 1, 13, range.first, range.second, 1000.0f, 10.0f)};
-            const std::vector<GridBand> bands{{"A:1:LHZ", range.first, 13, range.second}};
+            const std::vector<DescriptionEntry> bands{{"A:1:LHZ", range.first, 13, range.second}};
             const int check = Check_Grid_Lines(13, range.first, range.second, bands, 0.0f, message, sizeof message);
             const int build = Build_Att_Lines(13, range.first, range.second, {pair}, lines, message);
             SCOPED_TRACE(std::to_string(range.first) + " to " + std::to_string(range.second));

@@ -100,17 +100,11 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
     // Every line of the grid and of the records' bands must fit the
     // computation inputs; a project saved before may hold a range they
     // cannot take.  Entries that do not scan are reported by the run.
-    std::vector<GridBand> bands;
+    std::vector<DescriptionEntry> bands;
     for (int i = 0; i < state.Min_Max_Discretization_List.count(); ++i) {
         DescriptionEntry entry;
-        if (!Scan_Description_Entry(state.Min_Max_Discretization_List.entry(i), entry))
-            continue;
-        GridBand band;
-        band.Name = entry.Name;
-        band.Minimum_Period = entry.Minimum_Period;
-        band.Points = entry.Points;
-        band.Maximum_Period = entry.Maximum_Period;
-        bands.push_back(band);
+        if (Scan_Description_Entry(state.Min_Max_Discretization_List.entry(i), entry))
+            bands.push_back(entry);
     }
     if (Check_Grid_Lines(kmax, tmin, tmax, bands, COMPUTATION_BAND_MARGIN, message, DRIVER_MESSAGE_SIZE) != 0)
         return 5;

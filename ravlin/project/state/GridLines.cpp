@@ -22,15 +22,10 @@ bool shortField(float value, const char *format, std::string &out)
 // margin (half the grid step when the margin is 0).
 void bandLine(float tmin, float tmax, long points, float dw, float margin, float &top, float &bottom)
 {
-    if (margin > 0.0f) {
-        top = bottom = 0.0f;
-        if (points > 0) {
-            top = TWO_PI_F / tmin + margin;
-            bottom = TWO_PI_F / tmax - margin;
-        }
-        return;
-    }
-    RecordBand(tmin, tmax, points, dw, top, bottom);
+    if (margin > 0.0f)
+        MarginBand(tmin, tmax, points, margin, top, bottom);
+    else
+        RecordBand(tmin, tmax, points, dw, top, bottom);
 }
 
 bool fitsF6(float value)
@@ -72,7 +67,16 @@ void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, floa
     wmin = TWO_PI_F / tmax - dw / 2.0f;
 }
 
-int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<GridBand> &records, float margin,
+void MarginBand(float tmin, float tmax, long points, float margin, float &wmax, float &wmin)
+{
+    wmax = wmin = 0.0f;
+    if (points > 0) {
+        wmax = TWO_PI_F / tmin + margin;
+        wmin = TWO_PI_F / tmax - margin;
+    }
+}
+
+int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<DescriptionEntry> &records, float margin,
                      char *message, std::size_t size)
 {
     const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
@@ -108,7 +112,7 @@ int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<GridBa
         return 5;
     }
     const float half = margin > 0.0f ? margin : g.dw / 2.0f;
-    for (const GridBand &r : records) {
+    for (const DescriptionEntry &r : records) {
         bandLine(r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, margin, top, bottom);
         const bool topFits = fitsF6(top);
         if (topFits && fitsF6(bottom))

@@ -116,7 +116,7 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
     fitted.Record_Frequency_Step.assign(static_cast<size_t>(records), 0.0f);
     fitted.Record_Number_Points.assign(static_cast<size_t>(records), 0);
     std::vector<std::string> entries;
-    std::vector<GridBand> bands;
+    std::vector<DescriptionEntry> bands;
     int total = 0;
     const size_t longestDescription = longestName(descriptions);
     char text[256];
@@ -156,7 +156,7 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
                       PadRight(recordName, longestDescription).c_str(), pmin, points, pmax);
         entries.emplace_back(text);
         // The record's band as the computation reads it back from the entry.
-        GridBand band;
+        DescriptionEntry band;
         band.Name = recordName;
         std::snprintf(text, sizeof text, "%.3f %.3f", pmin, pmax);
         std::sscanf(text, "%f %f", &band.Minimum_Period, &band.Maximum_Period);

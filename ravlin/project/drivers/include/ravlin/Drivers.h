@@ -10,6 +10,7 @@
 // the caller and hold at least DRIVER_MESSAGE_SIZE characters.
 #pragma once
 
+#include <ravlin/GridLines.h>
 #include <ravlin/StringList.h>
 
 #include <cstdio>
@@ -39,13 +40,7 @@ extern int Number_List_Mod_Phvel;
 
 // ---- description list and pairs --------------------------------------------
 
-// One description-list entry, scanned "%s%e%ld%e".
-struct DescriptionEntry {
-    std::string Name;       // record name, "KIEV:1:LHZ"
-    float Minimum_Period = 0.0f;
-    long Points = 0;
-    float Maximum_Period = 0.0f;
-};
+// DescriptionEntry, one entry of the description list: GridLines.h.
 
 // Scans an entry; false when it still holds a placeholder ("??"), does not
 // give its four values or gives a number too large for its type (the point

@@ -35,6 +35,11 @@ AttGrid ComputeAttGrid(float tmin, float tmax, long kmax);
 // 2pi/Tmax_r - dw/2; both 0 when the record has fewer than one point.
 void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, float &wmin);
 
+// The same widened by a fixed margin (rad/s) instead of half the step:
+// 2pi/Tmin_r + margin and 2pi/Tmax_r - margin; both 0 when the record has
+// fewer than one point.
+void MarginBand(float tmin, float tmax, long points, float margin, float &wmax, float &wmin);
+
 // How far the band lines of the build's computation inputs reach beyond a
 // band, in rad/s: 0 for half the grid step (the main program, RecordBand),
 // or a fixed width (the single-orbit build).  Each program links one
@@ -46,8 +51,9 @@ extern const float COMPUTATION_BAND_MARGIN;
 // one no longer begins "0.".
 constexpr float GRID_HIGHEST_LINE = 0.99995f;
 
-// One record's share of the grid, as the description list gives it.
-struct GridBand {
+// One entry of the description list, scanned "%s%e%ld%e": a record's
+// share of the grid.
+struct DescriptionEntry {
     std::string Name;              // record name, "KIEV:1:LHZ"
     float Minimum_Period = 0.0f;   // s
     long Points = 0;
@@ -67,5 +73,5 @@ struct GridBand {
 //   computation inputs take no angular frequency below 0: the longest
 //   usable period is below %.3f s" (with its shortest period and count
 //   kept); "Error: Record '%s' (%.3f to %.3f s) ..." likewise for a record.
-int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<GridBand> &records, float margin,
+int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<DescriptionEntry> &records, float margin,
                      char *message, std::size_t size);
