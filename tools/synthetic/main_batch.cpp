@@ -2,6 +2,7 @@
 #include "AnalysisRoad.h"
 
 #include <ravlin/ModelChecks.h>
+#include <ravlin/NewProject.h>
 #include <ravlin/ProjectLimits.h>
 #include <ravlin/ProjectLock.h>
 #include <ravlin/SaveProject.h>
@@ -240,9 +241,7 @@ int main(int argc, char **argv)
         return fail(refused);
     if (modelGiven) {
         // The project's directory is that of its file.
-        const size_t slash = settings.projectFile.rfind('/');
-        const std::string dir = slash == std::string::npos ? "." : settings.projectFile.substr(0, slash);
-        const std::string why = Model_Name_Refusal(dir, settings.stationModel);
+        const std::string why = Model_Name_Refusal(ProjectDirectory(settings.projectFile), settings.stationModel);
         if (!why.empty())
             return fail("--model '" + settings.stationModel + "' " + why);
     }
