@@ -22,6 +22,7 @@
 // of records was compared, the rest took 14 to 15 times as long.  The limit
 // of 8 lies between with room on both sides.
 #include "AnalysisRoad.h"
+#include "ChildRun.h"
 #include "SyntheticEvent.h"
 #include "TestSupport.h"
 
@@ -50,67 +51,8 @@ double threadSeconds()
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// The drivers' traces go to /dev/null while alive.
-class Quiet {
-public:
-    Quiet()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int null = open("/dev/null", O_WRONLY);
-        for (int fd : {1, 2}) {
-            saved_[fd - 1] = dup(fd);
-            if (null >= 0)
-                dup2(null, fd);
-        }
-        if (null >= 0)
-            close(null);
-    }
-    ~Quiet()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (int fd : {1, 2})
-            if (saved_[fd - 1] >= 0) {
-                dup2(saved_[fd - 1], fd);
-                close(saved_[fd - 1]);
-            }
-    }
-
-private:
-    int saved_[2] = {-1, -1};
-};
-
-// What work() returns, computed in a child process (Result is a plain
-// struct); `failed` when the child sent nothing.  The memory the child uses
-// is its own: the generation leaves nothing behind in this process, and
-// every New starts from the memory a new ravlin-batch starts from.
-template <class Result, class Work>
-Result inAChild(Work work, const Result &failed)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return failed;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const Result got = work();
-        const ssize_t n = write(fds[1], &got, sizeof got);
-        _exit(n == static_cast<ssize_t>(sizeof got) ? 0 : 1);
-    }
-    close(fds[1]);
-    Result got = failed;
-    if (child > 0) {
-        if (read(fds[0], &got, sizeof got) != static_cast<ssize_t>(sizeof got))
-            got = failed;
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return got;
-}
+using synthetic::inAChild;
+using synthetic::Quiet;
 
 struct Made {
     bool made;

@@ -17,6 +17,7 @@
 // The standard output and error of the analysis (the inversion's progress
 // lines, the drivers' traces) are sent to /dev/null while it runs.
 #include "AnalysisRoad.h"
+#include "ChildRun.h"
 #include "SyntheticEvent.h"
 
 #include <ravlin/NumericRoutines.h>
@@ -46,6 +47,9 @@
 #include <vector>
 
 namespace {
+
+using synthetic::inAChild;
+using synthetic::Quiet;
 
 const char *const kUsage =
     "Usage: ravlin-bench [options]\n"
@@ -137,37 +141,6 @@ void timedKelvo(int *err, int *station, int *wave, float *period, char *msg, int
            msg_len);
     gKelvoSeconds += since(t0);
 }
-
-// While alive, the standard output and error go to /dev/null.
-class Quiet {
-public:
-    Quiet()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int null = open("/dev/null", O_WRONLY);
-        for (int fd : {1, 2}) {
-            saved_[fd - 1] = dup(fd);
-            if (null >= 0)
-                dup2(null, fd);
-        }
-        if (null >= 0)
-            close(null);
-    }
-    ~Quiet()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (int fd : {1, 2})
-            if (saved_[fd - 1] >= 0) {
-                dup2(saved_[fd - 1], fd);
-                close(saved_[fd - 1]);
-            }
-    }
-
-private:
-    int saved_[2] = {-1, -1};
-};
 
 // Every file of the directory (not recursive) with its content.
 std::map<std::string, std::string> snapshot(const std::string &dir)
@@ -276,45 +249,28 @@ LoaderRun createProject(const std::string &out, int run)
 // memory of the generation stays out of this one.  False with the reason.
 bool generateInAChild(const std::string &out, int rows, std::string &error)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        error = "no pipe";
-        return false;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        synthetic::Options o;
-        o.samples = kLoaderSamples;
-        std::string why;
+    struct Made {
         bool made;
-        {
-            Quiet quiet;
-            made = synthetic::generate(out, synthetic::referenceThrust(), around(rows / 3),
-                                       synthetic::premStructure(), o, why);
-        }
-        if (!made && write(fds[1], why.data(), why.size()) < 0)
-            _exit(2);
-        _exit(made ? 0 : 1);
-    }
-    close(fds[1]);
-    int status = -1;
-    if (child > 0) {
-        char text[512];
-        ssize_t n;
-        while ((n = read(fds[0], text, sizeof text)) > 0)
-            error.append(text, static_cast<size_t>(n));
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        if (error.empty())
-            error = "the generation failed";
-        return false;
-    }
-    return true;
+        char error[512];
+    };
+    const Made made = inAChild(
+        [&] {
+            synthetic::Options o;
+            o.samples = kLoaderSamples;
+            std::string why;
+            Made m{};
+            {
+                Quiet quiet;
+                m.made = synthetic::generate(out, synthetic::referenceThrust(), around(rows / 3),
+                                             synthetic::premStructure(), o, why);
+            }
+            std::snprintf(m.error, sizeof m.error, "%s", why.c_str());
+            return m;
+        },
+        Made{false, ""});
+    if (!made.made)
+        error = made.error[0] ? made.error : "the generation failed";
+    return made.made;
 }
 
 // createProject in a child process: each creation starts from the memory a
@@ -324,29 +280,7 @@ bool generateInAChild(const std::string &out, int rows, std::string &error)
 // negative when the child sent nothing.
 LoaderRun createProjectInAChild(const std::string &out, int run)
 {
-    LoaderRun t;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return t;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const LoaderRun got = createProject(out, run);
-        const ssize_t n = write(fds[1], &got, sizeof got);
-        _exit(n == static_cast<ssize_t>(sizeof got) ? 0 : 1);
-    }
-    close(fds[1]);
-    if (child > 0) {
-        LoaderRun got;
-        if (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got))
-            t = got;
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return t;
+    return inAChild([&] { return createProject(out, run); }, LoaderRun{});
 }
 
 // The loader case: for every row count a database of rows / 3 stations
