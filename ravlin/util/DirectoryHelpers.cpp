@@ -2,11 +2,22 @@
 #include <ravlin/util.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+std::string Current_Directory()
+{
+    char *cwd = getcwd(nullptr, 0);
+    if (!cwd)
+        return std::string();
+    std::string dir = cwd;
+    std::free(cwd);
+    return dir;
+}
 
 int CheckDirAndEnter(const char *path, char *message)
 {

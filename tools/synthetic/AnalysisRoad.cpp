@@ -11,6 +11,7 @@
 #include <ravlin/SpectralRange.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
+#include <ravlin/util.h>
 
 #include <unistd.h>
 
@@ -34,13 +35,13 @@ bool absolute(const std::string &path, std::string &out, std::string &message)
         out = path;
         return true;
     }
-    std::unique_ptr<char, void (*)(void *)> cwd(getcwd(nullptr, 0), std::free);
-    if (!cwd) {
+    const std::string cwd = Current_Directory();
+    if (cwd.empty()) {
         message = "Error: cannot read the current directory to place '" + path + "' in it (" +
                   std::strerror(errno) + ")";
         return false;
     }
-    out = std::string(cwd.get()) + "/" + path;
+    out = cwd + "/" + path;
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "Message.h"
 
+#include <ravlin/util.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,17 +15,6 @@
 namespace zel {
 
 namespace {
-
-std::string currentDirectory()
-{
-    std::vector<char> buf(4096);
-    while (!getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE)
-            return std::string();
-        buf.resize(buf.size() * 2);
-    }
-    return buf.data();
-}
 
 // Enters dir; on failure adds "Can't change directory %s" to notices.
 bool enter(const std::string &dir, std::vector<std::string> &notices)
@@ -71,7 +62,7 @@ bool mainShockInTable(int row, const CDbeSeis &handle, FlowResult &result)
 // Puts the previous current directory back after a failed flow.
 class DirectoryGuard {
 public:
-    DirectoryGuard() : dir_(currentDirectory()) {}
+    DirectoryGuard() : dir_(Current_Directory()) {}
     ~DirectoryGuard()
     {
         if (!kept_ && !dir_.empty())

@@ -248,8 +248,8 @@ int RavlinModalDialog::runTools(const std::vector<std::string> &names, char *mes
 
     // Every requested model must be there and readable; the messages name
     // the files by their full paths.
-    char cwd[4096];
-    const std::string dir = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+    const std::string cwd = Current_Directory();
+    const std::string dir = cwd.empty() ? cwd : cwd + "/";
     for (const std::string &name : names) {
         if (!failure.empty())
             break;
@@ -287,8 +287,8 @@ int RavlinModalDialog::Get3SmacSourceModel(char *message)
     }
     if (!kind.empty()) {
         // Neither read nor written over: a FIFO there would block both.
-        char cwd[4096];
-        const std::string dir = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+        const std::string cwd = Current_Directory();
+        const std::string dir = cwd.empty() ? cwd : cwd + "/";
         putMessage(message, "Error: Read_Model: Cannot open file \n '" + dir + "000@.mod'" + Kind_Line(kind));
         std::fprintf(stderr, "%s\n", message);
         return 1;

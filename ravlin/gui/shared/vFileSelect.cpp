@@ -2,12 +2,12 @@
 #include <ravlin/gui/vFileSelect.h>
 
 #include <ravlin/gui/icons.h>
+#include <ravlin/util.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -90,13 +90,9 @@ bool dirsort(const std::string &a, const std::string &b)
 // reason.
 std::string currentDirectory(std::string &reason)
 {
-    std::unique_ptr<char, void (*)(void *)> cwd(getcwd(nullptr, 0), std::free);
-    if (!cwd) {
-        reason = std::strerror(errno);
-        return "";
-    }
-    reason.clear();
-    return cwd.get();
+    const std::string dir = Current_Directory();
+    reason = dir.empty() ? std::strerror(errno) : "";
+    return dir;
 }
 
 } // namespace

@@ -63,6 +63,11 @@ int Is_ZDigit(const char *text); // digits 0-9, '.', '+' and '-'
 
 // ---- directories --------------------------------------------------------
 
+// The current directory as the system names it, whatever its length; empty
+// when it cannot be read (removed, or a parent not searchable), errno then
+// telling why.
+std::string Current_Directory();
+
 // Makes path the current directory, creating it with mode 0777 when it
 // cannot be entered.  0 on success; otherwise 1 with
 // "System Error: Cannot create directory\n   <path>" in message.
