@@ -29,6 +29,14 @@ QString documentationPath()
     return QDir::isAbsolutePath(dir) ? dir : rootPath() + QLatin1Char('/') + dir;
 }
 
+QString aboutPackageParagraph()
+{
+    return QStringLiteral("<p>It belongs to the Ravlin package for the inversion of long-period surface-wave "
+                          "spectra. Its documentation, README.md with the pictures it shows, is installed in "
+                          "<tt>%1</tt>.")
+        .arg(documentationPath().toHtmlEscaped());
+}
+
 QString helpPathFor(const QString &root) { return QStringLiteral("file://") + root + QStringLiteral("/doc"); }
 
 void setRootPaths(const QString &executableDir)

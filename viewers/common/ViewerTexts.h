@@ -20,6 +20,9 @@ QString rootPathFor(const QString &executableDir);
 // shows) is installed in: the installation's documentation directory below
 // rootPath(), or that directory itself when it is an absolute path.
 QString documentationPath();
+// The closing paragraph of both viewers' About boxes: the package they
+// belong to and the folder of its documentation (documentationPath()).
+QString aboutPackageParagraph();
 // "file://" + root + "/doc".
 QString helpPathFor(const QString &root);
 // Sets rootPath() and searchHelpPath() from the executable's directory.

@@ -78,10 +78,8 @@ void MainWindow::afterZoom(const QFont &f)
 QString MainWindow::aboutText() const
 {
     return tr("<h2>depth version 1.40.1</h2>"
-              "<p><b>Lumaxis</b> is a program for drawing <b>Residuals</b> as a function of source depth. "
-              "<p>It belongs to the Ravlin package for the inversion of long-period surface-wave spectra. "
-              "Its documentation, README.md with the pictures it shows, is installed in <tt>%1</tt>.")
-        .arg(documentationPath().toHtmlEscaped());
+              "<p><b>Lumaxis</b> is a program for drawing <b>Residuals</b> as a function of source depth. ") +
+           aboutPackageParagraph();
 }
 
 void MainWindow::readViewerSettings(QSettings &settings)

@@ -290,8 +290,6 @@ QString MainWindow::aboutText() const
 {
     return tr("<h2>depth version 1.40.1</h2>"
               "<p><b>Lumaxis</b> is a program for drawing <b>observed and synthetic</b> surface wave amplitude "
-              "spectra calculated for the best values of variable parameters. "
-              "<p>It belongs to the Ravlin package for the inversion of long-period surface-wave spectra. "
-              "Its documentation, README.md with the pictures it shows, is installed in <tt>%1</tt>.")
-        .arg(documentationPath().toHtmlEscaped());
+              "spectra calculated for the best values of variable parameters. ") +
+           aboutPackageParagraph();
 }
