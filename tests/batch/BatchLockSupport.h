@@ -23,13 +23,9 @@ namespace batchlock {
 // dir/synth, models dir/MODELS).
 inline bool writeQuake(const std::string &dir, std::string &error)
 {
-    const std::vector<synthetic::Station> stations = {
-        {"ST01", 46.3, 148.3},  {"ST02", 33.8, -172.9}, {"ST03", -3.0, -159.5}, {"ST04", -46.1, -167.0},
-        {"ST05", -72.8, 104.0}, {"ST06", -11.6, 107.5}, {"ST07", 15.0, 83.4},   {"ST08", 55.5, 67.9},
-    };
     ravtest::StderrCapture quiet;
-    return synthetic::generate(dir, synthetic::referenceThrust(), stations, synthetic::premStructure(),
-                               synthetic::Options(), error);
+    return synthetic::generate(dir, synthetic::referenceThrust(), synthetic::readmeStations(),
+                               synthetic::premStructure(), synthetic::Options(), error);
 }
 
 // The refusal of a project another program holds, as ravlin-batch prints it.

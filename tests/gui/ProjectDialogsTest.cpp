@@ -86,9 +86,7 @@ TEST(ProjectDialogs, ReopenedSpectralDialogKeepsTheProjectsFftLength)
     Workspace ws;
     {
         const synthetic::Event e = synthetic::referenceThrust();
-        const std::vector<synthetic::Station> readme = {
-            {"ST01", 46.3, 148.3},  {"ST02", 33.8, -172.9}, {"ST03", -3.0, -159.5}, {"ST04", -46.1, -167.0},
-            {"ST05", -72.8, 104.0}, {"ST06", -11.6, 107.5}, {"ST07", 15.0, 83.4},   {"ST08", 55.5, 67.9}};
+        const std::vector<synthetic::Station> readme = synthetic::readmeStations();
         std::string error;
         ravtest::StderrCapture quiet;
         ASSERT_TRUE(synthetic::generate(ws.dir.path(), e, readme, synthetic::premStructure(), synthetic::Options(),

@@ -272,9 +272,7 @@ void breakLine(const std::string &file, std::size_t line)
 TEST(RootLookup, ReadmeExampleAsAPlainScan)
 {
     ravtest::TempDir dir;
-    const std::vector<synthetic::Station> stations = {
-        {"ST01", 46.3, 148.3},  {"ST02", 33.8, -172.9}, {"ST03", -3.0, -159.5}, {"ST04", -46.1, -167.0},
-        {"ST05", -72.8, 104.0}, {"ST06", -11.6, 107.5}, {"ST07", 15.0, 83.4},   {"ST08", 55.5, 67.9}};
+    const std::vector<synthetic::Station> stations = synthetic::readmeStations();
     synthetic::Options o;
     o.samples = 256;
     std::string error;

@@ -101,16 +101,7 @@ std::vector<Case> allCases()
 {
     std::vector<Case> cases;
     // The example of the README.
-    cases.push_back({"readme",
-                     {{"ST01", 46.3, 148.3},
-                      {"ST02", 33.8, -172.9},
-                      {"ST03", -3.0, -159.5},
-                      {"ST04", -46.1, -167.0},
-                      {"ST05", -72.8, 104.0},
-                      {"ST06", -11.6, 107.5},
-                      {"ST07", 15.0, 83.4},
-                      {"ST08", 55.5, 67.9}},
-                     40.0f, 150.0f, 13, 10.0f, 5.0f, 8});
+    cases.push_back({"readme", synthetic::readmeStations(), 40.0f, 150.0f, 13, 10.0f, 5.0f, 8});
     cases.push_back({"45x10x20", around(45), 40.0f, 200.0f, 10, 5.0f, 5.0f, 20});
     cases.push_back({"25x18x20", around(25), 40.0f, 180.0f, 18, 5.0f, 5.0f, 20});
     return cases;

@@ -317,6 +317,12 @@ Event referenceThrust()
     return e;
 }
 
+std::vector<Station> readmeStations()
+{
+    return {{"ST01", 46.3, 148.3},  {"ST02", 33.8, -172.9}, {"ST03", -3.0, -159.5}, {"ST04", -46.1, -167.0},
+            {"ST05", -72.8, 104.0}, {"ST06", -11.6, 107.5}, {"ST07", 15.0, 83.4},   {"ST08", 55.5, 67.9}};
+}
+
 Station stationAt(const std::string &name, const Event &event, double distance, double azimuth)
 {
     const double p1 = event.lat * kDeg, l1 = event.lon * kDeg;

@@ -67,6 +67,10 @@ struct Structure {
 // 2010-01-01 00:00:00.
 Event referenceThrust();
 
+// The eight stations of the README's example around the reference thrust,
+// ST01 to ST08.
+std::vector<Station> readmeStations();
+
 // The station named name at distance and azimuth (degrees, clockwise from
 // north) from the event's epicentre, on a sphere.
 Station stationAt(const std::string &name, const Event &event, double distance, double azimuth);
