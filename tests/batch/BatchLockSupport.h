@@ -81,11 +81,7 @@ public:
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
             _exit(127);
         setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-        std::vector<char *> argv{const_cast<char *>(RAVLIN_BATCH_EXE)};
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RAVLIN_BATCH_EXE, argv.data());
+        ravtest::execProgram(RAVLIN_BATCH_EXE, args);
         _exit(127);
     }
     BatchRun(const BatchRun &) = delete;

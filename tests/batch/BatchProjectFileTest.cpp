@@ -35,11 +35,7 @@ ChildRun runBatch(const std::vector<std::string> &args, const std::string &errFi
             if (err < 0 || null < 0 || dup2(err, 2) < 0 || dup2(null, 1) < 0)
                 return 127;
             setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-            std::vector<char *> argv{const_cast<char *>(RAVLIN_BATCH_EXE)};
-            for (const std::string &a : args)
-                argv.push_back(const_cast<char *>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(RAVLIN_BATCH_EXE, argv.data());
+            execProgram(RAVLIN_BATCH_EXE, args);
             return 127;
         },
         60, asOrdinaryUser);

@@ -326,4 +326,13 @@ std::string waitForLines(const std::string &path)
     return text;
 }
 
+void execProgram(const char *program, const std::vector<std::string> &args)
+{
+    std::vector<char *> argv{const_cast<char *>(program)};
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+}
+
 } // namespace ravtest

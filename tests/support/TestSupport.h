@@ -76,6 +76,10 @@ private:
 // run as root.
 constexpr unsigned kOrdinaryUser = 65534;
 
+// Replaces the process by program, with args after its own name (no shell
+// between); returns only when that fails.
+void execProgram(const char *program, const std::vector<std::string> &args);
+
 // What a child of runInChild left.
 struct ChildRun {
     // Its exit status, or 128 + the number of the signal that ended it
