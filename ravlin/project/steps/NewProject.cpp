@@ -75,23 +75,26 @@ int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &me
 {
     const std::string result = Result_Directory_Of(names.projectFile);
     const std::string deepest = result + RESULT_TREE_DEEPEST;
-    const std::string resultWhy = "The computation keeps its deepest directory '" + deepest + "' in at most " +
-                                  std::to_string(RESULT_TREE_PATH_MAX) + " characters.";
-    const std::string fileWhy = "The project file keeps it in at most " +
-                                std::to_string(PROJECT_WORKING_DIRECTORY_MAX) + " characters.";
+    // What keeps the path, in at most `field` characters.
+    auto keptIn = [](const std::string &keeper, size_t field) {
+        return keeper + " in at most " + std::to_string(field) + " characters.";
+    };
+    const std::string inFile = "The project file keeps it";
     const struct {
         const char *what;
         std::string path;
         size_t limit;
         std::string why;
     } paths[] = {
-        {"Result directory", result, PROJECT_RESULT_DIRECTORY_MAX, resultWhy},
+        {"Result directory", result, PROJECT_RESULT_DIRECTORY_MAX,
+         keptIn("The computation keeps its deepest directory '" + deepest + "'", RESULT_TREE_PATH_MAX)},
         {"Project file path", names.projectFile, PROJECT_FILE_PATH_MAX,
-         "The project keeps it in at most " + std::to_string(PROJECT_FILE_PATH_MAX) + " characters."},
-        {"Working directory", ProjectDirectory(names.projectFile), PROJECT_WORKING_DIRECTORY_MAX, fileWhy},
-        {"Wfdisc table", names.wfdisc, PROJECT_TABLE_PATH_MAX, fileWhy},
-        {"Root table", names.root, PROJECT_TABLE_PATH_MAX, fileWhy},
-        {"Origin table", names.origin, PROJECT_TABLE_PATH_MAX, fileWhy},
+         keptIn("The project keeps it", PROJECT_FILE_PATH_MAX)},
+        {"Working directory", ProjectDirectory(names.projectFile), PROJECT_WORKING_DIRECTORY_MAX,
+         keptIn(inFile, PROJECT_WORKING_DIRECTORY_MAX)},
+        {"Wfdisc table", names.wfdisc, PROJECT_TABLE_PATH_MAX, keptIn(inFile, PROJECT_TABLE_PATH_MAX)},
+        {"Root table", names.root, PROJECT_TABLE_PATH_MAX, keptIn(inFile, PROJECT_TABLE_PATH_MAX)},
+        {"Origin table", names.origin, PROJECT_TABLE_PATH_MAX, keptIn(inFile, PROJECT_TABLE_PATH_MAX)},
     };
     for (const auto &p : paths) {
         if (p.path.size() <= p.limit)
