@@ -71,8 +71,8 @@ int runBatch(const windowtest::Workspace &ws, std::string &out)
                 return 127;
             setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
             const std::string project = ws.file("quake.rvl"), database = ws.file("synth");
-            execl(RAVLIN_BATCH_EXE, RAVLIN_BATCH_EXE, "--project", project.c_str(), "--database", database.c_str(),
-                  "--depths", "20,10,3", static_cast<char *>(nullptr));
+            ravtest::execProgram(RAVLIN_BATCH_EXE,
+                                 {"--project", project, "--database", database, "--depths", "20,10,3"});
             return 127;
         },
         120);
