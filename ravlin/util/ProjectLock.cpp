@@ -31,9 +31,30 @@ int ProjectLock::Take(const std::string &projectFile, std::string &message)
         return 2;
     };
     // Not through a link, and without waiting on a FIFO put in its place.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0)
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    // For reading and writing first: over NFS a flock is a lock of the
+    // server's, which it grants only to a descriptor open for writing.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, 0666);
+    if (fd < 0 && errno == EACCES) {
+        // A lock file that another user made (root running ravlin-batch in
+        // the project's directory) may be readable only; on a local disk a
+        // descriptor open for reading takes the same lock.
+        fd = open(path.c_str(), O_RDONLY | flags);
+        if (fd < 0) {
+            const int error = errno;
+            struct stat there;
+            // A directory that lets this user make no file, or lets it
+            // see none: the reason of the first open.
+            if (error == ENOENT || lstat(path.c_str(), &there) != 0)
+                return refuse(std::string("cannot be opened (") + std::strerror(EACCES) + ")");
+            // A lock file this user can neither write nor read: nothing
+            // frees the project while it stays.
+            return refuse(std::string("cannot be opened (") + std::strerror(error) + "); remove '" + path +
+                          "' when no program works on the project, and try again");
+        }
+    } else if (fd < 0) {
         return refuse(std::string("cannot be opened (") + std::strerror(errno) + ")");
+    }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);

@@ -4,6 +4,7 @@
 // starts.
 #include <ravlin/ProjectLock.h>
 
+#include "LockHolder.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 namespace {
@@ -136,4 +138,133 @@ TEST(ProjectLock, LockFileThatCannotBeOpenedIsNamed)
         EXPECT_FALSE(lock.Held());
     }
     EXPECT_FALSE(ravtest::fileExists(tmp.file("elsewhere/target")));
+}
+
+namespace {
+
+// A file made by root at path with the mode given, whatever the umask.
+void makeRootFile(const std::string &path, mode_t mode)
+{
+    ravtest::writeFile(path, "");
+    ASSERT_EQ(chown(path.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+} // namespace
+
+// A lock file that root left in the ordinary user's project directory
+// (root ran ravlin-batch there): one the user may read locks the project
+// for it as its own would, and is still refused while another program
+// holds it; one it may not read is named with the advice to remove it; a
+// directory where it may make no lock file gives the reason alone.
+TEST(ProjectLock, LockFileOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the test makes root's files and runs as the ordinary user";
+    ravtest::TempDir tmp;
+    ravtest::handToOrdinaryUser(tmp.path());
+    const struct {
+        const char *what, *dir;
+        bool usersDir;     // the directory is the ordinary user's
+        int lockMode;      // root's lock file with this mode; -1: none
+        bool heldByRoot;   // another program (this test) holds the lock
+        int status;
+        std::string reason;   // after "lock file '…' " in a refusal
+    } cases[] = {
+        {"readable", "readable", true, 0644, false, 0, ""},
+        {"readable, held", "held", true, 0644, true, 1, ""},
+        {"unreadable", "unreadable", true, 0600, false, 2,
+         "cannot be opened (Permission denied); remove '" + tmp.file("unreadable/.quake.rvl.lock") +
+             "' when no program works on the project, and try again"},
+        {"no lock file in root's directory", "closed", false, -1, false, 2, "cannot be opened (Permission denied)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = tmp.file(c.dir), project = dir + "/quake.rvl";
+        const std::string lockFile = ProjectLock::Lock_File(project);
+        ravtest::makeDirs(dir);
+        if (c.usersDir)
+            ravtest::handToOrdinaryUser(dir);
+        if (c.lockMode >= 0)
+            makeRootFile(lockFile, static_cast<mode_t>(c.lockMode));
+        std::unique_ptr<ravtest::Holder> holder;
+        if (c.heldByRoot) {
+            holder = std::make_unique<ravtest::Holder>(lockFile);
+            ASSERT_TRUE(holder->held());
+        }
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [&](std::string &report) {
+                ProjectLock lock;
+                const int rc = lock.Take(project, report);
+                // Held: a descriptor of its own is refused the lock.
+                const int probe = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+                if (rc == 0 && lock.Held() &&
+                    !(probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK))
+                    report += "not held";
+                if (probe >= 0)
+                    close(probe);
+                return rc;
+            },
+            10, true);
+        EXPECT_EQ(run.status, c.status) << run.report;
+        EXPECT_LT(run.seconds, 5.0);
+        if (c.status == 0)
+            EXPECT_EQ(run.report, "");
+        else if (c.status == 1)
+            EXPECT_EQ(run.report, "Error: Project '" + project + "' is in use by another program; try again when it ends.");
+        else
+            EXPECT_EQ(run.report,
+                      "Error: Project '" + project + "' cannot be locked: lock file '" + lockFile + "' " + c.reason + ".");
+        // Root's lock file stays root's, with its mode; none is made where
+        // the user may make none.
+        struct stat st;
+        if (c.lockMode >= 0) {
+            ASSERT_EQ(lstat(lockFile.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, 0u);
+            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.lockMode));
+        } else {
+            EXPECT_FALSE(ravtest::fileExists(lockFile));
+        }
+    }
+}
+
+// A FIFO in place of the lock file, the user's own or root's that the
+// user may read, is refused at once, named, and never waited on.
+TEST(ProjectLock, LockFileThatIsAFifoIsRefused)
+{
+    ravtest::TempDir tmp;
+    ravtest::handToOrdinaryUser(tmp.path());
+    const struct {
+        const char *what, *dir;
+        bool rootsFifo;
+    } cases[] = {
+        {"the user's FIFO", "own", false},
+        {"root's FIFO, mode 0644", "roots", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rootsFifo && geteuid() != 0)
+            continue;   // only root makes a FIFO of another user's here
+        const std::string dir = tmp.file(c.dir), project = dir + "/quake.rvl";
+        const std::string lockFile = ProjectLock::Lock_File(project);
+        ravtest::makeDirs(dir);
+        ravtest::handToOrdinaryUser(dir);
+        ASSERT_EQ(mkfifo(lockFile.c_str(), 0644), 0);
+        ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+        if (!c.rootsFifo)
+            ravtest::handToOrdinaryUser(lockFile);
+        const ravtest::ChildRun run = ravtest::runInChild(
+            [&](std::string &report) {
+                ProjectLock lock;
+                const int rc = lock.Take(project, report);
+                if (lock.Held())
+                    report += " (held)";
+                return rc;
+            },
+            10, true);
+        EXPECT_EQ(run.status, 2) << run.report;
+        EXPECT_LT(run.seconds, 5.0);
+        EXPECT_EQ(run.report, "Error: Project '" + project + "' cannot be locked: lock file '" + lockFile +
+                                  "' is not a regular file.");
+    }
 }

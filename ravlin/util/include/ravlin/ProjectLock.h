@@ -26,7 +26,10 @@ public:
     // descriptor of this one) holds it, with "Error: Project '<file>' is
     // in use by another program; try again when it ends."; 2 when the
     // lock file cannot be opened or locked, with the lock file's path and
-    // the system's reason.  A lock held before is let go first.
+    // the system's reason.  A lock file this user may read but not write
+    // (one that root made) is locked through a descriptor open for reading;
+    // one it may neither write nor read is refused with the advice to
+    // remove it.  A lock held before is let go first.
     int Take(const std::string &projectFile, std::string &message);
     // Lets the lock go (nothing when none is held).
     void Release();
