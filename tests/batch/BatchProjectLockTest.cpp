@@ -5,12 +5,41 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using batchlock::Gate;
 using ravtest::Holder;
 using batchlock::BatchRun;
+
+namespace {
+
+// ravlin-batch run by the ordinary user (the tests running as root) in a
+// child of its own, its output and error streams into files that user may
+// write; its exit status and time.
+ravtest::ChildRun runAsOrdinaryUser(const std::vector<std::string> &args, const std::string &outFile,
+                                    const std::string &errFile)
+{
+    return ravtest::runInChild(
+        [&](std::string &) {
+            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+                return 127;
+            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
+            ravtest::execProgram(RAVLIN_BATCH_EXE, args);
+            return 127;
+        },
+        300, true);
+}
+
+} // namespace
 
 TEST(BatchProjectLock, RunIsRefusedAtOnceWhileAnotherProgramHoldsTheProject)
 {
@@ -46,4 +75,49 @@ TEST(BatchProjectLock, RunIsRefusedAtOnceWhileAnotherProgramHoldsTheProject)
     after.erase("refused.out");
     after.erase("refused.err");
     EXPECT_TRUE(after == before);
+}
+
+// Root once ran ravlin-batch in the owner's project directory and left its
+// lock file there, root's, mode 0644: the owner's run still computes, and
+// is still refused at once, changing nothing, while another program holds
+// the lock.
+TEST(BatchProjectLock, RootsLockFileInTheOwnersDirectory)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the test makes root's lock file and runs ravlin-batch as the ordinary user";
+    ravtest::TempDir tmp;
+    ravtest::handToOrdinaryUser(tmp.path());
+    const std::string dir = tmp.file("quake"), project = dir + "/quake.rvl", lockFile = dir + "/.quake.rvl.lock";
+    const std::string logs = tmp.file("logs");
+    std::string error;
+    ASSERT_TRUE(batchlock::writeQuake(dir, error)) << error;
+    ravtest::handToOrdinaryUser(dir);
+    ravtest::makeDirs(logs);
+    ravtest::handToOrdinaryUser(logs);
+    ravtest::writeFile(lockFile, "");
+    ASSERT_EQ(chown(lockFile.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+    const std::vector<std::string> args = {"--project", project, "--database", dir + "/synth",
+                                           "--periods", "40,150,13", "--depths", "10,5,8"};
+
+    const ravtest::ChildRun run = runAsOrdinaryUser(args, logs + "/run.out", logs + "/run.err");
+    EXPECT_EQ(run.status, 0) << ravtest::readFile(logs + "/run.err");
+    EXPECT_NE(ravtest::readFile(logs + "/run.out").find("Best solution: depth "), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(project.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ravtest::kOrdinaryUser);
+    ASSERT_EQ(lstat(lockFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    Holder holder(lockFile);
+    ASSERT_TRUE(holder.held());
+    const auto before = ravtest::treeDigest(dir);
+    const ravtest::ChildRun refused = runAsOrdinaryUser(args, logs + "/refused.out", logs + "/refused.err");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_LT(refused.seconds, 5.0);
+    const std::vector<std::string> lines = ravtest::readLines(logs + "/refused.err");
+    EXPECT_EQ(lines.empty() ? std::string() : lines.back(), batchlock::inUse(project));
+    EXPECT_EQ(ravtest::readFile(logs + "/refused.out"), "");
+    EXPECT_TRUE(ravtest::treeDigest(dir) == before);
 }
