@@ -26,7 +26,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,45 @@ int runBatch(const windowtest::Workspace &ws, std::string &out)
         120);
     out = ravtest::readFile(outFile) + ravtest::readFile(errFile);
     return run.status;
+}
+
+// The "key: value" lines of a child's report; a key seen again keeps its
+// last value.
+std::map<std::string, std::string> reportLines(const std::string &report)
+{
+    std::map<std::string, std::string> out;
+    size_t at = 0;
+    while (at < report.size()) {
+        size_t end = report.find('\n', at);
+        if (end == std::string::npos)
+            end = report.size();
+        const std::string line = report.substr(at, end - at);
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos)
+            out[line.substr(0, colon)] = line.substr(colon + 2);
+        at = end + 1;
+    }
+    return out;
+}
+
+// Whether this process may take the lock of the lock file with a
+// descriptor of its own: no other descriptor, of this process or another,
+// holds it.
+bool lockFree(const std::string &lockFile)
+{
+    const int fd = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        close(fd);
+    return free;
+}
+
+// The inode of the file, 0 when it is not there: a save renames a new file
+// over the project file.
+ino_t inodeOf(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 } // namespace
@@ -241,4 +282,166 @@ TEST(WindowProjectLock, KilledWindowAndItsViewersLeaveTheProjectFree)
     EXPECT_TRUE(viewersRun);
     EXPECT_EQ(batch, 0) << out;
     EXPECT_NE(out.find("Best solution: depth "), std::string::npos) << out;
+}
+
+// Save as onto another project whose lock another program holds is
+// refused before it takes anything of that project: the window keeps its
+// title, project file, result directory and Results, and nothing is made.
+TEST(WindowProjectLock, SaveAsRefusedForTheLockKeepsTheWindowsProject)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    windowtest::Workspace ws;
+    analyse(ws);
+    const std::string other = ws.file("other.rvl");
+    ravtest::Holder holder(ws.file(".other.rvl.lock"));
+    ASSERT_TRUE(holder.held());
+    const auto before = ravtest::treeDigest(ws.dir.path());
+
+    const ravtest::ChildRun run = ravtest::runInChild(
+        [&](std::string &report) {
+            ravtest::StderrCapture quiet;
+            MainWindow m;
+            openQuake(m);
+            auto state = [&](const char *when) {
+                const std::string w = when;
+                report += w + " title: " + m.win->qwidget()->windowTitle().toStdString() + "\n";
+                report += w + " project: " + m.win->Project_File_Path + "\n";
+                report += w + " results: " + m.win->Result_Directory + "\n";
+                report += w + " Results: " + std::to_string(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID)) + "\n";
+            };
+            state("before");
+            const size_t shown = m.h->notices().size();
+            windowtest::scriptFileSelect(*m.h, "other.rvl");
+            m.win->WindowCommand(M_SaveAs, M_SaveAs, C_Button);
+            state("after");
+            for (size_t i = shown; i < m.h->notices().size(); ++i)
+                report += "notice: " + m.h->notices()[i].second + "\n";
+            for (const std::string &e : m.h->errors())
+                report += "harness: " + e + "\n";
+            m.h->errors().clear();
+            return 0;
+        },
+        120);
+    ASSERT_EQ(run.status, 0) << run.report;
+    const auto lines = reportLines(run.report);
+    EXPECT_EQ(lines.at("before title"), ws.file("quake.rvl"));
+    EXPECT_EQ(lines.at("before Results"), "1");
+    for (const char *what : {"title", "project", "results", "Results"})
+        EXPECT_EQ(lines.at(std::string("after ") + what), lines.at(std::string("before ") + what)) << what;
+    EXPECT_EQ(run.report.find("notice: "), run.report.rfind("notice: ")) << run.report;   // one notice
+    EXPECT_EQ(lines.at("notice"),
+              "Error: Project '" + other + "' is in use by another program; try again when it ends.");
+    EXPECT_EQ(lines.count("harness"), 0u) << run.report;
+    EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
+}
+
+// Build holds the project's lock over its two saves and the computation
+// between them; the saves go on under it.  Once Build has returned, the
+// window holds no lock and keeps no pointer to one, and another program
+// takes the lock.
+TEST(WindowProjectLock, BuildLeavesNoLockBehind)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    windowtest::Workspace ws;
+    analyse(ws);
+    const std::string project = ws.file("quake.rvl"), lockFile = ws.file(".quake.rvl.lock");
+    const ino_t saved = inodeOf(project);
+
+    const ravtest::ChildRun run = ravtest::runInChild(
+        [&](std::string &report) {
+            ravtest::StderrCapture quiet;
+            MainWindow m;
+            openQuake(m);
+            const size_t shown = m.h->notices().size();
+            m.h->press(*m.win, RAVLIN_MOMENT_TENSOR_ID);
+            m.h->answerYN(1);
+            m.tick();
+            for (size_t i = shown; i < m.h->notices().size(); ++i)
+                report += "notice: " + m.h->notices()[i].second + "\n";
+            for (const std::string &e : m.h->errors())
+                report += "harness: " + e + "\n";
+            m.h->errors().clear();
+            report += "Results: " + std::to_string(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID)) + "\n";
+            report += "pointer: " + std::string(m.win->Held_Project_Lock() ? "kept" : "none") + "\n";
+            report += "lock: " + std::string(lockFree(lockFile) ? "free" : "held") + "\n";
+            return 0;
+        },
+        300);
+    ASSERT_EQ(run.status, 0) << run.report;
+    EXPECT_EQ(run.report.find("in use by another program"), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("harness: "), std::string::npos) << run.report;
+    const auto lines = reportLines(run.report);
+    EXPECT_EQ(lines.at("Results"), "1") << run.report;   // the inversion went through
+    EXPECT_EQ(lines.at("pointer"), "none");
+    EXPECT_EQ(lines.at("lock"), "free");
+    EXPECT_NE(inodeOf(project), saved);   // saved anew
+    EXPECT_TRUE(lockFree(lockFile));
+}
+
+// Root once ran ravlin-batch in the owner's project directory and left its
+// lock file there, root's, mode 0644: the owner's window still saves, and
+// is still refused at once, writing nothing, while another program holds
+// the lock.
+TEST(WindowProjectLock, OwnerSavesBesideRootsLockFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the test makes root's lock file and runs the window as the ordinary user";
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    windowtest::Workspace ws;
+    analyse(ws);
+    const std::string project = ws.file("quake.rvl"), lockFile = ws.file(".quake.rvl.lock");
+    ravtest::handToOrdinaryUser(ws.dir.path());
+    ravtest::handToOrdinaryUser(project);
+    ravtest::writeFile(lockFile, "");
+    ASSERT_EQ(chown(lockFile.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+
+    const auto save = [&] {
+        return ravtest::runInChild(
+            [&](std::string &report) {
+                ravtest::StderrCapture quiet;
+                MainWindow m;
+                openQuake(m);
+                const size_t shown = m.h->notices().size();
+                const auto start = std::chrono::steady_clock::now();
+                m.win->WindowCommand(M_Save, M_Save, C_Button);
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                report += "seconds: " + std::to_string(seconds) + "\n";
+                for (size_t i = shown; i < m.h->notices().size(); ++i)
+                    report += "notice: " + m.h->notices()[i].second + "\n";
+                for (const std::string &e : m.h->errors())
+                    report += "harness: " + e + "\n";
+                m.h->errors().clear();
+                return 0;
+            },
+            120, true);
+    };
+
+    const ino_t analysed = inodeOf(project);
+    const ravtest::ChildRun saved = save();
+    ASSERT_EQ(saved.status, 0) << saved.report;
+    EXPECT_EQ(saved.report.find("notice: "), std::string::npos) << saved.report;
+    EXPECT_EQ(saved.report.find("harness: "), std::string::npos) << saved.report;
+    EXPECT_NE(inodeOf(project), analysed);   // saved anew
+    struct stat st;
+    ASSERT_EQ(stat(project.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ravtest::kOrdinaryUser);
+    ASSERT_EQ(lstat(lockFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    ravtest::Holder holder(lockFile);
+    ASSERT_TRUE(holder.held());
+    const auto before = ravtest::treeDigest(ws.dir.path());
+    const ravtest::ChildRun refused = save();
+    ASSERT_EQ(refused.status, 0) << refused.report;
+    const auto lines = reportLines(refused.report);
+    EXPECT_EQ(lines.at("notice"), "Error: Project '" + project + "' is in use by another program; try again when it ends.")
+        << refused.report;
+    EXPECT_LT(std::stod(lines.at("seconds")), 5.0);
+    EXPECT_EQ(refused.report.find("harness: "), std::string::npos) << refused.report;
+    EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
 }

@@ -115,6 +115,10 @@ public:
     int Screen_Width = 0;
     int Screen_Height = 0;
 
+    // The project lock of the command running (see Command_Lock), null
+    // between commands.
+    const ProjectLock *Held_Project_Lock() const { return Held_Lock; }
+
 protected:
     vMenuPane *Menu_Pane = nullptr;
     vCommandPane *Tool_Bar_Pane = nullptr;
@@ -174,7 +178,6 @@ protected:
         const ProjectLock *outer_ = nullptr;
         bool held_ = false;
     };
-
     // ---- deferred actions ---------------------------------------------------
     void Run_Deferred_Actions();
     void Database_View_Action();
