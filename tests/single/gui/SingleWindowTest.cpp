@@ -1,6 +1,7 @@
 // The main window of the single-orbit build: New through WindowCommand on
 // the single-orbit fixture, offscreen.
 #include "ListEntries.h"
+#include "LockHolder.h"
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
@@ -12,10 +13,6 @@
 #include <vkit/vkit_test.h>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -161,12 +158,9 @@ TEST(SingleWindow, SaveIsRefusedWhileAnotherProgramHoldsTheProject)
     ravtest::StderrCapture quiet;
     w.h.press(*w.win, M_New);
     {
-        // Another program's lock: an exclusive flock on the lock file.
-        const int holder = open(tmp.file(".quake.rvl.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        ASSERT_GE(holder, 0);
-        ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+        ravtest::Holder holder(tmp.file(".quake.rvl.lock"));
+        ASSERT_TRUE(holder.held());
         w.win->WindowCommand(M_Save, M_Save, C_Button);
-        close(holder);
     }
     ASSERT_FALSE(w.h.notices().empty());
     EXPECT_EQ(w.h.notices().back().second,
