@@ -439,7 +439,8 @@ TEST(WindowProjectLock, OwnerSavesBesideRootsLockFile)
     const ravtest::ChildRun refused = save();
     ASSERT_EQ(refused.status, 0) << refused.report;
     const auto lines = reportLines(refused.report);
-    EXPECT_EQ(lines.at("notice"), "Error: Project '" + project + "' is in use by another program; try again when it ends.")
+    EXPECT_EQ(lines.at("notice"),
+              "Error: Project '" + project + "' is in use by another program; try again when it ends.")
         << refused.report;
     EXPECT_LT(std::stod(lines.at("seconds")), 5.0);
     EXPECT_EQ(refused.report.find("harness: "), std::string::npos) << refused.report;

@@ -211,10 +211,12 @@ TEST(ProjectLock, LockFileOfAnotherUser)
         if (c.status == 0)
             EXPECT_EQ(run.report, "");
         else if (c.status == 1)
-            EXPECT_EQ(run.report, "Error: Project '" + project + "' is in use by another program; try again when it ends.");
+            EXPECT_EQ(run.report,
+                      "Error: Project '" + project + "' is in use by another program; try again when it ends.");
         else
             EXPECT_EQ(run.report,
-                      "Error: Project '" + project + "' cannot be locked: lock file '" + lockFile + "' " + c.reason + ".");
+                      "Error: Project '" + project + "' cannot be locked: lock file '" + lockFile + "' " +
+                          c.reason + ".");
         // Root's lock file stays root's, with its mode; none is made where
         // the user may make none.
         struct stat st;
