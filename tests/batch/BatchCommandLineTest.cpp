@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -488,6 +489,71 @@ TEST(BatchCommandLine, ModelIsCheckedBeforeAnythingIsWritten)
                            [](const std::string &l) { return l.rfind("PREMIUM ", 0) == 0; }),
               project.end());
     EXPECT_EQ(ravtest::projectReaderMessage(dir + "/quake.rvl"), "");
+}
+
+// The files of MODELS in the directory's own order.
+std::vector<std::string> modelFilesInOrder(const std::string &models)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(models.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// A station whose waveform files have the orbit form with orbit "00" (or
+// "0", or "1a"), after one good run: the run is refused when the records
+// load, before anything is written, and every file keeps its bytes.
+TEST(BatchCommandLine, OrbitThatIsNoOrbitNumberIsRefusedBeforeAnythingIsWritten)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    std::string out, error;
+    ASSERT_EQ(runBatch(dir, "--periods 40,150,13 --depths 10,5,8", out, error), 0) << error;
+    for (const char *orbit : {"00", "0", "1a"}) {
+        SCOPED_TRACE(orbit);
+        ASSERT_TRUE(ravtest::toOrbitForm(dir + "/synth.wfdisc", "ST01", orbit));
+        const auto before = ravtest::treeDigest(dir);
+        EXPECT_EQ(runBatch(dir, "--periods 40,150,13 --depths 10,5,8", out, error), 2);
+        EXPECT_EQ(error, "ravlin-batch: project: Error: Orbit '" + std::string(orbit) + "' of 'ST01:LHZ' (dfile 'ST01." +
+                             orbit + ".x.LHZ') is not an orbit number (1 to 99, one or two digits). (code 2)");
+        EXPECT_TRUE(ravtest::treeDigest(dir) == before);
+    }
+}
+
+// Two model files whose names differ only in case (qq.mod, a copy of
+// 000.mod, beside a QQ.mod of other layers): whichever model a run named
+// qq would take depends on the directory's order, so the run is refused,
+// naming both files, before anything is written, with --model qq and with
+// the models not named at all (every model of MODELS is read).
+TEST(BatchCommandLine, ModelNamesDifferingOnlyInCaseAreRefused)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    inputs::generateEvent(dir);
+    std::string out, error;
+    ASSERT_EQ(runBatch(dir, "--periods 40,150,13 --depths 10,5,8", out, error), 0) << error;
+    const std::string models = dir + "/MODELS";
+    ravtest::writeFile(models + "/qq.mod", ravtest::readFile(models + "/000.mod"));
+    ravtest::writeFile(models + "/QQ.mod", "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n8 4.5 3.3\n");
+    std::vector<std::string> pair;
+    for (const std::string &f : modelFilesInOrder(models))
+        if (f == "qq.mod" || f == "QQ.mod")
+            pair.push_back(models + "/" + f);
+    ASSERT_EQ(pair.size(), 2u);
+    for (const char *model : {" --model qq", " --model QQ", ""}) {
+        SCOPED_TRACE(model);
+        const auto before = ravtest::treeDigest(dir);
+        EXPECT_EQ(runBatch(dir, std::string("--periods 40,150,13 --depths 10,5,8") + model, out, error), 2);
+        EXPECT_EQ(error, "ravlin-batch: project: Error: Model files '" + pair[0] + "' and '" + pair[1] +
+                             "' differ only in the case of their names; a model is named without regard to case, "
+                             "so rename or remove one of them (code 5)");
+        EXPECT_TRUE(ravtest::treeDigest(dir) == before);
+    }
 }
 
 // The usage states the range of every number an option takes, as the

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -967,4 +968,86 @@ TEST(ProjectCommands, OpenRefusesAModelFileThatIsNoRegularFile)
             << run.report;
         EXPECT_EQ(ravtest::readFile(ws.file("quake.rvl")), project);
     }
+}
+
+namespace {
+
+// After a project quake.rvl made by New and Save in the workspace, spoil
+// changes the workspace; then New (project "again") and Open of quake.rvl,
+// each in a window of its own, must show a notice holding `refusal` and
+// leave every file of the workspace as it was, making none.
+void expectNewAndOpenRefuse(const Workspace &ws, const std::function<void()> &spoil,
+                            const std::function<std::string()> &refusal)
+{
+    {
+        MainWindow m;
+        newProject(m);
+        m.win->WindowCommand(M_Save, M_Save, C_Button);
+    }
+    ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
+    spoil();
+    const std::string expected = refusal();
+    const auto before = ravtest::treeDigest(ws.dir.path());
+    const auto refused = [&](const MainWindow &m) {
+        for (const std::string &n : windowtest::noticeTexts(*m.h))
+            if (n.find(expected) != std::string::npos)
+                return true;
+        return false;
+    };
+    {
+        SCOPED_TRACE("New");
+        MainWindow m;
+        newProject(m, "again");
+        EXPECT_TRUE(refused(m)) << ::testing::PrintToString(windowtest::noticeTexts(*m.h));
+        EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
+    }
+    {
+        SCOPED_TRACE("Open");
+        MainWindow m;
+        openProject(m, "quake.rvl");
+        EXPECT_TRUE(refused(m)) << ::testing::PrintToString(windowtest::noticeTexts(*m.h));
+        EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
+    }
+}
+
+} // namespace
+
+// A station whose waveform files have the orbit form with orbit "00": New
+// and Open refuse the database when they load its records, with the
+// loader's message in a notice, and write nothing.
+TEST(ProjectCommands, NewAndOpenRefuseAnOrbitThatIsNoOrbitNumber)
+{
+    Workspace ws;
+    expectNewAndOpenRefuse(
+        ws, [&] { ASSERT_TRUE(ravtest::toOrbitForm(ws.file("synth.wfdisc"), "KIEV", "00")); },
+        [] {
+            return std::string("Error: Orbit '00' of 'KIEV:LHZ' (dfile 'KIEV.00.x.LHZ') is not an orbit number (1 to "
+                               "99, one or two digits). \n");
+        });
+}
+
+// MODELS holding qq.mod (a copy of 000.mod) beside QQ.mod of other layers:
+// New and Open refuse it, naming both files in the directory's order, and
+// write nothing.
+TEST(ProjectCommands, NewAndOpenRefuseModelNamesDifferingOnlyInCase)
+{
+    Workspace ws;
+    const std::string models = ws.file("MODELS");
+    expectNewAndOpenRefuse(
+        ws,
+        [&] {
+            ravtest::writeFile(models + "/qq.mod", ravtest::readFile(models + "/000.mod"));
+            ravtest::writeFile(models + "/QQ.mod", "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n8 4.5 3.3\n");
+        },
+        [&] {
+            std::vector<std::string> pair;
+            for (const auto &e : std::filesystem::directory_iterator(models)) {
+                const std::string name = e.path().filename().string();
+                if (name == "qq.mod" || name == "QQ.mod")
+                    pair.push_back(models + "/" + name);
+            }
+            return "Error: Model files '" + (pair.size() == 2 ? pair[0] + "' and '" + pair[1] : std::string("?")) +
+                   "' differ only in the case of their names; a model is named without regard to case, so rename "
+                   "or remove one of them\n";
+        });
 }

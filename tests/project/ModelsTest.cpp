@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 using namespace ravtest;
@@ -144,6 +145,65 @@ TEST(Models, FileNamingRule)
         EXPECT_EQ(entries(s.state.Model_List),
                   *c.userModel ? std::vector<std::string>{c.userModel} : std::vector<std::string>{});
         EXPECT_EQ(s.state.Model_Set->Count, c.warned ? 0 : 1);
+    }
+}
+
+// Model names carry no case (the lists upper-case them, the computation
+// finds a model without regard to case), so two files of MODELS whose names
+// differ only in case are refused, naming both in the directory's order,
+// before the model list and the model set change.  Names that differ
+// otherwise, or a misnamed file, do not clash.
+TEST(Models, NamesDifferingOnlyInCaseAreRefused)
+{
+    struct Case {
+        const char *first, *second;
+        bool clash;
+    };
+    const Case cases[] = {
+        {"qq.mod", "QQ.mod", true},      {"Qq.mod", "qQ.mod", true},       {"aru@.mod", "ARU@.mod", true},
+        {"qq.mod", "qq@.mod", false},    {"qq.mod", "QQ.mod.bak", false},  {"qq.mod", "qqq.mod", false},
+    };
+    const std::string layers3 = "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n8 4.5 3.3\n";
+    const std::string layers2 = "2\n10 6 3.5 2.7\n8 4.5 3.3\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        TempDir dir;
+        makeDirs("MODELS");
+        writeFile(std::string("MODELS/") + c.first, layers3);
+        writeFile(std::string("MODELS/") + c.second, layers2);
+        // The two names in the directory's own order.
+        std::vector<std::string> order;
+        if (DIR *d = opendir(dir.file("MODELS").c_str())) {
+            while (const struct dirent *e = readdir(d))
+                if (e->d_name[0] != '.')
+                    order.push_back(e->d_name);
+            closedir(d);
+        }
+
+        RecordingState state;
+        std::strcpy(state.Working_directory, dir.path().c_str());
+        state.Model_List.append("OLD");
+        state.Model_Set.reset(new _MLTM(0, (dir.file("MODELS") + " ").c_str()));
+        const _MLTM *before = state.Model_Set.get();
+        char message[PROJECT_MESSAGE_SIZE] = "";
+        StderrCapture err;
+        const int rc = state.Read_RecMod_list(message);
+        const std::string stderrText = err.stop();
+        if (!c.clash) {
+            EXPECT_EQ(rc, 0) << message;
+            continue;
+        }
+        ASSERT_EQ(order.size(), 2u);
+        const std::string models = dir.file("MODELS");
+        const std::string expected = "Error: Model files '" + models + "/" + order[0] + "' and '" + models + "/" +
+                                     order[1] +
+                                     "' differ only in the case of their names; a model is named without regard "
+                                     "to case, so rename or remove one of them\n";
+        EXPECT_EQ(rc, -12);
+        EXPECT_EQ(std::string(message), expected);
+        EXPECT_NE(stderrText.find(expected), std::string::npos);
+        EXPECT_EQ(entries(state.Model_List), std::vector<std::string>{"OLD"});
+        EXPECT_EQ(state.Model_Set.get(), before);
     }
 }
 

@@ -393,6 +393,50 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
     }
 }
 
+// The orbit of an orbit-form dfile is what the computation counts from 1:
+// one or two digits, 1 or more ("01" loads and keeps its text).  Anything
+// else is refused at loading, before a project is made from it, instead of
+// stopping the attenuation program or the inversion after the spectra.
+TEST(RecordLoad, OrbitIsOneOrTwoDigitsFromOne)
+{
+    struct Case {
+        const char *dfile;
+        const char *orbit; // null: refused
+    };
+    const Case cases[] = {
+        {"ARU.BHZ", "1"},       {"ARU.1.x.BHZ", "1"},     {"ARU.01.x.BHZ", "01"}, {"ARU.9.x.BHZ", "9"},
+        {"ARU.99.x.BHZ", "99"}, {"ARU.0.x.BHZ", nullptr}, {"ARU.00.x.BHZ", nullptr}, {"ARU.1a.x.BHZ", nullptr},
+        {"ARU.a1.x.BHZ", nullptr}, {"ARU.-1.x.BHZ", nullptr}, {"ARU.+1.x.BHZ", nullptr}, {"ARU..x.BHZ", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dfile);
+        ravtest::TempDir dir;
+        Tables t = recordfixture::quake();
+        findRow(t.wfdisc, "sta", "ARU")->at("dfile") = c.dfile;
+        recordfixture::write(dir.path(), t);
+        char message[SEI_MESSAGE_SIZE] = "";
+        set_sei ps{};
+        ravtest::StderrCapture err;
+        const int code = Get_Seiemograms_From_db(&ps, "quake.wfdisc", "root.site", "cat.origin", message);
+        err.stop();
+        if (c.orbit) {
+            EXPECT_EQ(code, 0) << message;
+            ASSERT_EQ(ps.nsei, 5);
+            EXPECT_STREQ(ps.sei[3]->orbit, c.orbit);
+            EXPECT_EQ(RecordName(*ps.sei[3]), "ARU:" + std::string(c.orbit) + ":bhz");
+        } else {
+            // The orbit text is what lies between the first and second '.'.
+            const std::string d = c.dfile;
+            const size_t first = d.find('.'), second = d.find('.', first + 1);
+            const std::string orbit = d.substr(first + 1, second - first - 1);
+            EXPECT_EQ(code, 101);
+            EXPECT_EQ(std::string(message), "Error: Orbit '" + orbit + "' of 'ARU:bhz' (dfile '" + d +
+                                                "') is not an orbit number (1 to 99, one or two digits). \n");
+        }
+        FreeSeiTable(&ps);
+    }
+}
+
 // A response file that is a FIFO, a link to /dev/zero or a link to a FIFO
 // is refused at once with what it is, where the reader would wait for ever
 // or fill the memory.  The loads run as the ordinary user in children that

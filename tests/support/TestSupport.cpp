@@ -260,6 +260,33 @@ void writeFile(const std::string &path, const std::string &content)
     out << content;
 }
 
+bool toOrbitForm(const std::string &wfdisc, const std::string &sta, const std::string &orbit)
+{
+    const auto field = [](const std::string &line, size_t column, size_t width) {
+        std::string v = line.size() >= column - 1 ? line.substr(column - 1, width) : "";
+        const size_t first = v.find_first_not_of(' '), last = v.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : v.substr(first, last - first + 1);
+    };
+    const fs::path base = fs::path(wfdisc).parent_path();
+    std::string text;
+    for (std::string line : readLines(wfdisc)) {
+        if (line.size() >= 245 && field(line, 1, 6) == sta) {
+            const std::string dfile = sta + "." + orbit + ".x." + field(line, 8, 8);
+            if (dfile.size() > 32)
+                return false;
+            const fs::path dir = base / field(line, 149, 64);
+            std::error_code ec;
+            fs::rename(dir / field(line, 214, 32), dir / dfile, ec);
+            if (ec)
+                return false;
+            line.replace(213, 32, dfile + std::string(32 - dfile.size(), ' '));
+        }
+        text += line + "\n";
+    }
+    writeFile(wfdisc, text);
+    return true;
+}
+
 bool fileExists(const std::string &path) { return fs::exists(path); }
 bool isDir(const std::string &path) { return fs::is_directory(path); }
 void makeDirs(const std::string &path) { fs::create_directories(path); }

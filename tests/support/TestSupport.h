@@ -144,6 +144,13 @@ std::string currentDir();
 std::string dataPath(const std::string &rel);
 // Recursive copy of a fixture file or directory.
 void copyTree(const std::string &from, const std::string &to);
+// Gives the waveform files of station sta in the wfdisc table at wfdisc
+// (CSS 3.0 layout, a relative dir below the table's directory) the orbit
+// form STA.ORBIT.x.CHAN: each file of a row of sta is renamed, and its new
+// name written into the row's dfile (columns 214 to 245, left-aligned), the
+// line keeping its width.  false when a name does not fit or a file cannot
+// be renamed.
+bool toOrbitForm(const std::string &wfdisc, const std::string &sta, const std::string &orbit);
 // Epoch of a UTC calendar instant, by the C library (timegm).
 double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,6 +25,19 @@ std::string orbitOf(const char *dfile)
     const char *first = std::strchr(dfile, '.');
     const char *second = std::strchr(first + 1, '.');
     return std::string(first + 1, second);
+}
+
+// An orbit as the computation counts it: one or two digits, 1 or more
+// ("01" is orbit 1).  The spectra, the attenuation program and the
+// inversion take the number; the record names keep the text.
+bool orbitNumber(const std::string &orbit)
+{
+    if (orbit.empty() || orbit.size() > 2)
+        return false;
+    for (char c : orbit)
+        if (c < '0' || c > '9')
+            return false;
+    return std::stoi(orbit) >= 1;
 }
 
 } // namespace
@@ -66,6 +80,14 @@ int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
             std::string orbit = orbitOf(rec->dfile);
             if (orbit.size() >= sizeof rec->orbit) {
                 SeiMessage(message, "Error: Orbit '%s' of '%s:%s' (dfile '%s') has more than 2 characters. \n",
+                           orbit.c_str(), rec->sta, rec->chan_saved, rec->dfile);
+                std::fputs(message, stderr);
+                return 8;
+            }
+            if (!orbitNumber(orbit)) {
+                SeiMessage(message,
+                           "Error: Orbit '%s' of '%s:%s' (dfile '%s') is not an orbit number (1 to 99, one or two "
+                           "digits). \n",
                            orbit.c_str(), rec->sta, rec->chan_saved, rec->dfile);
                 std::fputs(message, stderr);
                 return 8;

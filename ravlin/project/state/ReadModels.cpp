@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <dirent.h>
@@ -82,6 +83,27 @@ int RavlinProjectState::Read_RecMod_list(char *message)
             Show_Notice(text.c_str());
         } else if (!std::strchr(f.c_str(), '@')) {
             ++users;
+        }
+    }
+    // Model names carry no case: the model of a name is looked up without
+    // regard to case, so two files whose names differ only in case would
+    // leave the choice to the directory's order.  Such a directory is
+    // refused before the lists change.
+    std::unordered_map<std::string, const std::string *> folded;
+    for (const std::string &f : files) {
+        if (!validModelName(f.c_str()))
+            continue;
+        std::string key = f;
+        for (char &c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto seen = folded.emplace(key, &f);
+        if (!seen.second) {
+            std::snprintf(message, PROJECT_MESSAGE_SIZE,
+                          "Error: Model files '%s/%s' and '%s/%s' differ only in the case of their names; "
+                          "a model is named without regard to case, so rename or remove one of them\n",
+                          path.c_str(), seen.first->second->c_str(), path.c_str(), f.c_str());
+            std::fprintf(stderr, "%s", message);
+            return -12;
         }
     }
     Model_List.clear();

@@ -140,3 +140,43 @@ TEST(SingleRecordLoad, SharedFillingUnderBothSettings)
     EXPECT_EQ(Record_Key(*orbit.sei[0], true), "KIV:2:lhz");
     FreeSeiTable(&orbit);
 }
+
+TEST(SingleRecordLoad, DfileOrbitsTheMainProgramRefusesLoadWithoutOrbit)
+{
+    // The single-orbit build takes no orbit from the dfile, so a name whose
+    // orbit part the main program refuses (0, 00, 1a) loads as any other;
+    // the main program's settings on the same row refuse it.
+    const RecordFillPolicy mainProgram{true, "bml"};
+    for (const char *dfile : {"kiv.0.lhz.w", "kiv.00.lhz.w", "kiv.1a.lhz.w"}) {
+        SCOPED_TRACE(dfile);
+        recordfixture::Tables t = singlefixture::tables();
+        t.wfdisc = {t.wfdisc[1]};
+        t.sensor = {t.sensor[1]};
+        t.wfdisc[0]["dfile"] = dfile;
+        ravtest::TempDir tmp;
+        recordfixture::write(tmp.path(), t);
+        for (bool single : {true, false}) {
+            set_sei table{};
+            table.nsei = 1;
+            table.sei = new SeiRecord *[1];
+            table.sei[0] = new SeiRecord();
+            char message[SEI_MESSAGE_SIZE] = "";
+            ravtest::StderrCapture err;
+            Dbptr *wf = db30_create((tmp.path() + "/quake").c_str());
+            Dbptr *root = db30_create((tmp.path() + "/root").c_str());
+            Dbptr *ori = db30_create((tmp.path() + "/cat").c_str());
+            const int rc = single ? Fill_Db2Sei_1(&table, wf, root, ori, message)
+                                  : Fill_Db2Sei_With(&table, wf, root, ori, mainProgram, message);
+            err.stop();
+            if (single) {
+                EXPECT_EQ(rc, 0) << message;
+                EXPECT_STREQ(table.sei[0]->orbit, "");
+                EXPECT_EQ(RecordName(*table.sei[0]), "KIV:lhz");
+            } else {
+                EXPECT_EQ(rc, 8);
+                EXPECT_NE(std::string(message).find("is not an orbit number"), std::string::npos) << message;
+            }
+            FreeSeiTable(&table);
+        }
+    }
+}

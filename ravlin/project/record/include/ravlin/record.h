@@ -165,7 +165,8 @@ std::string Record_Key_Folded(std::string key);
 struct RecordFillPolicy {
     // The main program takes each record's orbit from its dfile (the text
     // between the first and second '.' when the name holds exactly three,
-    // else "1"); the single-orbit build leaves the orbit field empty.
+    // else "1") and refuses one that is not 1 to 99 in one or two digits;
+    // the single-orbit build leaves the orbit field empty.
     bool Orbit_From_Dfile;
     // Band letters rewritten, in turn, for the sensor look-up
     // (SeiMapChannel): "bml" in the main program, "bm" in the single-orbit

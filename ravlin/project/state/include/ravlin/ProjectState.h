@@ -121,7 +121,8 @@ public:
                         char *message);
 
     // Scans Working_directory/MODELS, replaces Model_List and Model_Set and
-    // reads every model.  0 with a summary in message; -1, -2 or -11.
+    // reads every model.  0 with a summary in message; -1, -2, -11, or -12
+    // (two model files whose names differ only in case; nothing changed).
     int Read_RecMod_list(char *message);
 
     // Open's mask: in each model-station pair whose model neither begins
