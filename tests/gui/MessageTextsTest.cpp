@@ -174,7 +174,9 @@ TEST(MessageTexts, WhatDoesNotFitIsNamedWithItsSizeAndLimit)
     const double twoPi = TWO_PI_F;
     const double step40to2000 = (twoPi / 40 - twoPi / 2000) / 12, step5to150 = (twoPi / 5 - twoPi / 150) / 12,
                  step40to150 = (twoPi / 40 - twoPi / 150) / 12;
-    const DescriptionEntry wide{"ST01:1:LHZ", 40.0f, 13, 1500.0f};
+    // A record of 40 to 1310 s on the grid of 40 to 150 s: its band's bottom
+    // lies 3.3e-6 rad/s below 0.
+    const DescriptionEntry wide{"ST01:1:LHZ", 40.0f, 13, 1310.0f};
 
     // --periods 40,1039,13 on the lattice of 8192: the grid runs from 8 to
     // 200 lattice steps in steps of 16, so its bottom line lies at 0 but for
@@ -218,10 +220,10 @@ TEST(MessageTexts, WhatDoesNotFitIsNamedWithItsSizeAndLimit)
              " rad/s at its top; the computation inputs take angular frequencies below 0.99995: the shortest "
              "usable period is above " +
              printed("%.3f", twoPi * 25 / (24 * static_cast<double>(0.99995f) + twoPi / 150)) + " s"},
-        {"4", "a record of 40 to 1500 s on a grid of 40 to 150 s: its band's bottom",
+        {"4", "a record of 40 to 1310 s on a grid of 40 to 150 s: its band's bottom",
          [&] { return gridLine(13, 40.0f, 150.0f, {wide}); },
-         "Error: Record 'ST01:1:LHZ' (40.000 to 1500.000 s): its band reaches " +
-             printed("%.3g", twoPi / 1500 - step40to150 / 2) +
+         "Error: Record 'ST01:1:LHZ' (40.000 to 1310.000 s): its band reaches " +
+             printed("%.3g", twoPi / 1310 - step40to150 / 2) +
              " rad/s; the computation inputs take angular frequencies from 0 to below 0.99995: its longest "
              "usable period is below " +
              printed("%.3f", twoPi / (step40to150 / 2)) + " s"},
