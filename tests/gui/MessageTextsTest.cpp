@@ -235,6 +235,7 @@ TEST(MessageTexts, WhatDoesNotFitIsNamedWithItsSizeAndLimit)
     EXPECT_EQ(fittedPoints(8192, 40, 150, 18), 19);
     EXPECT_EQ(fittedPoints(8192, 40, 50, 12), 14);
     EXPECT_EQ(fittedPoints(8192, 11, 150, 11), 10);
+    EXPECT_EQ(fittedPoints(8192, 40, 150, 11), 10);
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string("item ") + row.item + ": " + row.what);
         const std::string text = row.text();
