@@ -416,10 +416,10 @@ TEST(BatchCommandLine, OnlyAProjectFileIsReplaced)
 
 // --model must name a model of DIR/MODELS (NAME.mod, compared without
 // regard to case) that the model reader accepts, in at most the 7
-// characters of the project's model names.  Anything else is refused in one
+// bytes of the project's model names.  Anything else is refused in one
 // line naming the option, the value as given and why, with exit status 2,
 // after one good run: every file below the directory keeps its bytes and
-// none is made.  A name in other case, 7 characters long, runs and is
+// none is made.  A name in other case, 7 bytes long, runs and is
 // stored as given.
 TEST(BatchCommandLine, ModelIsCheckedBeforeAnythingIsWritten)
 {
@@ -455,8 +455,8 @@ TEST(BatchCommandLine, ModelIsCheckedBeforeAnythingIsWritten)
          nullptr},
         {"", "is empty; it names a model of DIR/MODELS (NAME for NAME.mod)", nullptr},
         {"abcdefghijklmnopqrst",
-         "has 20 characters; a model name has at most 7 (the project's model-name field)", nullptr},
-        {"abcdefgh", "has 8 characters; a model name has at most 7 (the project's model-name field)", nullptr},
+         "has 20 bytes; a model name has at most 7 (the project's model-name field)", nullptr},
+        {"abcdefgh", "has 8 bytes; a model name has at most 7 (the project's model-name field)", nullptr},
         {"other",
          "is not a model of DIR/MODELS: its file Other.MOD does not follow the model file name rule (NAME.mod), "
          "so the model reader passes it over",
@@ -557,7 +557,8 @@ TEST(BatchCommandLine, ModelNamesDifferingOnlyInCaseAreRefused)
 }
 
 // The usage states the range of every number an option takes, as the
-// refusals name it.
+// refusals name it, and that the fitted grid may hold another count of
+// points than NW.
 TEST(BatchCommandLine, HelpStatesEveryRange)
 {
     ravtest::TempDir tmp;
@@ -569,7 +570,10 @@ TEST(BatchCommandLine, HelpStatesEveryRange)
                               "replaced only when it is a project file"})
         EXPECT_NE(text.find(range), std::string::npos) << range;
     EXPECT_NE(text.find("a model NAME.mod of DIR/MODELS"), std::string::npos);
-    EXPECT_NE(text.find("at most 7 characters"), std::string::npos);
+    EXPECT_NE(text.find("at most 7 bytes"), std::string::npos);
+    // NW is what the grid asks for; the fitted grid is what is refused.
+    EXPECT_NE(text.find("may have more points or one fewer"), std::string::npos);
+    EXPECT_NE(text.find("is refused when it has more than 18"), std::string::npos);
 }
 
 // The progress lines of the grid search come after the bytes of "clear" on

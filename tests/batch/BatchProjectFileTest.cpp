@@ -262,10 +262,10 @@ TEST(BatchProjectFile, DeepWorkingDirectories)
         } else {
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(lastLine(err), "ravlin-batch: project: Error: Result directory '" + result + "' is " +
-                                         std::to_string(result.size()) + " characters long, more than " +
+                                         std::to_string(result.size()) + " bytes long, more than " +
                                          std::to_string(limit) + ". The computation keeps its deepest directory '" +
                                          result + deepest + "' in at most " + std::to_string(field - 1) +
-                                         " characters. (code 1)");
+                                         " bytes. (code 1)");
             EXPECT_TRUE(treeDigest(dir) == before);
         }
     }

@@ -305,7 +305,10 @@ TEST_F(FileSelectTest, PathLongerThanTheBufferIsRefused)
     });
     EXPECT_EQ(fs.FileSelect("t", name.data(), size, nullptr, fi, true), 1);
     ASSERT_EQ(h.notices().size(), 1u);
-    EXPECT_EQ(h.notices()[0].second, "Path too long");
+    const std::string refused = root_ + "/abcdefgh";
+    EXPECT_EQ(h.notices()[0].second, "Error: Path '" + refused + "' is " + std::to_string(refused.size()) +
+                                         " bytes long, more than " + std::to_string(size - 1) +
+                                         ".\nChoose a shorter name, or a directory nearer the root.");
     EXPECT_EQ(std::string(name.data()), root_ + "/abcdef");
 }
 

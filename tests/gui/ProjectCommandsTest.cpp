@@ -300,9 +300,9 @@ TEST(ProjectCommands, NewInDeepDirectories)
             const auto notices = windowtest::noticeTexts(*m.h);
             ASSERT_FALSE(notices.empty());
             EXPECT_EQ(notices.back(), "Error: Result directory '" + result + "' is " +
-                                          std::to_string(result.size()) + " characters long, more than " +
+                                          std::to_string(result.size()) + " bytes long, more than " +
                                           std::to_string(limit) + ".\nThe computation keeps its deepest directory '" +
-                                          result + "/RESULTS/OBS_CALC.PS' in at most 199 characters.");
+                                          result + "/RESULTS/OBS_CALC.PS' in at most 199 bytes.");
             EXPECT_STREQ(m.win->Project_File_Path, "");
             EXPECT_EQ(m.win->Database, nullptr);
             EXPECT_EQ(m.h->value(*m.win, M_New), 0);

@@ -151,7 +151,7 @@ TEST(RangeDialog, OkRefusals)
         ItemVal field;
         const char *shown;
     } cases[] = {
-        {19, 100, "Nw > 18", 4020, "??"},
+        {19, 100, "Nw > 18: the grid fitted to the FFT lattice has 19 points", 4020, "??"},
         {10, 901, "Total > 900", 4024, "???"},
         {18, 900, "Push 'Get' button, then 'OK' button", 4020, "18"},
     };

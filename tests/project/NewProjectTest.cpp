@@ -146,10 +146,10 @@ TEST(NewProject, PathsAtTheLimitsOfTheirFields)
     ravtest::TempDir tmp;
     const std::string base = std::filesystem::canonical(tmp.path()).string();
     const std::string why =
-        "The computation keeps its deepest directory '%s' in at most " + std::to_string(field - 1) + " characters.";
+        "The computation keeps its deepest directory '%s' in at most " + std::to_string(field - 1) + " bytes.";
     auto refusal = [&](const std::string &what, const std::string &path, size_t limit, const std::string &reason) {
         return "Error: " + what + " '" + path + "' is " + std::to_string(path.size()) +
-               " characters long, more than " + std::to_string(limit) + ".\n" + reason;
+               " bytes long, more than " + std::to_string(limit) + ".\n" + reason;
     };
 
     // The result directory: kiev.RVL beside kiev.rvl.
@@ -198,7 +198,7 @@ TEST(NewProject, PathsAtTheLimitsOfTheirFields)
                 EXPECT_EQ(rc, 1);
                 EXPECT_EQ(message, refusal(t.what, names.*t.name, tableLimit,
                                            "The project file keeps it in at most " + std::to_string(tableLimit) +
-                                               " characters."));
+                                               " bytes."));
             }
         }
     }
@@ -284,7 +284,7 @@ TEST(NewProject, ResponseDirectoryAtTheLimitOfItsField)
             EXPECT_EQ(rc, 2);
             EXPECT_NE(message.find("Error: Response directory '" + db + "/" + dir + "' of '"), std::string::npos)
                 << message;
-            EXPECT_NE(message.find("' is 200 characters long, more than 199"), std::string::npos) << message;
+            EXPECT_NE(message.find("' is 200 bytes long, more than 199"), std::string::npos) << message;
         }
     }
 }

@@ -216,7 +216,9 @@ TEST(SpectralRange, GridsTheComputationInputsCannotHoldAreRefused)
 }
 
 // The single-orbit form has no smallest-step check: the same input gives a
-// grid with step dW.
+// grid with step dW.  In lattice steps the range is 65536/200 = 327.68 to
+// 65536/100 = 655.36, so the grid runs from 328 to 655: OK refuses its 328
+// points.
 TEST(SpectralRange, WithoutTheSmallestStepCheckATinyStepIsAccepted)
 {
     Grid g({"A:1:BHZ  100.00   200.00"});
@@ -228,7 +230,8 @@ TEST(SpectralRange, WithoutTheSmallestStepCheckATinyStepIsAccepted)
     ASSERT_EQ(Fill_RecDescrList(g.range, SmallestStepCheck::Off, message), 0) << message;
     EXPECT_FLOAT_EQ(g.range.Record_Frequency_Step[0], TWO_PI / 65536.0f);
     EXPECT_EQ(Check_Spectral_Range_Limits(g.range, message), 1);
-    EXPECT_STREQ(message, "Nw > 18");
+    EXPECT_EQ(g.range.Number_Points_for_every_Record, 655 - 328 + 1);
+    EXPECT_STREQ(message, "Nw > 18: the grid fitted to the FFT lattice has 328 points");
 }
 
 TEST(SpectralRange, SetListGivesEveryRecordTheCommonRange)

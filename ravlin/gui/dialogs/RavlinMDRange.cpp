@@ -332,16 +332,14 @@ void RavlinMDRange::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
                     return;
                 }
         vNoticeDialog note(this);
-        if (range_.Number_Points_for_every_Record > SPECTRAL_RANGE_MAX_POINTS) {
+        char limits[SPECTRAL_RANGE_MESSAGE_SIZE];
+        if (Check_Spectral_Range_Limits(range_, limits) != 0) {
             vBeep();
-            note.Notice("Nw > 18");
-            SetString(4020, "??");
-            return;
-        }
-        if (range_.Total_Number_Points_for_all_of_Records > SPECTRAL_RANGE_MAX_TOTAL) {
-            vBeep();
-            note.Notice("Total > 900");
-            SetString(4024, "???");
+            note.Notice(limits);
+            if (range_.Number_Points_for_every_Record > SPECTRAL_RANGE_MAX_POINTS)
+                SetString(4020, "??");
+            else
+                SetString(4024, "???");
             return;
         }
         if (!ready_) {

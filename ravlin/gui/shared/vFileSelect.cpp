@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -38,6 +39,15 @@ enum : ItemVal {
     kDirs = 117,
     kItemsLabel = 118
 };
+
+// OK's refusal of a path that does not fit the caller's buffer of size
+// bytes (the path and its terminator): the path, its length and the limit,
+// and what to choose instead.
+std::string pathRefusal(const std::string &path, int size)
+{
+    return "Error: Path '" + path + "' is " + std::to_string(path.size()) + " bytes long, more than " +
+           std::to_string(size - 1) + ".\nChoose a shorter name, or a directory nearer the root.";
+}
 
 const char *emptyList[] = {"[no files found yet]", nullptr};
 const char *filterList[] = {"*", nullptr};
@@ -378,8 +388,9 @@ void vFileSelect::DialogCommand(ItemVal id, ItemVal val, CmdType cType)
         }
         // The full path must fit the caller's buffer: a cut path would name
         // another file.
-        if (int(currentDir_.size() + 1 + text.size()) >= size_) {
-            vNoticeDialog(this).Notice("Path too long");
+        const std::string path = currentDir_ + "/" + text;
+        if (int(path.size()) >= size_) {
+            vNoticeDialog(this).Notice(pathRefusal(path, size_).c_str());
             return;
         }
         CloseDialog(M_OK);

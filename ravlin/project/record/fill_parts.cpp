@@ -226,7 +226,7 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, doubl
                        rec->sta, rec->chan);
         else
             SeiMessage(message,
-                       "Error: Response directory '%s' of '%s:%s' is %zu characters long, more than %zu \n",
+                       "Error: Response directory '%s' of '%s:%s' is %zu bytes long, more than %zu \n",
                        responseDir.c_str(), rec->sta, rec->chan, responseDir.size(), sizeof rec->resp_dir - 1);
         std::fputs(message, stderr);
         return 5;

@@ -91,7 +91,7 @@ int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<Descri
         const double shortest = margin > 0.0f ? TWO_PI_F / (limit - margin)
                                               : TWO_PI_F * (2.0 * k - 1.0) / (2.0 * (k - 1.0) * limit + lo);
         std::snprintf(message, size,
-                      "Error: The grid from %.3f to %.3f s in %ld points reaches %f rad/s at its top; the "
+                      "Error: The grid from %.3f to %.3f s in %ld points reaches %.3g rad/s at its top; the "
                       "computation inputs take angular frequencies below %g: the shortest usable period is above "
                       "%.3f s",
                       static_cast<double>(tmin), static_cast<double>(tmax), kmax,
@@ -104,7 +104,7 @@ int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<Descri
         const double longest =
             margin > 0.0f ? TWO_PI_F / static_cast<double>(margin) : (2.0 * k - 1.0) * static_cast<double>(tmin);
         std::snprintf(message, size,
-                      "Error: The grid from %.3f to %.3f s in %ld points reaches %f rad/s at its bottom; the "
+                      "Error: The grid from %.3f to %.3f s in %ld points reaches %.3g rad/s at its bottom; the "
                       "computation inputs take no angular frequency below 0: the longest usable period is below "
                       "%.3f s",
                       static_cast<double>(tmin), static_cast<double>(tmax), kmax, static_cast<double>(bottom),
@@ -120,7 +120,7 @@ int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<Descri
         const double usable = topFits ? TWO_PI_F / static_cast<double>(half)
                                       : TWO_PI_F / (limit - static_cast<double>(half));
         std::snprintf(message, size,
-                      "Error: Record '%s' (%.3f to %.3f s): its band reaches %f rad/s; the computation inputs take "
+                      "Error: Record '%s' (%.3f to %.3f s): its band reaches %.3g rad/s; the computation inputs take "
                       "angular frequencies from 0 to below %g: its %s usable period is %s %.3f s",
                       r.Name.c_str(), static_cast<double>(r.Minimum_Period), static_cast<double>(r.Maximum_Period),
                       static_cast<double>(topFits ? bottom : top), limit, topFits ? "longest" : "shortest",

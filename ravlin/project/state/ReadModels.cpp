@@ -160,7 +160,7 @@ std::string Model_Name_Refusal(const std::string &workingDirectory, const std::s
     if (name.empty())
         return "is empty; it names a model of " + models + " (NAME for NAME.mod)";
     if (name.size() > width)
-        return "has " + std::to_string(name.size()) + " characters; a model name has at most " +
+        return "has " + std::to_string(name.size()) + " bytes; a model name has at most " +
                std::to_string(width) + " (the project's model-name field)";
     if (name.find('/') != std::string::npos)
         return "holds a '/'; it names a model of " + models + " (NAME for NAME.mod), not a path";

@@ -186,7 +186,11 @@ int Check_Spectral_Range_Limits(const SpectralRange &r, char *message)
 {
     message[0] = '\0';
     if (r.Number_Points_for_every_Record > SPECTRAL_RANGE_MAX_POINTS) {
-        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE, "Nw > %d", SPECTRAL_RANGE_MAX_POINTS);
+        // The count asked for may have grown in the fit: say what the grid
+        // holds.
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                      "Nw > %d: the grid fitted to the FFT lattice has %d points", SPECTRAL_RANGE_MAX_POINTS,
+                      r.Number_Points_for_every_Record);
         return 1;
     }
     if (r.Total_Number_Points_for_all_of_Records > SPECTRAL_RANGE_MAX_TOTAL) {

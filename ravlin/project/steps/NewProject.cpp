@@ -75,9 +75,9 @@ int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &me
 {
     const std::string result = Result_Directory_Of(names.projectFile);
     const std::string deepest = result + RESULT_TREE_DEEPEST;
-    // What keeps the path, in at most `field` characters.
+    // What keeps the path, in at most `field` bytes.
     auto keptIn = [](const std::string &keeper, size_t field) {
-        return keeper + " in at most " + std::to_string(field) + " characters.";
+        return keeper + " in at most " + std::to_string(field) + " bytes.";
     };
     const std::string inFile = "The project file keeps it";
     const struct {
@@ -100,7 +100,7 @@ int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &me
         if (p.path.size() <= p.limit)
             continue;
         message = std::string("Error: ") + p.what + " '" + p.path + "' is " + std::to_string(p.path.size()) +
-                  " characters long, more than " + std::to_string(p.limit) + ".\n" + p.why;
+                  " bytes long, more than " + std::to_string(p.limit) + ".\n" + p.why;
         return 1;
     }
     return 0;

@@ -91,7 +91,7 @@ TEST(SingleNew, DeepDirectoryRefusedBeforeAnythingIsWritten)
         } else {
             EXPECT_EQ(rc, 1);
             EXPECT_EQ(message.substr(0, message.find('\n')),
-                      "Error: Result directory '" + result + "' is 180 characters long, more than 179.");
+                      "Error: Result directory '" + result + "' is 180 bytes long, more than 179.");
             EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir), {}), before);
         }
         err.stop();

@@ -66,10 +66,10 @@ struct DescriptionEntry {
 // line's wmax and dw, the head's band line and each record's band line,
 // as the inputs print them.  0; or 5 with a text (at most size characters)
 // that names the value and the limit:
-//   "Error: The grid from %.3f to %.3f s in %ld points reaches %f rad/s at
+//   "Error: The grid from %.3f to %.3f s in %ld points reaches %.3g rad/s at
 //   its top; the computation inputs take angular frequencies below 0.99995:
 //   the shortest usable period is above %.3f s" (with the grid's longest
-//   period and count kept), or "... reaches %f rad/s at its bottom; the
+//   period and count kept), or "... reaches %.3g rad/s at its bottom; the
 //   computation inputs take no angular frequency below 0: the longest
 //   usable period is below %.3f s" (with its shortest period and count
 //   kept); "Error: Record '%s' (%.3f to %.3f s) ..." likewise for a record.

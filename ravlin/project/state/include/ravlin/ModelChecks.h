@@ -40,7 +40,7 @@ int Read_Checked_Model(Model &model, const char *path, std::string &message);
 // as the model scan finds it (a file NAME.mod, compared without regard to
 // case, whose name follows the model file name rule), the model reader must
 // accept that file (Read_Checked_Model), and it must fit the project's
-// model-name field (at most PROJECT_STATION_WIDTH - 1 characters): not
+// model-name field (at most PROJECT_STATION_WIDTH - 1 bytes): not
 // empty, no '/', no '.', no blank or control character.  The text says why,
-// to follow the name: "is longer than 7 characters ...".
+// to follow the name: "has 8 bytes; a model name has at most 7 ...".
 std::string Model_Name_Refusal(const std::string &workingDirectory, const std::string &name);

@@ -86,5 +86,6 @@ void Set_Period_List(StringList &periods, const char *minimumText, const char *m
 // and the record count are kept even when codes 2 to 5 follow.
 int Fill_RecDescrList(SpectralRange &range, SmallestStepCheck check, char *message);
 
-// The limits of OK: 0, or 1 with "Nw > 18" or "Total > 900" in message.
+// The limits of OK: 0, or 1 with "Nw > 18: the grid fitted to the FFT
+// lattice has %d points" (the fitted Nw) or "Total > 900" in message.
 int Check_Spectral_Range_Limits(const SpectralRange &range, char *message);

@@ -38,12 +38,12 @@ int Check_New_Project_Names(const NewProjectNames &names, std::string &message);
 
 // Refuses a project whose paths do not fit the fields that keep them
 // (ProjectPaths.h): the result directory DIR/NAME.RVL at most
-// PROJECT_RESULT_DIRECTORY_MAX characters (179: its RESULTS/OBS_CALC.PS
+// PROJECT_RESULT_DIRECTORY_MAX bytes (179: its RESULTS/OBS_CALC.PS
 // must fit a 200-byte field), the project file path at most
 // PROJECT_FILE_PATH_MAX, the working directory at most
 // PROJECT_WORKING_DIRECTORY_MAX and each table path at most
 // PROJECT_TABLE_PATH_MAX (199).  0; or 1 with "Error: %s '%s' is %d
-// characters long, more than %d." and the field that keeps it in message
+// bytes long, more than %d." and the field that keeps it in message
 // (what the path is, the whole path, its length, the limit).
 int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &message);
 
