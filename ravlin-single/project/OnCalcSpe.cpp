@@ -50,28 +50,38 @@ int checkBands(const RavlinProjectState &state, const std::vector<SinglePair> &p
     return 0;
 }
 
+// Everything is checked before a directory or file is touched.
+int planSpectra(RavlinProjectState &state, std::vector<SinglePair> &pairs, char *message)
+{
+    int rc = Check_Spectra_Start(state, message);
+    if (rc == 0)
+        rc = Plan_Single_Pairs(state.Model_Equivalence_Station_List, state.Min_Max_Discretization_List, pairs,
+                               message);
+    if (rc == 0)
+        rc = checkBands(state, pairs, message);
+    if (rc == 0)
+        rc = Check_Spectra_Records(state, message);
+    return rc;
+}
+
 } // namespace
+
+int Check_Spectra_Preparation(RavlinProjectState &state, char *message)
+{
+    std::vector<SinglePair> pairs;
+    return planSpectra(state, pairs, message);
+}
 
 int OnCalcSpe(RavlinProjectState &state, char *message)
 {
-    int rc = Check_Spectra_Start(state, message);
+    std::vector<SinglePair> pairs;
+    int rc = planSpectra(state, pairs, message);
     if (rc != 0)
         return rc;
     const int N = state.N2N_FFT;
     const int kmax = state.Number_Points_for_every_Record;
     const float tmin = state.Correction_Common_Minimum_Period;
     const float tmax = state.Correction_Common_Maximum_Period;
-
-    // Everything is checked before a directory or file is touched.
-    std::vector<SinglePair> pairs;
-    rc = Plan_Single_Pairs(state.Model_Equivalence_Station_List, state.Min_Max_Discretization_List, pairs,
-                               message);
-    if (rc == 0)
-        rc = checkBands(state, pairs, message);
-    if (rc == 0)
-        rc = Check_Spectra_Records(state, message);
-    if (rc != 0)
-        return rc;
 
     // 1: directories, protocol, work arrays.
     std::string kelvo, protocolPath;

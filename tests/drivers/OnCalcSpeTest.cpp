@@ -210,8 +210,9 @@ TEST_F(OnCalcSpeTest, FixtureRunBuildsTreeFilesAndProtocol)
 
 // Every failure stops the run with its code and exact text, keeps the
 // protocol blocks written up to then and returns to the caller.  A record
-// that cannot be read or has another sampling interval, and a grid the
-// inversion cannot search, stop the run before the result tree is touched.
+// that cannot be read, has another sampling interval or a component the
+// attenuation input cannot take, and a grid the inversion cannot search,
+// stop the run before the result tree is touched.
 TEST(OnCalcSpeFailures, CodesAndTexts)
 {
     struct Case {
@@ -265,6 +266,11 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
              describe(p, lines);
          },
          8, "Error: Station 'S100' has no structural model", -1},
+        {"a channel whose last letter is no component",
+         [&](DriverProject &p) {
+             describe(p, {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LH1", 50.0f, 8, 200.0f}});
+         },
+         4, "Error: 11 Not found Sei Record  for  All of Stations!", -1},
         {"range not set",
          [](DriverProject &p) { p.state.Min_Max_Discretization_List.set(2, "OBN:2:LHZ    ???.???  ??  ???.???"); },
          7, "Error: Spectral range of record 'OBN:2:LHZ' is not defined", -1},

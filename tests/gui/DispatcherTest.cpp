@@ -125,9 +125,9 @@ TEST(Dispatcher, MomentTensorWaitsForTheNextCall)
     EXPECT_EQ(m.h->notices().size(), notices);
     EXPECT_FALSE(ravtest::fileExists(ws.file("quake.rvl")));
 
-    // The tick: polarity notice, question, then the check of the spectra
-    // start, which refuses a project without its spectral range before
-    // anything is saved.
+    // The tick: polarity notice, question, the save answered for, then the
+    // check of the spectra start, which refuses a project without its
+    // spectral range.
     m.h->answerYN(1);
     ravtest::StderrCapture quiet;
     m.tick();
@@ -139,7 +139,7 @@ TEST(Dispatcher, MomentTensorWaitsForTheNextCall)
     ASSERT_GE(shown.size(), notices + 2);
     EXPECT_EQ(shown[notices], "Polary Files ('polarity.sup' and/or 'bulletin') do not exist\n"
                               "You Results will not have Polarities Information");
-    EXPECT_FALSE(ravtest::fileExists(ws.file("quake.rvl")));
+    EXPECT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
     // The refusal is shown and reported; the inversion mark stays.
     const std::string message = shown.back();
     EXPECT_FALSE(message.empty());

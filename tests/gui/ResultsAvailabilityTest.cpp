@@ -1,7 +1,8 @@
 // Results after Build > Moment tensor: available exactly when the last
 // inversion went through, in the window (button and menu), in the saved
 // project file and in a window that opens that file again.  A Build that is
-// refused by a check of its records deletes no result file.
+// refused by a check of its inputs saves the project, as its question was
+// answered, and leaves Results and every result file as they were.
 #include "RoadFixture.h"
 #include "WindowTestSupport.h"
 
@@ -76,6 +77,44 @@ bool shown(const MainWindow &m, const std::string &text)
     return false;
 }
 
+// The comment typed into the comment dialog.
+void typeComment(MainWindow &m, const std::string &text)
+{
+    m.h->onDialog([text](vkit::test::DialogDriver &d) {
+        d.type(2, text);
+        d.press(M_OK);
+    });
+    m.h->press(*m.win, RAVLIN_SET_COMMENT_ID);
+}
+
+// Renames the channel of a station in the wfdisc, sitechan and sensor
+// tables of dir (the channel in columns 8 to 15 of each).
+void renameChannel(const std::string &dir, const std::string &sta, const std::string &from, const std::string &to)
+{
+    for (const char *table : {"synth.wfdisc", "synth.sitechan", "synth.sensor"}) {
+        const std::string path = dir + "/" + table;
+        std::string text;
+        for (std::string line : ravtest::readLines(path)) {
+            if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, from.size() + 1, from + " ") == 0)
+                line.replace(7, from.size(), to);
+            text += line + "\n";
+        }
+        ravtest::writeFile(path, text);
+    }
+}
+
+// Every line of a text file with one text replaced by another.
+void replaceInFile(const std::string &path, const std::string &from, const std::string &to)
+{
+    std::string text;
+    for (std::string line : ravtest::readLines(path)) {
+        for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+            line.replace(at, from.size(), to);
+        text += line + "\n";
+    }
+    ravtest::writeFile(path, text);
+}
+
 } // namespace
 
 TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
@@ -88,22 +127,16 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
     // A completed analysis of the workspace's database.
     const inputs::RoadRun first = inputs::runRoad(dir);
     ASSERT_EQ(first.code, 0) << first.message;
-    const std::string wfdisc = ravtest::readFile(ws.file("synth.wfdisc"));
     const NumericRoutines routines = Numeric_Routines();
 
     struct Case {
         const char *what;
         std::function<void()> spoil, mend;
         const char *notice;
-        bool resultsKept;   // refused before any result file goes
     };
     const Case cases[] = {
-        {"a record's sampling rate changed after the analysis",
-         [&] { inputs::setWfdiscField(dir, "KIEV", "LHZ", kSamprate, kSamprateWidth, "2.0000000"); },
-         [&] { ravtest::writeFile(ws.file("synth.wfdisc"), wfdisc); },
-         "Error: Sampling interval 0.5 s of record 'KIEV:1:LHZ' differs from the project's 1 s", true},
         {"the inversion cannot write its map input", [] { Numeric_Routines().kelvo = unwritableMapKelvo; },
-         [&] { Numeric_Routines() = routines; }, "Cannot write file map_gmt.inp", false},
+         [&] { Numeric_Routines() = routines; }, "Cannot write file map_gmt.inp"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +146,6 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
             ASSERT_TRUE(resultsOffered(m));
         }
         ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
-        const auto before = inputs::resultFiles(dir);
 
         c.spoil();
         {
@@ -126,13 +158,6 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
                                                     std::to_string(&c - cases) + ".png"));
         }
         EXPECT_EQ(markLine(project), "0 Enable_Kelvo");
-        if (c.resultsKept) {
-            auto after = inputs::resultFiles(dir), kept = before;
-            after.erase("quake.rvl");
-            kept.erase("quake.rvl");
-            after.erase(".quake.rvl.lock");   // the project's lock file, made by the Build and kept
-            EXPECT_TRUE(after == kept);
-        }
         {
             MainWindow again;
             open(again);
@@ -150,10 +175,93 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
     }
 }
 
+// Build refused by a check that needs no spectrum, Yes answered to its save
+// question: the project file holds what the window held (a comment typed
+// just before; Exit would not ask for it), and Results, its mark in the file
+// and every result file are as before the Build.  Refused are a project
+// without its spectral range, a record whose sampling interval changed
+// after an analysis, and, after an analysis, a vertical channel named LH1 in
+// the database and the project (its last letter is no component, which the
+// attenuation input cannot take).
+TEST(ResultsAvailability, RefusedBuildSavesTheProjectAndKeepsEveryResult)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    const struct {
+        const char *what;
+        std::function<void(const std::string &)> prepare; // in the workspace's directory
+        const char *notice;
+    } cases[] = {
+        {"no spectral range",
+         [](const std::string &) {
+             MainWindow m;
+             windowtest::newQuietProject(m);
+             m.win->WindowCommand(M_Save, M_Save, C_Button);
+         },
+         "Error: Spectral range of the project is not defined"},
+        {"a record's sampling rate changed after the analysis",
+         [](const std::string &dir) {
+             const inputs::RoadRun first = inputs::runRoad(dir);
+             ASSERT_EQ(first.code, 0) << first.message;
+             inputs::setWfdiscField(dir, "KIEV", "LHZ", kSamprate, kSamprateWidth, "2.0000000");
+         },
+         "Error: Sampling interval 0.5 s of record 'KIEV:1:LHZ' differs from the project's 1 s"},
+        {"a vertical channel named LH1 after the analysis",
+         [](const std::string &dir) {
+             const inputs::RoadRun first = inputs::runRoad(dir);
+             ASSERT_EQ(first.code, 0) << first.message;
+             renameChannel(dir, "KIEV", "LHZ", "LH1");
+             replaceInFile(dir + "/quake.rvl", "KIEV:1:LHZ", "KIEV:1:LH1");
+         },
+         "Error: 11 Not found Sei Record  for  All of Stations!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        windowtest::Workspace ws;
+        const std::string dir = ws.dir.path();
+        const std::string project = ws.file("quake.rvl");
+        c.prepare(dir);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const std::vector<std::string> saved = ravtest::readLines(project);
+        ASSERT_FALSE(saved.empty());
+        const auto before = inputs::resultFiles(dir);
+        const std::string mark = markLine(project);
+        {
+            MainWindow m;
+            open(m);
+            const bool offered = resultsOffered(m);
+            EXPECT_EQ(offered, mark == "1 Enable_Kelvo");
+            typeComment(m, "second look");
+            build(m);
+            EXPECT_TRUE(shown(m, c.notice));
+            EXPECT_EQ(resultsOffered(m), offered);
+        }
+        // The file saved with the comment in its first line and the mark it
+        // held.
+        const std::vector<std::string> now = ravtest::readLines(project);
+        ASSERT_EQ(now.size(), saved.size());
+        EXPECT_EQ(now[0], "second look");
+        EXPECT_EQ(markLine(project), mark);
+        auto after = inputs::resultFiles(dir), kept = before;
+        after.erase("quake.rvl");
+        kept.erase("quake.rvl");
+        after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
+        kept.erase(".quake.rvl.lock");
+        EXPECT_TRUE(after == kept);
+        {
+            MainWindow again;
+            open(again);
+            EXPECT_EQ(resultsOffered(again), mark == "1 Enable_Kelvo");
+        }
+    }
+}
+
 // A project saved with a spectral range whose grid lines the computation
-// inputs cannot hold: Build, answered yes to its save question, shows the
-// notice naming the usable limit before it saves or turns Results off; the project file and every result
-// file keep their bytes, and Results stays offered.
+// inputs cannot hold: Build, answered yes to its save question, saves and
+// then shows the notice naming the usable limit before it turns Results
+// off; the project file (saved as it was read) and every result file keep
+// their bytes, and Results stays offered.
 TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAnything)
 {
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
@@ -181,6 +289,14 @@ TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAn
     build(m);
     EXPECT_TRUE(shown(m, "the longest usable period is below"));
     EXPECT_TRUE(resultsOffered(m));
-    EXPECT_TRUE(inputs::resultFiles(dir) == before);
+    auto after = inputs::resultFiles(dir), kept = before;
+    after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
+    after.erase("quake.rvl");
+    kept.erase("quake.rvl");
+    EXPECT_TRUE(after == kept);
+    // The project as it was read, saved.
     EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
+    for (const std::string &line : ravtest::readLines(project))
+        if (line.find("Common_Maximum_Period") != std::string::npos)
+            EXPECT_EQ(line.substr(0, line.find(' ')), "2000.000000");
 }

@@ -193,10 +193,9 @@ int Compute(HeadlessState &state, std::string &message)
         Install_Numeric_Routines();
     char text[DRIVER_MESSAGE_SIZE] = "";
     // A project the run would refuse (its grid or spectral range, bad
-    // records) leaves the project file and the earlier results untouched.
-    int rc = Check_Spectra_Start(state, text);
-    if (rc == 0)
-        rc = Check_Spectra_Records(state, text);
+    // records, a record the attenuation input cannot take) leaves the
+    // project file and the earlier results untouched.
+    int rc = Check_Spectra_Preparation(state, text);
     if (rc != 0) {
         message = text;
         state.Show_Notice(text);

@@ -410,30 +410,32 @@ void RavlinCmdWindow::Computation_Action()
     Polarity_Files_Notice();
     const std::string question = std::string("Save your Project File ") + Project_File_Path + " ?";
     if (Ask_Yes_No(question.c_str())) {
-        // A project the run would refuse keeps its file, its results and
-        // Results as they are; the check reads only the window's values,
-        // so it comes before the lock and leaves no lock file behind.
-        char refusal[DRIVER_MESSAGE_SIZE] = "";
-        if (Check_Spectra_Start(*this, refusal) != 0) {
-            Show_Notice(refusal);
-            Report(refusal);
-            Release(RAVLIN_MOMENT_TENSOR_ID);
-            Enter_Working_Directory();
-            return;
-        }
-        // One lock for both saves and the computation between them.
+        // One lock for the saves and the computation between them.
         const Command_Lock lock(*this, Project_File_Path);
         if (!lock.Held()) {
             Release(RAVLIN_MOMENT_TENSOR_ID);
             Enter_Working_Directory();
             return;
         }
-        // Results stay off, in the window and in the saved file, until this
-        // run's inversion has gone through: a refused, failed or interrupted
-        // run leaves no results that belong to the project as it now is.
-        Set_Results_Available(false);
+        // The save answered for, whatever the checks below find.
         WindowCommand(M_Save, M_Save, C_Button);
+        // A run that cannot go through says so before it removes a result
+        // file or turns Results off: the project keeps its results.
         char message[DRIVER_MESSAGE_SIZE] = "";
+        if (Check_Spectra_Preparation(*this, message) != 0) {
+            Show_Notice(message);
+            Report(message);
+            Release(RAVLIN_MOMENT_TENSOR_ID);
+            Enter_Working_Directory();
+            return;
+        }
+        // Results stay off, in the window and in the saved file, until this
+        // run's inversion has gone through: a failed or interrupted run
+        // leaves no results that belong to the project as it now is.
+        const bool offered = Enable_Kelvo != 0;
+        Set_Results_Available(false);
+        if (offered)
+            WindowCommand(M_Save, M_Save, C_Button);
         if (OnCalcSpe(*this, message) != 0) {
             Show_Notice(message);
             Report(message);

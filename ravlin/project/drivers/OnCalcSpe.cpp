@@ -106,23 +106,86 @@ int planRun(RavlinProjectState &state, std::vector<DescriptionEntry> &entries, s
     return 0;
 }
 
+// What a run computes, found before anything is written: the description
+// entries, the station-and-orbit pairs and the line array of the
+// attenuation input with the texts of the pairs.
+struct Plan {
+    std::vector<DescriptionEntry> Entries;
+    std::vector<Pair> Pairs;
+    std::vector<AttPair> Att_Pairs;
+    std::vector<std::string> Pair_Texts; // "MODEL STA:orbit"
+    std::vector<std::string> Lines;
+};
+
+// Step 6, the recorder blocks and band lines of the attenuation input: they
+// take the records' distance and azimuth from the record table and their
+// bands from the description list, nothing from the spectra.
+int buildAttInput(const RavlinProjectState &state, Plan &plan, char *message)
+{
+    const set_sei *table = state.Database->Sei();
+    for (const Pair &pair : plan.Pairs) {
+        AttPair ap;
+        ap.Orbit = pair.Key.substr(pair.Key.find(':') == std::string::npos ? pair.Key.size()
+                                                                           : pair.Key.find(':') + 1);
+        for (int position : pair.Entries) {
+            const DescriptionEntry &entry = plan.Entries[static_cast<size_t>(position)];
+            const SeiRecord *rec = findRecord(table, entry.Name);
+            if (!rec) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 00 Not found Sei Record  for  All of Stations!");
+                return 3;
+            }
+            AttRecord ar;
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(entry.Name.back())));
+            if (!Component_Code(letter, rec->azimuth, ar.Wave, ar.Component)) {
+                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 11 Not found Sei Record  for  All of Stations!");
+                return 4;
+            }
+            ar.Points = entry.Points;
+            ar.Minimum_Period = entry.Minimum_Period;
+            ar.Maximum_Period = entry.Maximum_Period;
+            ar.Distance = rec->distance;
+            ar.Azimuth = rec->azimuth;
+            ap.Records.push_back(ar);
+        }
+        plan.Att_Pairs.push_back(ap);
+        plan.Pair_Texts.push_back(pair.Model + " " + pair.Key);
+    }
+    return Build_Att_Lines(state.Number_Points_for_every_Record, state.Correction_Common_Minimum_Period,
+                           state.Correction_Common_Maximum_Period, plan.Att_Pairs, plan.Lines, message);
+}
+
+// Every refusal that needs no spectrum, in the order of the run; the
+// current directory and every file stay as they are.
+int planSpectra(RavlinProjectState &state, Plan &plan, char *message)
+{
+    int rc = Check_Spectra_Start(state, message);
+    if (rc == 0)
+        rc = planRun(state, plan.Entries, plan.Pairs, message);
+    // Every record is checked before the old result files go.
+    if (rc == 0)
+        rc = Check_Spectra_Records(state, message);
+    if (rc == 0)
+        rc = buildAttInput(state, plan, message);
+    return rc;
+}
+
 } // namespace
+
+int Check_Spectra_Preparation(RavlinProjectState &state, char *message)
+{
+    Plan plan;
+    return planSpectra(state, plan, message);
+}
 
 int OnCalcSpe(RavlinProjectState &state, char *message)
 {
-    int rc = Check_Spectra_Start(state, message);
+    Plan plan;
+    int rc = planSpectra(state, plan, message);
     if (rc != 0)
         return rc;
-
-    std::vector<DescriptionEntry> entries;
-    std::vector<Pair> pairs;
-    rc = planRun(state, entries, pairs, message);
-    if (rc != 0)
-        return rc;
-    // Every record is checked before the old result files go.
-    rc = Check_Spectra_Records(state, message);
-    if (rc != 0)
-        return rc;
+    const std::vector<DescriptionEntry> &entries = plan.Entries;
+    const std::vector<Pair> &pairs = plan.Pairs;
+    const std::vector<std::string> &lines = plan.Lines;
 
     // 1-4: result tree, run protocol and its header, work arrays.
     std::string kelvo, protocolPath;
@@ -137,7 +200,6 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     const float tmax = work.Tmax;
 
     // 5: spectra, pair by pair.
-    set_sei *table = state.Database->Sei();
     const int npairs = static_cast<int>(pairs.size());
     int recordNumber = 0;
     for (int p = 0; p < npairs; ++p) {
@@ -185,40 +247,8 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         }
     }
 
-    // 6: the recorder blocks and band lines of the attenuation input.
-    std::vector<AttPair> attPairs;
-    std::vector<std::string> pairTexts;
-    for (const Pair &pair : pairs) {
-        AttPair ap;
-        ap.Orbit = pair.Key.substr(pair.Key.find(':') == std::string::npos ? pair.Key.size()
-                                                                           : pair.Key.find(':') + 1);
-        for (int position : pair.Entries) {
-            const DescriptionEntry &entry = entries[static_cast<size_t>(position)];
-            const SeiRecord *rec = findRecord(table, entry.Name);
-            if (!rec) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 00 Not found Sei Record  for  All of Stations!");
-                return 3;
-            }
-            AttRecord ar;
-            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(entry.Name.back())));
-            if (!Component_Code(letter, rec->azimuth, ar.Wave, ar.Component)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 11 Not found Sei Record  for  All of Stations!");
-                return 4;
-            }
-            ar.Points = entry.Points;
-            ar.Minimum_Period = entry.Minimum_Period;
-            ar.Maximum_Period = entry.Maximum_Period;
-            ar.Distance = rec->distance;
-            ar.Azimuth = rec->azimuth;
-            ap.Records.push_back(ar);
-        }
-        attPairs.push_back(ap);
-        pairTexts.push_back(pair.Model + " " + pair.Key);
-    }
-    std::vector<std::string> lines;
-    rc = Build_Att_Lines(kmax, tmin, tmax, attPairs, lines, message);
-    if (rc != 0)
-        return rc;
+    // 6, the recorder blocks and band lines of the attenuation input, came
+    // with the plan.
 
     // 7: attenuation, pair by pair.
     const std::string qjwq = kelvo + "/qjwq.inp";
@@ -234,7 +264,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
             std::fprintf(stderr, "Attenuation :> Model = '%s'   Station = '%s' orbit %ld  ( #%2d of %d )\n",
                          pair.Model.c_str(), pair.Key.c_str(), pair.Orbit, p + 1, npairs);
         std::vector<std::pair<char, long>> spectra;
-        for (const AttRecord &r : attPairs[static_cast<size_t>(p)].Records)
+        for (const AttRecord &r : plan.Att_Pairs[static_cast<size_t>(p)].Records)
             spectra.emplace_back(r.Wave, r.Points);
         rc = Attenuate_Pair(state, p, static_cast<int>(pair.Orbit), spectra, message);
         if (rc != 0)
@@ -245,6 +275,8 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     // protocol closed.
     return Finish_Spectra_Preparation(
         state, kelvo, protocol.release(), protocolPath,
-        [&](char *text, std::string &failure) { return Prepare_Torvix(state, lines, pairTexts, text, &failure); },
+        [&](char *text, std::string &failure) {
+            return Prepare_Torvix(state, lines, plan.Pair_Texts, text, &failure);
+        },
         message);
 }

@@ -286,16 +286,30 @@ int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kel
 
 // ---- the drivers -------------------------------------------------------------
 
-// Spectra preparation: result tree, protocol, one spectrum per record of the
-// description list, attenuation per station-and-orbit pair, "torvix.inp"
-// and the optional phase-velocity correction.  0 (back in the working
-// directory) or an error code with its message.  Code 9: two records of one
-// station and orbit give the same wave type (z and r Rayleigh, t Love), so
-// they would share one spectrum file; "Error: Records '%s' and '%s' give the
-// same %s wave spectrum of '%s'; keep one of them" (the two records in list
-// order, "Rayleigh" or "Love", the station-and-orbit key), found before
-// anything is written.  A failed run leaves the record table's
-// normalisation values as they were before it.
+// Every refusal of the spectra preparation that needs no spectrum, in the
+// order the run meets them: Check_Spectra_Start, the station-and-orbit pairs
+// (6 more than 99 pairs, 8 a station without a structural model, 9 below),
+// Check_Spectra_Records and the recorder blocks and band lines of the
+// attenuation input (3 "Error: 00 Not found Sei Record  for  All of
+// Stations!" for a record missing from the record table, 4 "Error: 11 Not
+// found Sei Record  for  All of Stations!" for a record whose last letter is
+// none of z, r and t, 5 a band value its field cannot hold).  0 or the code
+// with its message.  No file is written or removed and the current
+// directory stays; the callers run it before they turn Results off.
+int Check_Spectra_Preparation(RavlinProjectState &state, char *message);
+
+// Spectra preparation: the checks of Check_Spectra_Preparation, then the
+// result tree, protocol, one spectrum per record of the description list,
+// attenuation per station-and-orbit pair, "torvix.inp" and the optional
+// phase-velocity correction.  0 (back in the working directory) or an error
+// code with its message.  Code 9: two records of one station and orbit give
+// the same wave type (z and r Rayleigh, t Love), so they would share one
+// spectrum file; "Error: Records '%s' and '%s' give the same %s wave
+// spectrum of '%s'; keep one of them" (the two records in list order,
+// "Rayleigh" or "Love", the station-and-orbit key).  A refusal of the
+// checks leaves every file as it was (the old spectra files are removed
+// only after them).  A failed run leaves the record table's normalisation
+// values as they were before it.
 int OnCalcSpe(RavlinProjectState &state, char *message);
 
 // Inversion in the result directory's KEL_VO.  Reports by notices; returns

@@ -1,0 +1,93 @@
+// ravlin-batch on a project whose last run went through, after a change of
+// the database that the spectra preparation refuses: it exits 2 with the
+// refusal before it writes or removes a file, so every file of the project
+// keeps its bytes and no file is made.
+#include "RoadFixture.h"
+#include "TestSupport.h"
+#include "TreeDigest.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ravtest;
+
+namespace {
+
+// Runs ravlin-batch with the arguments in a child that is ended after two
+// minutes at the latest; its standard output is dropped, its standard error
+// goes to errFile.
+ChildRun runBatch(const std::vector<std::string> &args, const std::string &errFile)
+{
+    return runInChild(
+        [&](std::string &) {
+            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int null = open("/dev/null", O_WRONLY);
+            if (err < 0 || null < 0 || dup2(err, 2) < 0 || dup2(null, 1) < 0)
+                return 127;
+            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
+            execProgram(RAVLIN_BATCH_EXE, args);
+            return 127;
+        },
+        120);
+}
+
+std::string lastLine(const std::string &path)
+{
+    const std::vector<std::string> lines = readLines(path);
+    return lines.empty() ? std::string() : lines.back();
+}
+
+// Renames the channel of a station in the wfdisc, sitechan and sensor
+// tables of dir (the channel in columns 8 to 15 of each); the number of
+// rows renamed.
+int renameChannel(const std::string &dir, const std::string &sta, const std::string &from, const std::string &to)
+{
+    int renamed = 0;
+    for (const char *table : {"synth.wfdisc", "synth.sitechan", "synth.sensor"}) {
+        const std::string path = dir + "/" + table;
+        std::string text;
+        for (std::string line : readLines(path)) {
+            if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, from.size() + 1, from + " ") == 0) {
+                line.replace(7, from.size(), to);
+                ++renamed;
+            }
+            text += line + "\n";
+        }
+        writeFile(path, text);
+    }
+    return renamed;
+}
+
+} // namespace
+
+// The vertical channel of ST01 renamed LH1 in its three tables (one row
+// each): New takes the record ST01:1:LH1, whose last letter is no component
+// of the attenuation input.  The spectra preparation refuses it before the
+// old spectra files go, before Results is turned off and before the project
+// is saved.
+TEST(BatchRefusedRun, ChannelWithoutAComponentAfterAGoodRunChangesNothing)
+{
+    TempDir tmp;
+    const std::string dir = tmp.file("q");
+    const std::string err = tmp.file("batch.err");
+    inputs::generateEvent(dir);
+    const std::vector<std::string> args = {"--project", dir + "/quake.rvl", "--database", dir + "/synth",
+                                           "--periods", "40,150,13", "--depths", "10,5,8"};
+    const ChildRun good = runBatch(args, err);
+    ASSERT_EQ(good.status, 0) << lastLine(err);
+    ASSERT_TRUE(fileExists(dir + "/quake.RVL/KEL_VO/l01_obs"));
+
+    ASSERT_EQ(renameChannel(dir, "ST01", "LHZ", "LH1"), 3);
+    const auto before = treeDigest(dir);
+    const ChildRun refused = runBatch(args, err);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(lastLine(err),
+              "ravlin-batch: computation: Error: 11 Not found Sei Record  for  All of Stations! (code 4)");
+    EXPECT_TRUE(treeDigest(dir) == before);
+}
