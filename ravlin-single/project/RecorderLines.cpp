@@ -137,13 +137,23 @@ int Build_Single_Lines(long kmax, float tmin, float tmax, const std::vector<Sing
     int rc = Single_Grid_Lines(1, kmax, tmin, tmax, file, grid, band, message);
     if (rc != 0)
         return rc;
+    // Each record's band inside the source window of the head's band line.
+    const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
+    const LineBand window = Band_Line(tmin, tmax, 1, g.dw, SINGLE_BAND_MARGIN);
     std::vector<std::string> bands;
     for (const SinglePair &pair : pairs) {
         std::string text[4] = {".0000", ".0000", ".0000", ".0000"}; // Love max, min, Rayleigh max, min
         for (const SingleRecord &r : pair.Records) {
             const int at = r.Wave == 'l' ? 0 : 2;
-            if (!Single_Band(r.Minimum_Period, r.Maximum_Period, r.Points, text[at], text[at + 1], file, message))
+            const RecordBandLine written =
+                Record_Band_Line(window, r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, SINGLE_BAND_MARGIN);
+            const bool topFits = !written.Top_Text.empty();
+            if (!topFits || written.Bottom_Text.empty()) {
+                ShortFieldMessage(topFits ? written.Band.Bottom : written.Band.Top, file, message);
                 return 5;
+            }
+            text[at] = written.Top_Text;
+            text[at + 1] = written.Bottom_Text;
         }
         bands.push_back(" " + text[0] + " " + text[1] + "                         " + text[2] + " " + text[3]);
     }

@@ -209,6 +209,33 @@ TEST(BatchCommandLine, RangesTheComputationInputsCannotHoldAreRefused)
     }
 }
 
+// Ranges whose record bands, rounded through the description list, once
+// reached one printed unit past the source band of the attenuation input
+// (40 to 100 s in 18 points at the top, 25 to 73 s in 13 at the bottom):
+// on the README's example, after one good run, each runs to the end, with
+// the inversion's residual table written anew.
+TEST(BatchCommandLine, RangesAtARoundingEdgeOfTheBandLinesRun)
+{
+    ravtest::TempDir tmp;
+    const std::string dir = tmp.file("q");
+    std::string out, error;
+    {
+        ravtest::StderrCapture quiet;
+        ASSERT_TRUE(synthetic::generate(dir, synthetic::referenceThrust(), synthetic::readmeStations(),
+                                        synthetic::premStructure(), synthetic::Options(), error))
+            << error;
+    }
+    ASSERT_EQ(runBatch(dir, "--periods 40,150,13 --depths 10,5,8", out, error), 0) << error;
+    const std::string table = dir + "/quake.RVL/KEL_VO/epsamdpt";
+    for (const char *periods : {"40,100,18", "25,73,13"}) {
+        SCOPED_TRACE(periods);
+        std::remove(table.c_str());
+        EXPECT_EQ(runBatch(dir, std::string("--depths 10,5,8 --periods ") + periods, out, error), 0) << error;
+        EXPECT_NE(out.find("Best solution: "), std::string::npos) << out;
+        EXPECT_FALSE(ravtest::readFile(table).empty());
+    }
+}
+
 // Records longer than the largest FFT length stop the run before anything
 // is written, naming the longest record and its sample count.
 TEST(BatchCommandLine, RecordsLongerThanTheLargestFftLengthAreNamed)

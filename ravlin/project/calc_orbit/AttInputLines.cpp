@@ -10,18 +10,23 @@ namespace {
 
 const char *const ATT_FILE = "qjwq.inp";
 
-// The band line of a pair, or 5 with the message of a value that does not
-// fit.
-int bandLine(const AttPair &pair, float dw, std::string &line, char *message)
+// The band line of a pair, each record's band inside the source window, or 5
+// with the message of a value that does not fit.
+int bandLine(const AttPair &pair, const LineBand &window, float dw, std::string &line, char *message)
 {
     float band[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // Love max, min, Rayleigh max, min
+    std::string text[4] = {".0000", ".0000", ".0000", ".0000"};
     for (const AttRecord &r : pair.Records) {
         const int at = r.Wave == 'l' ? 0 : 2;
-        RecordBand(r.Minimum_Period, r.Maximum_Period, r.Points, dw, band[at], band[at + 1]);
+        const RecordBandLine written =
+            Record_Band_Line(window, r.Minimum_Period, r.Maximum_Period, r.Points, dw, 0.0f);
+        band[at] = written.Band.Top;
+        band[at + 1] = written.Band.Bottom;
+        text[at] = written.Top_Text;
+        text[at + 1] = written.Bottom_Text;
     }
-    std::string text[4];
     for (int i = 0; i < 4; ++i) {
-        if (!FormatF6(band[i], text[i])) {
+        if (text[i].empty()) {
             ShortFieldMessage(band[i], ATT_FILE, message);
             return 5;
         }
@@ -46,12 +51,16 @@ int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair
     int rc = FormatGridLines(1, kmax, tmin, tmax, ATT_FILE, grid, band, message);
     if (rc != 0)
         return rc;
-    const float dw = ComputeAttGrid(tmin, tmax, kmax).dw;
+    // The source window as the head's band line writes it.
+    const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
+    LineBand window;
+    window.Top = g.w1;
+    window.Bottom = g.w2;
 
     std::vector<std::string> bands;
     for (const AttPair &pair : pairs) {
         std::string line;
-        rc = bandLine(pair, dw, line, message);
+        rc = bandLine(pair, window, g.dw, line, message);
         if (rc != 0)
             return rc;
         bands.push_back(line);

@@ -2,6 +2,7 @@
 // lines.
 #include <ravlin/GridLines.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -16,16 +17,6 @@ bool shortField(float value, const char *format, std::string &out)
         return false;
     out = text + 1;
     return true;
-}
-
-// The two ends of a band line: the top and bottom frequency widened by the
-// margin (half the grid step when the margin is 0).
-void bandLine(float tmin, float tmax, long points, float dw, float margin, float &top, float &bottom)
-{
-    if (margin > 0.0f)
-        MarginBand(tmin, tmax, points, margin, top, bottom);
-    else
-        RecordBand(tmin, tmax, points, dw, top, bottom);
 }
 
 bool fitsF6(float value)
@@ -76,14 +67,41 @@ void MarginBand(float tmin, float tmax, long points, float margin, float &wmax, 
     }
 }
 
+LineBand Band_Line(float tmin, float tmax, long points, float dw, float margin)
+{
+    LineBand band;
+    if (margin > 0.0f)
+        MarginBand(tmin, tmax, points, margin, band.Top, band.Bottom);
+    else
+        RecordBand(tmin, tmax, points, dw, band.Top, band.Bottom);
+    return band;
+}
+
+RecordBandLine Record_Band_Line(const LineBand &window, float tmin, float tmax, long points, float dw,
+                                float margin)
+{
+    RecordBandLine line;
+    line.Band = Band_Line(tmin, tmax, points, dw, margin);
+    float top = line.Band.Top, bottom = line.Band.Bottom;
+    if (points > 0) {
+        top = std::min(top, window.Top);
+        bottom = std::max(bottom, window.Bottom);
+    }
+    if (FormatF6(line.Band.Top, line.Top_Text))
+        FormatF6(top, line.Top_Text);
+    if (FormatF6(line.Band.Bottom, line.Bottom_Text))
+        FormatF6(bottom, line.Bottom_Text);
+    return line;
+}
+
 int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<DescriptionEntry> &records, float margin,
                      char *message, std::size_t size)
 {
     const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
     const double k = static_cast<double>(kmax);
     const double lo = TWO_PI_F / static_cast<double>(tmax), limit = GRID_HIGHEST_LINE;
-    float top = 0.0f, bottom = 0.0f;
-    bandLine(tmin, tmax, 1, g.dw, margin, top, bottom);
+    const LineBand window = Band_Line(tmin, tmax, 1, g.dw, margin);
+    float top = window.Top, bottom = window.Bottom;
     std::string wmax, dw;
     if (!FormatF7(g.wmax, wmax) || !FormatF7(g.dw, dw) || !fitsF6(top)) {
         // Top below the limit: with a margin of half the step,
@@ -113,9 +131,12 @@ int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<Descri
     }
     const float half = margin > 0.0f ? margin : g.dw / 2.0f;
     for (const DescriptionEntry &r : records) {
-        bandLine(r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, margin, top, bottom);
-        const bool topFits = fitsF6(top);
-        if (topFits && fitsF6(bottom))
+        const RecordBandLine line =
+            Record_Band_Line(window, r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, margin);
+        top = line.Band.Top;
+        bottom = line.Band.Bottom;
+        const bool topFits = !line.Top_Text.empty();
+        if (topFits && !line.Bottom_Text.empty())
             continue;
         const double usable = topFits ? TWO_PI_F / static_cast<double>(half)
                                       : TWO_PI_F / (limit - static_cast<double>(half));

@@ -74,7 +74,9 @@ struct SingleLayout {
 
 // Builds the recorder lines for the project grid (kmax points from tmin to
 // tmax) and the pairs whose records carry wave, component, distance and
-// azimuth.  0, or 5 with the message of a band value that cannot be written.
+// azimuth; each record's band line is bounded by the head's band line
+// (Record_Band_Line, GridLines.h).  0, or 5 with the message of a band value
+// that cannot be written.
 int Build_Single_Lines(long kmax, float tmin, float tmax, const std::vector<SinglePair> &pairs,
                        std::vector<std::string> &lines, char *message);
 

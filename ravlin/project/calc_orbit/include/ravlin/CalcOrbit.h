@@ -152,9 +152,10 @@ void WriteMechanismSteps(std::FILE *f, const CalcFileInput &input);
 // Builds the line array of the attenuation input for the project grid
 // (kmax points from Tmin to Tmax) and the pairs in order: the head, the
 // reference structure, the recorder blocks (recorder lines
-// "%8.1f%8.4f %4d %4d %4d %4d %4d @orbit"), the band lines and the tail.
-// 0, or 5 with "Error: angular frequency %f cannot be written to qjwq.inp"
-// when a value does not fit its short field.
+// "%8.1f%8.4f %4d %4d %4d %4d %4d @orbit"), the band lines (each record's
+// band bounded by the head's band line, Record_Band_Line in GridLines.h)
+// and the tail.  0, or 5 with "Error: angular frequency %f cannot be
+// written to qjwq.inp" when a value does not fit its short field.
 int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair> &pairs,
                     std::vector<std::string> &lines, char *message);
 

@@ -40,6 +40,36 @@ void RecordBand(float tmin, float tmax, long points, float dw, float &wmax, floa
 // fewer than one point.
 void MarginBand(float tmin, float tmax, long points, float margin, float &wmax, float &wmin);
 
+// The ends of one band line, in rad/s: the band of tmin to tmax seconds
+// widened by half the grid step dw (margin 0, RecordBand) or by the margin
+// (MarginBand); 0 and 0 for fewer than one point.  With the grid's own
+// periods and one point it is the source window, the head's band line.
+struct LineBand {
+    float Top = 0.0f;
+    float Bottom = 0.0f;
+};
+LineBand Band_Line(float tmin, float tmax, long points, float dw, float margin);
+
+// One record's band line as the computation inputs write it.  The
+// attenuation program computes nothing for the project, and says nothing,
+// when a record's band reaches outside the source window of its head; a
+// record's periods come back from its description entry rounded to
+// "%7.3f", which can put its band one printed unit past the window.  So the
+// record's band is bounded by the window as floats before it is printed:
+// "%6.4f" never prints a smaller value as a larger text, and the printed
+// band stays inside the printed window.  A record without a point writes
+// ".0000" twice.
+//   Band: the record's own band (Band_Line), unbounded;
+//   Top_Text, Bottom_Text: the F6 fields written, or empty when that end of
+//   the record's own band does not fit a short field.
+struct RecordBandLine {
+    LineBand Band;
+    std::string Top_Text;
+    std::string Bottom_Text;
+};
+RecordBandLine Record_Band_Line(const LineBand &window, float tmin, float tmax, long points, float dw,
+                                float margin);
+
 // How far the band lines of the build's computation inputs reach beyond a
 // band, in rad/s: 0 for half the grid step (the main program, RecordBand),
 // or a fixed width (the single-orbit build).  Each program links one
