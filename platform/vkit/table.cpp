@@ -698,17 +698,20 @@ QSize ControlTable::place(std::vector<QRect> &r, int listWidth, int room) const
                 size = prev[i].isNull() ? QSize(2 * kFramePad, 2 * kFramePad) : prev[i].size();
             // No label makes a dialog wider than its screen: one that would
             // reach further right shows its text in lines as wide as there
-            // is room for (ten characters at least).
+            // is room for.  One that starts so far right that not even ten
+            // characters fit stays as it is: what lies left of it makes the
+            // dialog too wide, and lines would not help.
             auto fitLabel = [&] {
                 if (bar || !isLabelType(c.type) || !c.widget || room == INT_MAX)
                     return;
+                size = c.natural;
                 int right = room - margin;
                 for (int f = c.container; f >= 0; f = controls_[f].container)
                     right -= kFramePad;
-                if (x + c.natural.width() <= right)
-                    return;
                 const int least = 10 * charWidth(QFontMetrics(c.widget->font())) + labelChrome(c).width();
-                const int width = std::min(c.natural.width(), std::max(right - x, least));
+                if (x + c.natural.width() <= right || x + least > right)
+                    return;
+                const int width = right - x;
                 size = QSize(width, labelSize(c, labelLines(c, width)).height());
             };
             fitLabel();
