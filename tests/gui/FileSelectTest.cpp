@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -254,7 +255,7 @@ TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
 
 // The selector grows after it was placed: started in a short directory, or
 // in one of 245 characters, two clicks enter a directory that holds a file
-// name of 194 characters.  Shown for real (a nested event loop, no
+// name of 194 characters (or a directory name of 154).  Shown for real (a nested event loop, no
 // harness): after the growth the dialog with its frame lies within the
 // screen, and so does the "Directory:" label, which shows the whole new
 // directory with each of its lines within the label.  Offscreen here; on an
@@ -269,19 +270,27 @@ TEST_F(FileSelectTest, GrownDialogStaysWithinTheScreen)
     longName.resize(190);
     longName += ".rvl";
     ASSERT_EQ(longName.size(), 194u);
-    // The working directory of 245 characters is made only after the short
-    // case, whose listing would otherwise show its first part.
+    // Each case starts in a directory of its own, made when it runs, so that
+    // no listing shows another case's names.
+    const std::string longDir = longName.substr(0, 154);
     struct Case {
         const char *name;
         size_t length; // of the working directory, 0 for the tree's root
-    } cases[] = {{"short", 0}, {"deep", 245}};
+        bool subdirectory; // "event" holds a directory of 154 characters, not the file
+    } cases[] = {{"short", 0, false}, {"subdirectory", 0, true}, {"deep", 245, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string start = c.length ? ravtest::makeDirectoryOfLength(root_, c.length) : root_;
-        ASSERT_EQ(start.size(), c.length ? c.length : root_.size());
+        const std::string start = c.length ? ravtest::makeDirectoryOfLength(root_, c.length)
+                                           : root_ + "/" + c.name;
+        if (!c.length)
+            mkd(c.name);
+        ASSERT_EQ(start.size(), c.length ? c.length : root_.size() + 1 + std::strlen(c.name));
         const std::string event = start + "/event";
         ASSERT_EQ(mkdir(event.c_str(), 0755), 0);
-        std::ofstream(event + "/" + longName) << "x\n";
+        if (c.subdirectory)
+            ASSERT_EQ(mkdir((event + "/" + longDir).c_str(), 0755), 0);
+        else
+            std::ofstream(event + "/" + longName) << "x\n";
         ASSERT_EQ(chdir(start.c_str()), 0);
 
         vFileSelect fs(nullptr);
