@@ -135,16 +135,27 @@ public:
     {
         bar = new QScrollBar(Qt::Vertical, this);
         bar->setRange(0, 0);
-        QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int) { update(); });
+        QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int) {
+            syncWidth();
+            update();
+        });
+        // Rows in a proportional font can be wider than the pane: they
+        // scroll sideways.  The bar is always there, as the vertical one,
+        // so that the grid does not change size when a wide row comes.
+        hbar = new QScrollBar(Qt::Horizontal, this);
+        hbar->setRange(0, 0);
+        QObject::connect(hbar, &QScrollBar::valueChanged, this, [this](int) { update(); });
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     vTextCanvasPane *owner;
     QScrollBar *bar;
+    QScrollBar *hbar;
 
     QFontMetrics metrics() const { return QFontMetrics(owner ? owner->font_.qfont() : font()); }
     int cellWidth() const { return std::max(1, metrics().averageCharWidth()); }
     int cellHeight() const { return std::max(1, metrics().lineSpacing()); }
     int textWidth() const { return width() - bar->sizeHint().width(); }
+    int textHeight() const { return height() - hbar->sizeHint().height(); }
 
     // Scroll bar range after the buffer changed; follows the newest line
     // unless the user scrolled back.
@@ -154,12 +165,36 @@ public:
             return;
         const int top = owner->screenTop();
         const bool atEnd = bar->value() >= bar->maximum();
-        QSignalBlocker block(bar);
-        bar->setRange(0, top);
-        bar->setPageStep(owner->rows_);
-        if (atEnd)
-            bar->setValue(top);
+        {
+            QSignalBlocker block(bar);
+            bar->setRange(0, top);
+            bar->setPageStep(owner->rows_);
+            if (atEnd)
+                bar->setValue(top);
+        }
+        syncWidth();
         update();
+    }
+
+    // The sideways range: how far the widest row shown reaches past the
+    // text area.
+    void syncWidth()
+    {
+        if (!owner)
+            return;
+        const QFontMetrics fm = metrics();
+        int widest = 0;
+        const int first = bar->value();
+        for (int r = 0; r < owner->rows_; ++r) {
+            const size_t line = static_cast<size_t>(first + r);
+            if (line >= owner->lines_.size())
+                break;
+            widest = std::max(widest, fm.horizontalAdvance(toQ(owner->lines_[line].c_str())));
+        }
+        const int area = std::max(1, textWidth() - 2 * kTextMargin);
+        hbar->setRange(0, std::max(0, widest - area));
+        hbar->setPageStep(area);
+        hbar->setSingleStep(cellWidth());
     }
 
 protected:
@@ -169,31 +204,34 @@ protected:
         if (!owner)
             return;
         p.fillRect(rect(), qcolor(owner->background_));
+        p.setClipRect(0, 0, textWidth(), textHeight());
         p.setFont(owner->font_.qfont());
         p.setPen(qcolor(owner->pen_.GetColor()));
         const QFontMetrics fm = metrics();
         const int first = bar->value();
+        const int left = kTextMargin - hbar->value();
         for (int r = 0; r < owner->rows_; ++r) {
             const size_t line = static_cast<size_t>(first + r);
             if (line >= owner->lines_.size())
                 break;
-            p.drawText(kTextMargin, kTextMargin + r * cellHeight() + fm.ascent(),
-                       toQ(owner->lines_[line].c_str()));
+            p.drawText(left, kTextMargin + r * cellHeight() + fm.ascent(), toQ(owner->lines_[line].c_str()));
         }
         if (owner->cursorRow_ >= 0 && owner->cursorCol_ >= 0 && first == owner->screenTop()) {
-            const int x = kTextMargin + owner->cursorCol_ * cellWidth();
+            const int x = left + owner->cursorCol_ * cellWidth();
             const int y = kTextMargin + owner->cursorRow_ * cellHeight();
             p.fillRect(QRect(x, y + cellHeight() - 2, cellWidth(), 2), qcolor(owner->pen_.GetColor()));
         }
     }
     void resizeEvent(QResizeEvent *) override
     {
-        const int w = bar->sizeHint().width();
-        bar->setGeometry(width() - w, 0, w, height());
+        const int w = bar->sizeHint().width(), h = hbar->sizeHint().height();
+        bar->setGeometry(width() - w, 0, w, height() - h);
+        hbar->setGeometry(0, height() - h, width() - w, h);
         if (owner) {
             detail::DispatchScope scope;
             owner->regrid(width(), height(), true);
         }
+        syncWidth();
     }
     void mousePressEvent(QMouseEvent *e) override { mouse(e, 0, buttonNumber(e->button())); }
     void mouseReleaseEvent(QMouseEvent *e) override { mouse(e, 1, buttonNumber(e->button())); }
@@ -201,6 +239,7 @@ protected:
     void wheelEvent(QWheelEvent *e) override
     {
         bar->setValue(bar->value() - e->angleDelta().y() / 40);
+        hbar->setValue(hbar->value() - e->angleDelta().x() / 40 * cellWidth());
     }
 
 private:
@@ -209,7 +248,7 @@ private:
         if (!owner)
             return;
         const int row = (e->y() - kTextMargin) / cellHeight();
-        const int col = (e->x() - kTextMargin) / cellWidth();
+        const int col = (e->x() + hbar->value() - kTextMargin) / cellWidth();
         detail::DispatchScope scope;
         if (kind == 0)
             owner->TextMouseDown(row, col, button);
@@ -472,9 +511,10 @@ void vTextCanvasPane::regrid(int width, int height, bool always)
 {
     if (!widget_)
         return;
-    const int rows = std::max(1, (height - 2 * vkit::kTextMargin) / widget_->cellHeight());
+    const int rows = std::max(1, (widget_->textHeight() - 2 * vkit::kTextMargin) / widget_->cellHeight());
     const int cols = std::max(1, (widget_->textWidth() - 2 * vkit::kTextMargin) / widget_->cellWidth());
     (void)width;
+    (void)height;
     if (!always && rows == rows_ && cols == cols_)
         return;
     rows_ = rows;
@@ -482,6 +522,7 @@ void vTextCanvasPane::regrid(int width, int height, bool always)
     lines_.assign(static_cast<size_t>(rows_), std::string());
     row_ = col_ = 0;
     widget_->bar->setRange(0, 0);
+    widget_->hbar->setRange(0, 0);
     widget_->update();
     ResizeText(rows_, cols_);
 }

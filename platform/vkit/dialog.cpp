@@ -1,7 +1,10 @@
 // Dialogs built from command tables; notices and questions.
+#include <algorithm>
 #include <cstring>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "internal.h"
 #include "vkit/vdialog.h"
@@ -17,6 +20,29 @@ int vGetcmdIdIndex(ItemVal id, const CommandObject *table)
 }
 
 namespace vkit {
+
+namespace {
+
+// A shown window that changed size moves back within its screen's available
+// area, its frame included (the top left corner wins where it is larger).
+void keepOnScreen(QWidget *w)
+{
+    if (!w || !w->isVisible())
+        return;
+    const QScreen *screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const int x = std::max(room.x(), std::min(frame.x(), room.x() + room.width() - frame.width()));
+    const int y = std::max(room.y(), std::min(frame.y(), room.y() + room.height() - frame.height()));
+    if (x != frame.x() || y != frame.y())
+        w->move(x, y);
+}
+
+} // namespace
 
 DialogWidget::DialogWidget(vDialog *o, QWidget *parent) : QDialog(parent), owner(o) {}
 
@@ -68,8 +94,10 @@ void vDialog::AddDialogCmds(CommandObject *table)
                                        [this](ItemVal id, ItemVal val, CmdType t) { DialogCommand(id, val, t); });
     QPointer<vkit::DialogWidget> dlg = dlg_;
     controls_->onResized = [dlg](QSize size) {
-        if (dlg)
-            dlg->setFixedSize(size);
+        if (!dlg)
+            return;
+        dlg->setFixedSize(size);
+        vkit::keepOnScreen(dlg);
     };
     QWidget *root = controls_->build(table, dlg_);
     root->move(0, 0);

@@ -95,6 +95,7 @@ struct Control {
     bool hiddenSelf = false;
     bool fixedFont = false;
     QPointer<QWidget> widget;
+    QString text;              // a label's text as given; it may show broken into lines
     QRect rect;                // in root coordinates
     QSize natural;
 };
@@ -141,10 +142,17 @@ public:
 private:
     void buildOne(int entry, const CommandObject &e, QWidget *parent);
     QSize naturalSize(Control &c) const;
+    // A label's size when its text shows as lines.
+    QSize labelSize(const Control &c, const QString &lines) const;
+    // A label's text broken into lines that fit width pixels (the label's
+    // whole width, its frame included).
+    QString labelLines(const Control &c, int width) const;
     // Places the controls at their natural sizes, lists no wider than
-    // listWidth (nor narrower than ten characters); the rectangles in root
-    // coordinates and the size of the whole.
-    QSize place(std::vector<QRect> &r, int listWidth) const;
+    // listWidth (nor narrower than ten characters), and in a dialog labels
+    // broken into lines where they would reach further right than room
+    // pixels less the margins; the rectangles in root coordinates and the
+    // size of the whole.
+    QSize place(std::vector<QRect> &r, int listWidth, int room) const;
     void readItems(Control &c, const void *items);
     void applyVisibility();
     void send(ItemVal id, ItemVal val, CmdType type);

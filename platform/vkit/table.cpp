@@ -193,6 +193,39 @@ QString breakLines(const QString &text, const QFontMetrics &fm, int width)
     return out.join(QLatin1Char('\n'));
 }
 
+// The text with every line wider than width pixels broken into lines that
+// fit, every character kept: after the last blank or "/" that lets the part
+// before the break fit, or inside a run without either that is wider than a
+// line.  For labels that show a name or a path whole.
+QString breakKeeping(const QString &text, const QFontMetrics &fm, int width)
+{
+    QStringList out;
+    for (QString rest : text.split(QLatin1Char('\n'))) {
+        while (fm.horizontalAdvance(rest) > width && rest.size() > 1) {
+            int lo = 1, hi = rest.size() - 1;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fm.horizontalAdvance(rest.left(mid)) <= width)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            int fit = lo;
+            if (fit > 1 && rest.at(fit - 1).isHighSurrogate())
+                --fit;
+            int end = fit;
+            while (end > 0 && rest.at(end - 1) != QLatin1Char(' ') && rest.at(end - 1) != QLatin1Char('/'))
+                --end;
+            if (end == 0)
+                end = fit;
+            out << rest.left(end);
+            rest = rest.mid(end);
+        }
+        out << rest;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 ControlTable::ControlTable(Mode mode, Sink sink) : mode_(mode), sink_(std::move(sink)) {}
@@ -286,6 +319,7 @@ void ControlTable::buildOne(int i, const CommandObject &e, QWidget *parent)
         auto *l = new QLabel(title, parent);
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(false);
+        c.text = title;
         if (c.type == C_BoxedLabel) {
             l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             l->setLineWidth(1);
@@ -450,6 +484,32 @@ static int listRowHeight(QListWidget *l)
     return probe.sizeHintForRow(0);
 }
 
+// What a label adds to the width and height of its text: its frame and a
+// margin.
+static QSize labelChrome(const Control &c)
+{
+    auto *l = static_cast<QLabel *>(c.widget.data());
+    if (c.type == C_BoxedLabel) {
+        const int edge = 2 * (l->frameWidth() + l->margin());
+        return QSize(edge + 4, edge + 2);
+    }
+    return QSize(2, 2);
+}
+
+QSize ControlTable::labelSize(const Control &c, const QString &lines) const
+{
+    const QFontMetrics fm(c.widget->font());
+    const int count = std::max(1, static_cast<int>(lines.count('\n')) + 1);
+    const QSize chrome = labelChrome(c);
+    const int width = std::max(maxLineAdvance(fm, lines), c.size * charWidth(fm)) + chrome.width();
+    return QSize(std::max(width, 2), count * fm.lineSpacing() + chrome.height());
+}
+
+QString ControlTable::labelLines(const Control &c, int width) const
+{
+    return breakKeeping(c.text, QFontMetrics(c.widget->font()), width - labelChrome(c).width());
+}
+
 QSize ControlTable::naturalSize(Control &c) const
 {
     QWidget *w = c.widget;
@@ -460,21 +520,8 @@ QSize ControlTable::naturalSize(Control &c) const
     switch (c.type) {
     case C_Label:
     case C_Blank:
-    case C_BoxedLabel: {
-        auto *l = static_cast<QLabel *>(w);
-        const QString text = l->text();
-        const int lines = std::max(1, static_cast<int>(text.count('\n')) + 1);
-        int width = std::max(maxLineAdvance(fm, text), c.size * cw);
-        int height = lines * fm.lineSpacing();
-        if (c.type == C_BoxedLabel) {
-            width += 2 * (l->frameWidth() + l->margin()) + 4;
-            height += 2 * (l->frameWidth() + l->margin()) + 2;
-        } else {
-            width += 2;
-            height += 2;
-        }
-        return QSize(std::max(width, 2), height);
-    }
+    case C_BoxedLabel:
+        return labelSize(c, c.text);
     case C_Icon: {
         auto *l = static_cast<QLabel *>(w);
         const QPixmap pm = l->pixmap(Qt::ReturnByValue);
@@ -554,8 +601,8 @@ void ControlTable::layout()
     }
 
     std::vector<QRect> r;
-    QSize total = place(r, INT_MAX);
-    const int room = screenRoom(root_);
+    const int room = mode_ == Mode::Dialog ? screenRoom(root_) : INT_MAX;
+    QSize total = place(r, INT_MAX, room);
     if (mode_ == Mode::Dialog && total.width() > room) {
         // A dialog no wider than its screen: its lists give up width, the
         // widest first, down to ten characters each; rows wider than their
@@ -567,18 +614,21 @@ void ControlTable::layout()
         std::vector<QRect> trial;
         while (lo < hi) {
             const int mid = lo + (hi - lo + 1) / 2;
-            if (place(trial, mid).width() <= room)
+            if (place(trial, mid, room).width() <= room)
                 lo = mid;
             else
                 hi = mid - 1;
         }
-        total = place(r, lo);
+        total = place(r, lo, room);
     }
 
     const int n = static_cast<int>(controls_.size());
     for (int i = 0; i < n; ++i) {
         Control &c = controls_[i];
         c.rect = r[i];
+        if (c.widget && isLabelType(c.type))
+            static_cast<QLabel *>(c.widget.data())
+                ->setText(r[i].width() < c.natural.width() ? labelLines(c, r[i].width()) : c.text);
         if (c.widget) {
             const QPoint base = c.container >= 0 ? r[c.container].topLeft() : QPoint(0, 0);
             c.widget->setGeometry(QRect(r[i].topLeft() - base, r[i].size()));
@@ -590,7 +640,7 @@ void ControlTable::layout()
         onResized(total);
 }
 
-QSize ControlTable::place(std::vector<QRect> &r, int listWidth) const
+QSize ControlTable::place(std::vector<QRect> &r, int listWidth, int room) const
 {
     const int n = static_cast<int>(controls_.size());
     const bool bar = mode_ == Mode::Bar;
@@ -646,6 +696,25 @@ QSize ControlTable::place(std::vector<QRect> &r, int listWidth) const
             }
             if (c.type == C_Frame)
                 size = prev[i].isNull() ? QSize(2 * kFramePad, 2 * kFramePad) : prev[i].size();
+            // No label makes a dialog wider than its screen: one that would
+            // reach further right shows its text in lines as wide as there
+            // is room for.  One that starts so far right that not even ten
+            // characters fit stays as it is: what lies left of it makes the
+            // dialog too wide, and lines would not help.
+            auto fitLabel = [&] {
+                if (bar || !isLabelType(c.type) || !c.widget || room == INT_MAX)
+                    return;
+                size = c.natural;
+                int right = room - margin;
+                for (int f = c.container; f >= 0; f = controls_[f].container)
+                    right -= kFramePad;
+                const int least = 10 * charWidth(QFontMetrics(c.widget->font())) + labelChrome(c).width();
+                if (x + c.natural.width() <= right || x + least > right)
+                    return;
+                const int width = right - x;
+                size = QSize(width, labelSize(c, labelLines(c, width)).height());
+            };
+            fitLabel();
             // A control right of another moves further right past any control
             // of its container already placed where it would lie: a row above
             // whose texts came out wider than its neighbour's in this font.
@@ -663,6 +732,7 @@ QSize ControlTable::place(std::vector<QRect> &r, int listWidth) const
                         }
                     }
                 }
+                fitLabel();
             }
             r[i] = QRect(QPoint(x, y), size);
             placed[i] = true;
@@ -860,6 +930,7 @@ bool ControlTable::setString(ItemVal id, const char *str)
             continue;
         found = true;
         if (isLabelType(c.type)) {
+            c.text = text;
             static_cast<QLabel *>(c.widget.data())->setText(text);
             relayout = true;
         } else if (c.type == C_TextIn) {
@@ -919,7 +990,8 @@ void ControlTable::setMainMessage(const char *message)
             auto *l = static_cast<QLabel *>(c.widget.data());
             const QFontMetrics fm(l->font());
             const QString text = toQ(message);
-            l->setText(wrapMainMessage_ ? breakLines(text, fm, messageWidth(l, fm)) : text);
+            c.text = wrapMainMessage_ ? breakLines(text, fm, messageWidth(l, fm)) : text;
+            l->setText(c.text);
             any = true;
         }
     }

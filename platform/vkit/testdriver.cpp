@@ -49,6 +49,9 @@ std::string widgetText(const Control &c)
     QWidget *w = c.widget;
     if (!w)
         return {};
+    // A label's text as given, also where it shows broken into lines.
+    if (c.type == C_Label || c.type == C_BoxedLabel || c.type == C_Blank)
+        return fromQ(c.text);
     if (auto *l = qobject_cast<QLabel *>(w))
         return fromQ(l->text());
     if (auto *t = qobject_cast<QLineEdit *>(w))

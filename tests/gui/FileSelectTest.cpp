@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -249,6 +251,117 @@ TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
     EXPECT_GE(listReach, nameWidth);
     EXPECT_EQ(selection, longName);
     EXPECT_EQ(std::string(name), root_ + "/" + longName);
+}
+
+// The selector grows after it was placed: started in a short directory, or
+// in one of 245 characters, two clicks enter a directory that holds a file
+// name of 194 characters (or a directory name of 154).  Shown for real (a nested event loop, no
+// harness): after the growth the dialog with its frame lies within the
+// screen, and so does the "Directory:" label, which shows the whole new
+// directory with each of its lines within the label.  Offscreen here; on an
+// X server of 1280 x 1024 under the label x11.  Screenshots (the whole
+// screen): screenshots/file_select_grown_<case>.<platform>.png.
+TEST_F(FileSelectTest, GrownDialogStaysWithinTheScreen)
+{
+    vkit::test::ensureApplication();
+    std::string longName = "quake_2026-12-18_KEL_VO_";
+    for (int i = 0; longName.size() < 190; ++i)
+        longName += "station_group_" + std::to_string(i) + "_";
+    longName.resize(190);
+    longName += ".rvl";
+    ASSERT_EQ(longName.size(), 194u);
+    // Each case starts in a directory of its own, made when it runs, so that
+    // no listing shows another case's names.
+    const std::string longDir = longName.substr(0, 154);
+    struct Case {
+        const char *name;
+        size_t length; // of the working directory, 0 for the tree's root
+        bool subdirectory; // "event" holds a directory of 154 characters, not the file
+    } cases[] = {{"short", 0, false}, {"subdirectory", 0, true}, {"deep", 245, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string start = c.length ? ravtest::makeDirectoryOfLength(root_, c.length)
+                                           : root_ + "/" + c.name;
+        if (!c.length)
+            mkd(c.name);
+        ASSERT_EQ(start.size(), c.length ? c.length : root_.size() + 1 + std::strlen(c.name));
+        const std::string event = start + "/event";
+        ASSERT_EQ(mkdir(event.c_str(), 0755), 0);
+        if (c.subdirectory)
+            ASSERT_EQ(mkdir((event + "/" + longDir).c_str(), 0755), 0);
+        else
+            std::ofstream(event + "/" + longName) << "x\n";
+        ASSERT_EQ(chdir(start.c_str()), 0);
+
+        vFileSelect fs(nullptr);
+        QRect screen, before, after, label;
+        QString shown;
+        bool linesFit = true;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
+            auto *dirs = qobject_cast<QListWidget *>(vkit::test::widget(fs, 117));
+            auto *where = qobject_cast<QLabel *>(vkit::test::widget(fs, 105));
+            QWidget *cancel = vkit::test::widget(fs, M_Cancel);
+            const QList<QListWidgetItem *> found =
+                dirs ? dirs->findItems(QStringLiteral("event/"), Qt::MatchExactly) : QList<QListWidgetItem *>();
+            if (!where || !cancel || found.size() != 1) {
+                ADD_FAILURE() << "controls or the directory entry not found";
+                dialog->close();
+                return;
+            }
+            before = dialog->frameGeometry();
+            const QPoint at = dirs->visualItemRect(found[0]).center();
+            QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, at);
+            // The window system places and sizes the window in its own time.
+            QTest::qWait(500);
+            screen = dialog->screen()->availableGeometry();
+            after = dialog->frameGeometry();
+            label = QRect(where->mapToGlobal(QPoint(0, 0)), where->size());
+            shown = where->text();
+            const QFontMetrics fm(where->font());
+            for (const QString &line : shown.split(QLatin1Char('\n')))
+                linesFit = linesFit && fm.horizontalAdvance(line) <= where->contentsRect().width();
+            const QString shot = QString::fromStdString(screenshotPath(
+                "file_select_grown_" + std::string(c.name) + "." + QGuiApplication::platformName().toStdString() +
+                ".png"));
+            const QPixmap whole = dialog->screen()->grabWindow(0);
+            EXPECT_TRUE((whole.isNull() ? dialog->grab() : whole).save(shot));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        poll.start();
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the dialog did not close";
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        guard.start(60000);
+
+        char name[512] = "";
+        int fi = 0;
+        EXPECT_EQ(fs.FileSelect("Open file", name, sizeof name, nullptr, fi, true), 0);
+        EXPECT_EQ(cwd(), event);
+        // Within the screen; a dialog taller than the screen (the offscreen
+        // platform's is 800 x 600) at least begins at its top.
+        const QRect room(screen.topLeft(), QSize(screen.width(), std::max(screen.height(), after.height())));
+        EXPECT_TRUE(room.contains(after)) << "dialog " << after.x() << "," << after.y() << " " << after.width()
+                                            << "x" << after.height() << " (before " << before.x() << ","
+                                            << before.y() << " " << before.width() << "x" << before.height()
+                                            << ") on a screen of " << screen.width() << "x" << screen.height();
+        EXPECT_TRUE(screen.contains(label)) << "Directory label " << label.x() << "," << label.y() << " "
+                                            << label.width() << "x" << label.height();
+        // The whole directory, perhaps over several lines, each within the label.
+        EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')).toStdString(), event);
+        EXPECT_TRUE(linesFit) << shown.toStdString();
+    }
 }
 
 TEST_F(FileSelectTest, DirectoryNameRefusedAndCancelChangesNothing)

@@ -195,24 +195,49 @@ TEST(VkitMessageBox, ShortTextsStayAsTheyAre)
     EXPECT_EQ(s.text.toStdString(), text);
 }
 
-// The main message of another dialog is not broken.
-TEST(VkitMessageBox, OtherDialogsKeepTheirMessage)
+// The main message of another dialog is not broken at a notice's width: a
+// text that fits the screen stays as it is (on an X server of 1280 pixels
+// that is longer than a notice's lines).  A text wider than the screen,
+// like any label of a dialog, shows in lines that keep every character, and
+// the dialog lies within the screen.
+TEST(VkitMessageBox, OtherDialogsKeepTheirMessageWhereItFits)
 {
     vkit::test::ensureApplication();
-    CommandObject table[] = {
-        {C_Label, 1000, 0, "X", nullptr, CA_MainMsg, isSens, 0, 0, 0, 0, nullptr},
-        {C_Button, M_OK, M_OK, "OK", nullptr, CA_DefaultButton, isSens, 0, 0, 1000, 0, nullptr},
-        endOfList(),
+    // The longest sentence of at most 150 characters within two thirds of
+    // the screen in the labels' font.
+    const QFontMetrics fm(QApplication::font("QLabel"));
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    std::size_t fitting = 150;
+    while (fitting > 10 && fm.horizontalAdvance(QString::fromStdString(sentence(fitting))) > screenWidth * 2 / 3)
+        --fitting;
+    struct Case {
+        const char *name;
+        std::string text;
+        bool fits;
+    } cases[] = {
+        {"other_fits", sentence(fitting), true},
+        {"other_wider", sentence(400), false},
     };
-    const std::string text = sentence(150);
-    RecordingDialog d(nullptr, "Other");
-    d.AddDialogCmds(table);
-    const Shown s = inspect(
-        [&] {
-            ItemVal id;
-            d.ShowModalDialog(text.c_str(), id);
-        },
-        "OK", "other");
-    ASSERT_TRUE(s.found);
-    EXPECT_EQ(s.text.toStdString(), text);
+    for (const Case &c : cases) {
+        CommandObject table[] = {
+            {C_Label, 1000, 0, "X", nullptr, CA_MainMsg, isSens, 0, 0, 0, 0, nullptr},
+            {C_Button, M_OK, M_OK, "OK", nullptr, CA_DefaultButton, isSens, 0, 0, 1000, 0, nullptr},
+            endOfList(),
+        };
+        RecordingDialog d(nullptr, "Other");
+        d.AddDialogCmds(table);
+        const Shown s = inspect(
+            [&] {
+                ItemVal id;
+                d.ShowModalDialog(c.text.c_str(), id);
+            },
+            "OK", c.name);
+        expectWhole(s, c.name);
+        if (c.fits) {
+            EXPECT_EQ(s.text.toStdString(), c.text) << c.name;
+        } else {
+            EXPECT_GE(s.text.count(QLatin1Char('\n')), 2) << c.name;
+            EXPECT_EQ(QString(s.text).remove(QLatin1Char('\n')).toStdString(), c.text) << c.name;
+        }
+    }
 }

@@ -52,6 +52,8 @@ std::string pathRefusal(const std::string &path, int size)
 const char *emptyList[] = {"[no files found yet]", nullptr};
 const char *filterList[] = {"*", nullptr};
 
+// The lists' row lies below the directory's label, which takes several
+// lines where the directory is wider than the screen.
 const CommandObject FileSelectDialog[] = {
     {C_Frame, kFrame, 0, "", nullptr, CA_None, isSens, 0, 0, 0, 0, nullptr},
     {C_Label, kFilterLabel, 0, "Filter:", nullptr, CA_None, isSens, kFrame, 0, 0, 0, nullptr},
@@ -60,9 +62,9 @@ const CommandObject FileSelectDialog[] = {
     {C_ComboBox, kFilter, 0, "", filterList, CA_None, isSens, kFrame, 0, kMainMsg, 0, nullptr},
     {C_Label, kDirLabel, 0, "Directory:", nullptr, CA_None, isSens, kFrame, 0, kFilter, 0, nullptr},
     {C_Label, kDirectory, 0, ".", nullptr, CA_None, isSens, kFrame, kDirLabel, kFilter, 40, nullptr},
-    {C_Label, kDirsLabel, 0, "Directories", nullptr, CA_None, isSens, kFrame, 0, kDirLabel, 0, nullptr},
+    {C_Label, kDirsLabel, 0, "Directories", nullptr, CA_None, isSens, kFrame, 0, kDirectory, 0, nullptr},
     {C_List, kDirs, 0, "", emptyList, CA_None, isSens, kFrame, 0, kDirsLabel, 16, nullptr},
-    {C_Label, kItemsLabel, 0, "Items", nullptr, CA_None, isSens, kFrame, kDirs, kDirLabel, 0, nullptr},
+    {C_Label, kItemsLabel, 0, "Items", nullptr, CA_None, isSens, kFrame, kDirs, kDirectory, 0, nullptr},
     {C_List, kFiles, 0, "", emptyList, CA_None, isSens, kFrame, kDirs, kItemsLabel, 16, nullptr},
     {C_Label, kSelectionLabel, 0, "Selection", nullptr, CA_None, isSens, kFrame, 0, kDirs, 0, nullptr},
     {C_Blank, kBlank2, 0, "       ", nullptr, CA_None, isSens, kFrame, kSelectionLabel, kDirs, 0, nullptr},
