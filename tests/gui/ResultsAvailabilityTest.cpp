@@ -296,7 +296,9 @@ TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAn
     EXPECT_TRUE(after == kept);
     // The project as it was read, saved.
     EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
-    for (const std::string &line : ravtest::readLines(project))
-        if (line.find("Common_Maximum_Period") != std::string::npos)
+    for (const std::string &line : ravtest::readLines(project)) {
+        if (line.find("Common_Maximum_Period") != std::string::npos) {
             EXPECT_EQ(line.substr(0, line.find(' ')), "2000.000000");
+        }
+    }
 }
