@@ -148,6 +148,23 @@ int messageWidth(const QWidget *w, const QFontMetrics &fm)
     return std::max(width, 10 * charWidth(fm));
 }
 
+// The most characters from the start of text that fit in width pixels, at
+// least one, never splitting a surrogate pair.
+int fittingPrefix(const QString &text, const QFontMetrics &fm, int width)
+{
+    int lo = 1, hi = text.size() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(text.left(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 1 && text.at(lo - 1).isHighSurrogate())
+        --lo;
+    return lo;
+}
+
 // The text with every line wider than width pixels broken into lines that
 // fit: at the last blank that lets the part before it fit (the blanks there
 // give way to the break), or inside a word that is wider than a line.
@@ -158,18 +175,7 @@ QString breakLines(const QString &text, const QFontMetrics &fm, int width)
     for (QString rest : text.split(QLatin1Char('\n'))) {
         bool broken = false;
         while (fm.horizontalAdvance(rest) > width && rest.size() > 1) {
-            // The most characters from the start that fit, at least one.
-            int lo = 1, hi = rest.size() - 1;
-            while (lo < hi) {
-                const int mid = (lo + hi + 1) / 2;
-                if (fm.horizontalAdvance(rest.left(mid)) <= width)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            int fit = lo;
-            if (fit > 1 && rest.at(fit - 1).isHighSurrogate())
-                --fit;
+            const int fit = fittingPrefix(rest, fm, width);
             // A blank right after the part that fits is a break too.
             const int blank = rest.lastIndexOf(QLatin1Char(' '), fit);
             int end = blank;
@@ -202,17 +208,7 @@ QString breakKeeping(const QString &text, const QFontMetrics &fm, int width)
     QStringList out;
     for (QString rest : text.split(QLatin1Char('\n'))) {
         while (fm.horizontalAdvance(rest) > width && rest.size() > 1) {
-            int lo = 1, hi = rest.size() - 1;
-            while (lo < hi) {
-                const int mid = (lo + hi + 1) / 2;
-                if (fm.horizontalAdvance(rest.left(mid)) <= width)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            int fit = lo;
-            if (fit > 1 && rest.at(fit - 1).isHighSurrogate())
-                --fit;
+            const int fit = fittingPrefix(rest, fm, width);
             int end = fit;
             while (end > 0 && rest.at(end - 1) != QLatin1Char(' ') && rest.at(end - 1) != QLatin1Char('/'))
                 --end;

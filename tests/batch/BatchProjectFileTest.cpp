@@ -28,17 +28,7 @@ namespace {
 // may write).
 ChildRun runBatch(const std::vector<std::string> &args, const std::string &errFile, bool asOrdinaryUser)
 {
-    return runInChild(
-        [&](std::string &) {
-            const int err = open(errFile.c_str(), O_WRONLY | O_TRUNC);
-            const int null = open("/dev/null", O_WRONLY);
-            if (err < 0 || null < 0 || dup2(err, 2) < 0 || dup2(null, 1) < 0)
-                return 127;
-            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-            execProgram(RAVLIN_BATCH_EXE, args);
-            return 127;
-        },
-        60, asOrdinaryUser);
+    return runProgramToFiles(RAVLIN_BATCH_EXE, args, "", errFile, 60, asOrdinaryUser);
 }
 
 std::string lastLine(const std::string &path)

@@ -26,17 +26,7 @@ namespace {
 ravtest::ChildRun runAsOrdinaryUser(const std::vector<std::string> &args, const std::string &outFile,
                                     const std::string &errFile)
 {
-    return ravtest::runInChild(
-        [&](std::string &) {
-            const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-                return 127;
-            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-            ravtest::execProgram(RAVLIN_BATCH_EXE, args);
-            return 127;
-        },
-        300, true);
+    return ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, args, outFile, errFile, 300, true);
 }
 
 } // namespace

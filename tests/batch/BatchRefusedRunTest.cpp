@@ -24,17 +24,7 @@ namespace {
 // goes to errFile.
 ChildRun runBatch(const std::vector<std::string> &args, const std::string &errFile)
 {
-    return runInChild(
-        [&](std::string &) {
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int null = open("/dev/null", O_WRONLY);
-            if (err < 0 || null < 0 || dup2(err, 2) < 0 || dup2(null, 1) < 0)
-                return 127;
-            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-            execProgram(RAVLIN_BATCH_EXE, args);
-            return 127;
-        },
-        120);
+    return runProgramToFiles(RAVLIN_BATCH_EXE, args, "", errFile, 120);
 }
 
 std::string lastLine(const std::string &path)

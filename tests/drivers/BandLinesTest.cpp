@@ -45,19 +45,9 @@ struct ReadmeRecords {
     // range, then "Get"); false when it is refused.
     bool discretize(const ravtest::TypedRange &typed, SpectralRange &range)
     {
-        char tmin[16], tmax[16], message[SPECTRAL_RANGE_MESSAGE_SIZE];
-        std::snprintf(tmin, sizeof tmin, "%.2f", static_cast<double>(typed.tmin));
-        std::snprintf(tmax, sizeof tmax, "%.2f", static_cast<double>(typed.tmax));
-        Set_Period_List(periods, tmin, tmax);
-        range = SpectralRange();
-        range.Database = db.get();
-        range.Period_List = &periods;
-        range.Description_List = &descriptions;
-        range.N2N_FFT = ravtest::kReadmeFft;
-        range.Common_Minimum_Period = static_cast<float>(typed.tmin);
-        range.Common_Maximum_Period = static_cast<float>(typed.tmax);
-        range.Number_Points_for_every_Record = typed.nw;
-        return Fill_RecDescrList(range, SmallestStepCheck::On, message) == 0;
+        char message[SPECTRAL_RANGE_MESSAGE_SIZE];
+        return ravtest::discretizeTypedRange(typed, db.get(), periods, descriptions, SmallestStepCheck::On, range,
+                                             message) == 0;
     }
 
     // The pairs as the driver reads them from the description list: one per

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,52 @@ TEST_F(FileSelectTest, SecondClickOnFileSelectsIt)
     EXPECT_EQ(std::string(name), root_ + "/y.rvl");
 }
 
+namespace {
+
+// A project file name of 194 characters, as a long station-group name
+// makes it.
+std::string longRvlName()
+{
+    std::string name = "quake_2026-12-18_KEL_VO_";
+    for (int i = 0; name.size() < 190; ++i)
+        name += "station_group_" + std::to_string(i) + "_";
+    name.resize(190);
+    return name + ".rvl";
+}
+
+// Runs onShown once on the modal dialog as soon as it is shown and exposed,
+// from the nested event loop of the dialog itself (no harness); a dialog
+// still open after a minute is closed as a failure.
+class DialogWatch {
+public:
+    explicit DialogWatch(std::function<void(QWidget *)> onShown) : onShown_(std::move(onShown))
+    {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll_.stop();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
+            onShown_(dialog);
+        });
+        poll_.start();
+        guard_.setSingleShot(true);
+        QObject::connect(&guard_, &QTimer::timeout, [] {
+            ADD_FAILURE() << "the dialog did not close";
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        guard_.start(60000);
+    }
+
+private:
+    std::function<void(QWidget *)> onShown_;
+    QTimer poll_, guard_;
+};
+
+} // namespace
+
 // A file name of 194 characters, shown for real (a nested event loop, no
 // harness): the dialog stays within its screen, the Items list scrolls
 // sideways over the whole name, and a click on the name and "Select" put
@@ -179,11 +226,7 @@ TEST_F(FileSelectTest, SecondClickOnFileSelectsIt)
 TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
 {
     vkit::test::ensureApplication();
-    std::string longName = "quake_2026-12-18_KEL_VO_";
-    for (int i = 0; longName.size() < 190; ++i)
-        longName += "station_group_" + std::to_string(i) + "_";
-    longName.resize(190);
-    longName += ".rvl";
+    const std::string longName = longRvlName();
     ASSERT_EQ(longName.size(), 194u);
     for (const std::string &f : {std::string("a.rvl"), longName, std::string("z.rvl")})
         touch(f);
@@ -192,14 +235,7 @@ TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
     QRect screen, box, list;
     int nameWidth = 0, listReach = 0;
     std::string selection;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
+    const DialogWatch watch([&](QWidget *dialog) {
         auto *files = qobject_cast<QListWidget *>(vkit::test::widget(fs, 108));
         auto *selected = qobject_cast<QLineEdit *>(vkit::test::widget(fs, 103));
         QWidget *select = vkit::test::widget(fs, 111), *ok = vkit::test::widget(fs, M_OK);
@@ -228,15 +264,6 @@ TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
             "file_select_long_name." + QGuiApplication::platformName().toStdString() + ".png"))));
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    poll.start();
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        ADD_FAILURE() << "the dialog did not close";
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            dialog->close();
-    });
-    guard.start(60000);
 
     char name[512] = "";
     int fi = 0;
@@ -264,11 +291,7 @@ TEST_F(FileSelectTest, LongNameStaysWithinTheScreenAndIsPickedWhole)
 TEST_F(FileSelectTest, GrownDialogStaysWithinTheScreen)
 {
     vkit::test::ensureApplication();
-    std::string longName = "quake_2026-12-18_KEL_VO_";
-    for (int i = 0; longName.size() < 190; ++i)
-        longName += "station_group_" + std::to_string(i) + "_";
-    longName.resize(190);
-    longName += ".rvl";
+    const std::string longName = longRvlName();
     ASSERT_EQ(longName.size(), 194u);
     // Each case starts in a directory of its own, made when it runs, so that
     // no listing shows another case's names.
@@ -297,14 +320,7 @@ TEST_F(FileSelectTest, GrownDialogStaysWithinTheScreen)
         QRect screen, before, after, label;
         QString shown;
         bool linesFit = true;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
+        const DialogWatch watch([&](QWidget *dialog) {
             auto *dirs = qobject_cast<QListWidget *>(vkit::test::widget(fs, 117));
             auto *where = qobject_cast<QLabel *>(vkit::test::widget(fs, 105));
             QWidget *cancel = vkit::test::widget(fs, M_Cancel);
@@ -335,15 +351,6 @@ TEST_F(FileSelectTest, GrownDialogStaysWithinTheScreen)
             EXPECT_TRUE((whole.isNull() ? dialog->grab() : whole).save(shot));
             QTest::mouseClick(cancel, Qt::LeftButton);
         });
-        poll.start();
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            ADD_FAILURE() << "the dialog did not close";
-            if (QWidget *dialog = QApplication::activeModalWidget())
-                dialog->close();
-        });
-        guard.start(60000);
 
         char name[512] = "";
         int fi = 0;

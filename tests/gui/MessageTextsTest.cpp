@@ -78,17 +78,7 @@ std::string batchRefusal(const std::string &dir, const std::vector<std::string> 
     const std::string errFile = dir + "/batch.err";
     std::vector<std::string> args = {"--project", dir + "/quake.rvl", "--database", dir + "/synth"};
     args.insert(args.end(), options.begin(), options.end());
-    const ravtest::ChildRun run = ravtest::runInChild(
-        [&](std::string &) {
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int null = open("/dev/null", O_WRONLY);
-            if (err < 0 || null < 0 || dup2(err, 2) < 0 || dup2(null, 1) < 0)
-                return 127;
-            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-            ravtest::execProgram(RAVLIN_BATCH_EXE, args);
-            return 127;
-        },
-        120);
+    const ravtest::ChildRun run = ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, args, "", errFile, 120);
     const std::vector<std::string> lines = ravtest::readLines(errFile);
     std::remove(errFile.c_str());
     if (run.status != 2)

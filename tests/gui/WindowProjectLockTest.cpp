@@ -65,19 +65,9 @@ void scriptResults(MainWindow &m)
 int runBatch(const windowtest::Workspace &ws, std::string &out)
 {
     const std::string outFile = ws.file("batch.out"), errFile = ws.file("batch.err");
-    const ravtest::ChildRun run = ravtest::runInChild(
-        [&](std::string &) {
-            const int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-                return 127;
-            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
-            const std::string project = ws.file("quake.rvl"), database = ws.file("synth");
-            ravtest::execProgram(RAVLIN_BATCH_EXE,
-                                 {"--project", project, "--database", database, "--depths", "20,10,3"});
-            return 127;
-        },
-        120);
+    const ravtest::ChildRun run = ravtest::runProgramToFiles(
+        RAVLIN_BATCH_EXE, {"--project", ws.file("quake.rvl"), "--database", ws.file("synth"), "--depths", "20,10,3"},
+        outFile, errFile, 120);
     out = ravtest::readFile(outFile) + ravtest::readFile(errFile);
     return run.status;
 }

@@ -362,4 +362,22 @@ void execProgram(const char *program, const std::vector<std::string> &args)
     execv(program, argv.data());
 }
 
+ChildRun runProgramToFiles(const char *program, const std::vector<std::string> &args, const std::string &outFile,
+                           const std::string &errFile, unsigned seconds, bool asOrdinaryUser)
+{
+    return runInChild(
+        [&](std::string &) {
+            const std::string outPath = outFile.empty() ? "/dev/null" : outFile;
+            const std::string errPath = errFile.empty() ? "/dev/null" : errFile;
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+                return 127;
+            setenv("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu", 1);
+            execProgram(program, args);
+            return 127;
+        },
+        seconds, asOrdinaryUser);
+}
+
 } // namespace ravtest

@@ -101,6 +101,14 @@ struct ChildRun {
 ChildRun runInChild(const std::function<int(std::string &report)> &body, unsigned seconds,
                     bool asOrdinaryUser = false);
 
+// Runs program with args (no shell between) in a child of runInChild, its
+// standard output into outFile and its standard error into errFile, each
+// made or emptied first ("" for /dev/null), with ZEL_ARCHITECTURE_ set as
+// the programs of the package need it; status 127 when the files cannot be
+// opened or the program cannot be started.
+ChildRun runProgramToFiles(const char *program, const std::vector<std::string> &args, const std::string &outFile,
+                           const std::string &errFile, unsigned seconds, bool asOrdinaryUser = false);
+
 // Gives path to the ordinary user (kOrdinaryUser as owner and group) when
 // the tests run as root, and makes a directory readable and searchable by
 // everyone; the directories above it must let that user through.

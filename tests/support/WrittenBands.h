@@ -10,6 +10,10 @@
 // word and without a spectrum.
 #pragma once
 
+#include <ravlin/SpectralRange.h>
+#include <ravlin/StringList.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -95,6 +99,28 @@ inline void forEachTypedRange(int tminStep, int tmaxStep, const std::vector<Type
 inline std::vector<TypedRange> rangesAtARoundingEdge()
 {
     return {{40, 100, 18}, {24, 250, 10}, {52, 300, 13}, {54, 300, 13}, {25, 73, 13}};
+}
+
+// The discretization of a range as typed, for the records of db, as the
+// spectral dialog makes it ("Set list" with the common range, then "Get"):
+// Fill_RecDescrList's result, 0 when the range is accepted.
+inline int discretizeTypedRange(const TypedRange &typed, CDbeSeis *db, StringList &periods,
+                                StringList &descriptions, SmallestStepCheck check, SpectralRange &range,
+                                char *message)
+{
+    char tmin[16], tmax[16];
+    std::snprintf(tmin, sizeof tmin, "%.2f", static_cast<double>(typed.tmin));
+    std::snprintf(tmax, sizeof tmax, "%.2f", static_cast<double>(typed.tmax));
+    Set_Period_List(periods, tmin, tmax);
+    range = SpectralRange();
+    range.Database = db;
+    range.Period_List = &periods;
+    range.Description_List = &descriptions;
+    range.N2N_FFT = kReadmeFft;
+    range.Common_Minimum_Period = static_cast<float>(typed.tmin);
+    range.Common_Maximum_Period = static_cast<float>(typed.tmax);
+    range.Number_Points_for_every_Record = typed.nw;
+    return Fill_RecDescrList(range, check, message);
 }
 
 } // namespace ravtest

@@ -42,19 +42,10 @@ TEST(SingleRecorderLines, EveryAcceptedReadmeRangeWritesItsBandsInsideTheSourceB
     ravtest::forEachTypedRange(3, 4, ravtest::rangesAtARoundingEdge(), [&](const ravtest::TypedRange &typed) {
         if (::testing::Test::HasFatalFailure())
             return;
-        char tmin[16], tmax[16], message[SPECTRAL_RANGE_MESSAGE_SIZE];
-        std::snprintf(tmin, sizeof tmin, "%.2f", static_cast<double>(typed.tmin));
-        std::snprintf(tmax, sizeof tmax, "%.2f", static_cast<double>(typed.tmax));
-        Set_Period_List(periods, tmin, tmax);
+        char message[SPECTRAL_RANGE_MESSAGE_SIZE];
         SpectralRange range;
-        range.Database = db.get();
-        range.Period_List = &periods;
-        range.Description_List = &descriptions;
-        range.N2N_FFT = ravtest::kReadmeFft;
-        range.Common_Minimum_Period = static_cast<float>(typed.tmin);
-        range.Common_Maximum_Period = static_cast<float>(typed.tmax);
-        range.Number_Points_for_every_Record = typed.nw;
-        if (Fill_RecDescrList(range, SmallestStepCheck::Off, message) != 0)
+        if (ravtest::discretizeTypedRange(typed, db.get(), periods, descriptions, SmallestStepCheck::Off, range,
+                                          message) != 0)
             return;
         ++accepted;
 
