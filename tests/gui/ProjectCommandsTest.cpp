@@ -496,27 +496,6 @@ TEST(ProjectCommands, RefusedOverwriteChangesNothing)
     EXPECT_EQ(m.win->qwidget()->windowTitle().toStdString(), ws.file("quake.rvl"));
 }
 
-namespace {
-
-// Every entry below dir by relative path: a link's text, a file's bytes,
-// "directory" for a directory; links are not followed.
-std::map<std::string, std::string> treeOf(const std::string &dir)
-{
-    std::map<std::string, std::string> out;
-    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) {
-        const std::string rel = std::filesystem::relative(e.path(), dir).string();
-        if (e.is_symlink())
-            out[rel] = "link to " + std::filesystem::read_symlink(e.path()).string();
-        else if (e.is_directory())
-            out[rel] = "directory";
-        else
-            out[rel] = ravtest::readFile(e.path().string());
-    }
-    return out;
-}
-
-} // namespace
-
 // Save as and Save onto a link that ends at nothing: the notice names the
 // file and the missing target, and nothing is made, neither where the link
 // points nor a NAME.RVL; the project file saved before keeps its bytes.
@@ -530,7 +509,7 @@ TEST(ProjectCommands, SaveRefusesALinkToNothing)
     ASSERT_TRUE(ravtest::fileExists(ws.file("quake.rvl")));
     ravtest::makeDirs(ws.file("elsewhere"));
     ASSERT_EQ(symlink("elsewhere/victim", ws.file("dang.rvl").c_str()), 0);
-    const auto before = treeOf(ws.dir.path());
+    const auto before = ravtest::treeDigest(ws.dir.path());
     const std::string refusal = "Fatal Error: OutPut file " + ws.file("dang.rvl") +
                                 " is not available for writing.\n   (symbolic link to " +
                                 ws.file("elsewhere/victim") + ", which does not exist)\n";
@@ -539,12 +518,12 @@ TEST(ProjectCommands, SaveRefusesALinkToNothing)
     m.win->WindowCommand(M_SaveAs, M_SaveAs, C_Menu);
     EXPECT_TRUE(m.h->questions().empty());
     EXPECT_EQ(windowtest::noticeTexts(*m.h).back(), refusal);
-    EXPECT_TRUE(treeOf(ws.dir.path()) == before);
+    EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
 
     m.win->WindowCommand(M_Save, M_Save, C_Button);
     EXPECT_EQ(windowtest::noticeTexts(*m.h).back(), refusal);
     EXPECT_NE(m.paneText().find("(symbolic link to " + ws.file("elsewhere/victim")), std::string::npos);
-    EXPECT_TRUE(treeOf(ws.dir.path()) == before);
+    EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
     QGuiApplication::processEvents();
     EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/save_link_to_nothing.png"));
 

@@ -2,8 +2,9 @@
 # Installs the build tree below a temporary directory (DESTDIR, so the fixed
 # table directory moves there too) and checks that each program named is in
 # bin/, executable, finds all its shared libraries, and starts by its name
-# with only that bin/ on PATH; and that the documentation directory holds
-# the sources' README.md and every picture it shows.
+# with only that bin/ on PATH; that the documentation directory holds the
+# sources' README.md and every picture it shows; and that the tables lie in
+# their directory with the model they are made from.
 # $1: build tree; $2: installed table directory; $3: source tree; $4: the
 # documentation directory below the prefix; the rest: program names.
 build=$1
@@ -49,5 +50,21 @@ done
 for t in ak135.hed ak135.tbl ak135.loc; do
     [ -s "$tmp$tables/$t" ] || { echo "table $tables/$t not installed"; fail=1; }
 done
+# The installed taup-tables makes the installed tables again from the model
+# installed beside them.
+case " $* " in *" taup-tables "*)
+    if [ ! -s "$tmp$tables/ak135.model" ]; then
+        echo "model $tables/ak135.model not installed"
+        fail=1
+    elif ! env -i PATH="$bin" taup-tables "$tmp$tables/ak135.model" "$tmp/tables" >/dev/null 2>"$tmp/taup.err"; then
+        echo "taup-tables failed on the installed model:"
+        cat "$tmp/taup.err"
+        fail=1
+    else
+        for t in ak135.hed ak135.tbl ak135.loc; do
+            cmp -s "$tmp$tables/$t" "$tmp/tables/$t" || { echo "$t made from the installed model differs from the installed one"; fail=1; }
+        done
+    fi ;;
+esac
 [ $fail -eq 0 ] && echo "installed: $*"
 exit $fail

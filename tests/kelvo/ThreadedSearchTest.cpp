@@ -2,7 +2,9 @@
 // files and progress lines of the serial search, byte for byte.
 #include "RoundTrip.h"
 
+#include "ProcessorMask.h"
 #include "TestSupport.h"
+#include "gridsearch.h"
 #include <ravlin/numerics/inversion.h>
 
 #include <gtest/gtest.h>
@@ -87,5 +89,48 @@ TEST(ThreadedSearch, ManyThreadsWriteTheFilesAndLinesOfOneThread)
                 EXPECT_TRUE(parallel.files.at(f.first) == f.second) << f.first << " differs";
             EXPECT_EQ(parallel.out, serial.out);
         }
+    }
+}
+
+// Without RAVLIN_THREADS the search takes one thread a processor the
+// process may use, not one a processor of the machine; a whole number of
+// at least 1 in RAVLIN_THREADS still decides.
+TEST(ThreadedSearch, DefaultThreadsAreTheProcessorsThatMayBeUsed)
+{
+    const std::vector<int> allowed = ravtest::allowedProcessors();
+    ASSERT_FALSE(allowed.empty());
+    struct Case {
+        size_t processors;   // the first ones of the test's own
+        const char *threads;   // RAVLIN_THREADS, nullptr: unset
+        int expected;
+    };
+    const Case cases[] = {
+        {1, nullptr, 1},
+        {2, nullptr, 2},
+        {1, "", 1},
+        {1, "0", 1},
+        {1, "2x", 1},
+        {1, "3", 3},
+        {2, "1", 1},
+    };
+    for (const Case &c : cases) {
+        if (c.processors > allowed.size())
+            continue;
+        SCOPED_TRACE(std::to_string(c.processors) + " processors, RAVLIN_THREADS " +
+                     (c.threads ? "'" + std::string(c.threads) + "'" : "unset"));
+        const std::vector<int> mask(allowed.begin(), allowed.begin() + static_cast<long>(c.processors));
+        const ravtest::ChildRun child = ravtest::runOnProcessors(
+            mask,
+            [&](std::string &report) {
+                if (c.threads)
+                    setenv("RAVLIN_THREADS", c.threads, 1);
+                else
+                    unsetenv("RAVLIN_THREADS");
+                report = std::to_string(inversion::searchThreads());
+                return 0;
+            },
+            10);
+        ASSERT_EQ(child.status, 0) << child.report;
+        EXPECT_EQ(child.report, std::to_string(c.expected));
     }
 }

@@ -194,9 +194,10 @@ TEST_F(polarity_Preparation, FileThatIsNoRegularFileIsRefused)
             EXPECT_EQ(child.status, 0) << "the preparation did not return";
             EXPECT_LT(child.seconds, 1.0);
             EXPECT_EQ(child.report, "1 " + c.message);
-            if (!c.protocol.empty())
+            if (!c.protocol.empty()) {
                 EXPECT_NE(readFile(polar("bulletin.protocol")).find(c.protocol), std::string::npos)
                     << readFile(polar("bulletin.protocol"));
+            }
         }
 }
 

@@ -43,7 +43,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -59,7 +58,8 @@ const char *const kUsage =
     "median wall time of every stage and the speed-up of N threads against 1.\n"
     "\n"
     "  --repeat R     runs of each case and thread count (default 5)\n"
-    "  --threads N    threads of the parallel runs (default: all cores)\n"
+    "  --threads N    threads of the parallel runs (default: the processors\n"
+    "                 the process may use)\n"
     "  --case NAME    only this case (readme, 45x10x20, 25x18x20, loader);\n"
     "                 repeatable\n"
     "  --rows N       wfdisc rows of the loader case, a multiple of 3 (N/3\n"
@@ -325,6 +325,12 @@ bool loaderCase(const std::string &dir, const std::vector<int> &rows, int repeat
 
 int removeEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
 
+// "1 thread", "8 threads", "5 runs".
+std::string counted(int n, const char *thing)
+{
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 int fail(const std::string &text)
 {
     std::fprintf(stderr, "ravlin-bench: %s\n", text.c_str());
@@ -337,9 +343,8 @@ int main(int argc, char **argv)
 {
     seiskit_pin_numeric_locale();
     int repeat = 5;
-    int threads = static_cast<int>(std::thread::hardware_concurrency());
-    if (threads < 1)
-        threads = 1;
+    const int processors = seiskit_usable_processors();
+    int threads = processors;
     std::vector<std::string> only;
     std::vector<int> rows;
     std::string dir;
@@ -388,9 +393,10 @@ int main(int argc, char **argv)
     Numeric_Routines().qmain = &timedQmain;
     Numeric_Routines().kelvo = &timedKelvo;
 
-    std::printf("ravlin-bench: %d runs per case and thread count; parallel runs on %d threads of %u cores\n",
-                repeat, threads, std::thread::hardware_concurrency());
-    std::printf("median wall time in seconds (1 thread / %d threads, speed-up)\n\n", threads);
+    std::printf("ravlin-bench: %s per case and thread count; parallel runs on %s; the process may use %s\n",
+                counted(repeat, "run").c_str(), counted(threads, "thread").c_str(),
+                counted(processors, "processor").c_str());
+    std::printf("median wall time in seconds (1 thread / %s, speed-up)\n\n", counted(threads, "thread").c_str());
     std::printf("%-10s %-12s %9s %9s %8s\n", "case", "stage", "1 thread", "parallel", "speed-up");
     bool allSame = true;
     for (const Case &c : allCases()) {

@@ -58,7 +58,7 @@ std::string recordName(const std::string &entry)
 } // namespace
 
 CRecordDialog::CRecordDialog(vBaseWindow *parent, const char *name)
-    : vModalDialog(parent, name), cmds_(std::begin(CRecordListCmds), std::end(CRecordListCmds)), parent_(parent)
+    : vModalDialog(parent, name), cmds_(std::begin(CRecordListCmds), std::end(CRecordListCmds))
 {
 }
 

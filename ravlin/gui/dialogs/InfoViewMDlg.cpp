@@ -122,7 +122,7 @@ std::string formatLong(const char *fmt, long v)
 } // namespace
 
 InfoViewMDlg::InfoViewMDlg(vBaseWindow *parent, const char *title)
-    : vModalDialog(parent, title), cmds_(std::begin(InfoProjCmds), std::end(InfoProjCmds)), parent_(parent)
+    : vModalDialog(parent, title), cmds_(std::begin(InfoProjCmds), std::end(InfoProjCmds))
 {
     vTrace(0x500, "InfoViewMDlg::InfoViewMDlg()\n");
 }

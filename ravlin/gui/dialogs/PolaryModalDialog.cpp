@@ -63,7 +63,7 @@ const CommandObject PolaryDialogCmds[] = {
 } // namespace
 
 PolaryModalDialog::PolaryModalDialog(vBaseWindow *parent, const char *name)
-    : vModalDialog(parent, name), cmds_(std::begin(PolaryDialogCmds), std::end(PolaryDialogCmds)), parent_(parent)
+    : vModalDialog(parent, name), cmds_(std::begin(PolaryDialogCmds), std::end(PolaryDialogCmds))
 {
 }
 

@@ -38,7 +38,7 @@ char chooserText[RvDbNameModalDialog::NameSize] = "";
 } // namespace
 
 RvDbNameModalDialog::RvDbNameModalDialog(vBaseWindow *parent, const char *name)
-    : vModalDialog(parent, name), parent_(parent), cmds_(std::begin(DefaultCmds), std::end(DefaultCmds))
+    : vModalDialog(parent, name), cmds_(std::begin(DefaultCmds), std::end(DefaultCmds))
 {
     AddDialogCmds(cmds_.data());
 }

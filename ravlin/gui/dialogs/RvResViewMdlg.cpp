@@ -51,7 +51,7 @@ std::string textOf(vDialog &d, ItemVal id)
 } // namespace
 
 RvResViewMdlg::RvResViewMdlg(vBaseWindow *parent, const char *title)
-    : vModalDialog(parent, title), cmds_(std::begin(cmdResultView), std::end(cmdResultView)), parent_(parent)
+    : vModalDialog(parent, title), cmds_(std::begin(cmdResultView), std::end(cmdResultView))
 {
     vTrace(0x500, "RvResViewMdlg::RvResViewMdlg()\n");
     AddDialogCmds(cmds_.data());

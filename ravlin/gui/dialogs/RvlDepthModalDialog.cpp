@@ -95,7 +95,7 @@ bool blank(const char *text)
 } // namespace
 
 RvlDepthModalDialog::RvlDepthModalDialog(vBaseWindow *parent, const char *name)
-    : vModalDialog(parent, name), cmds_(std::begin(DepthRangeCmds), std::end(DepthRangeCmds)), parent_(parent)
+    : vModalDialog(parent, name), cmds_(std::begin(DepthRangeCmds), std::end(DepthRangeCmds))
 {
 }
 

@@ -57,7 +57,7 @@ std::string trimmed(const std::string &s)
 } // namespace
 
 ViewPsDialog::ViewPsDialog(vBaseWindow *parent, const char *name)
-    : vModalDialog(parent, name), cmds_(std::begin(ViewPsDialogCmds), std::end(ViewPsDialogCmds)), parent_(parent)
+    : vModalDialog(parent, name), cmds_(std::begin(ViewPsDialogCmds), std::end(ViewPsDialogCmds))
 {
 }
 

@@ -6,6 +6,7 @@
 #include "equation_system.h"
 #include "arctan_parts.h"
 #include <ravlin/numerics/green.h>
+#include <seiskit/seiskit.h>
 #include <shell/shell.h>
 
 #include <atomic>
@@ -563,8 +564,7 @@ int searchThreads()
         if (end != env && *end == '\0' && n >= 1)
             return n > 256 ? 256 : static_cast<int>(n);
     }
-    const unsigned n = std::thread::hardware_concurrency();
-    return n >= 1 ? static_cast<int>(n) : 1;
+    return seiskit_usable_processors();
 }
 
 void searchDepth(SearchResults &res, const EquationSystem &eqs, int d, const SearchGrid &grid,

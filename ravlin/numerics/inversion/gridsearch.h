@@ -112,8 +112,8 @@ void searchDepths(SearchResults &res, const std::vector<DepthEquations> &depths,
                   const SearchSettings &settings, int threads);
 
 // Threads of the search: the environment variable RAVLIN_THREADS when it
-// holds a whole number of at least 1 (1 is the serial search), else every
-// core (std::thread::hardware_concurrency, at least 1).
+// holds a whole number of at least 1 (1 is the serial search), else one a
+// processor the process may use (seiskit_usable_processors).
 int searchThreads();
 
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.283184f;
 constexpr float kAccuracy = 0.1f;   // horizontal tensor elements below this give no axes
 
 } // namespace
@@ -75,7 +74,11 @@ bool horizontalAxes(const float *m, float &l1, float &l2, float &hp, float &ht)
     l2 = eig[1];
     const float e3 = vec[0];   // first eigenvector: east, north
     const float e2 = vec[2];
-    hp = std::acos(std::min(1.0f, std::max(-1.0f, e2))) * 360.0f / kTwoPi;
+    // Radians to degrees as this routine has always converted them: 2 pi
+    // written 6.283184 (a node on the edge of the admitted azimuths stays
+    // on its side).
+    const float twoPi = 6.283184f;
+    hp = std::acos(std::min(1.0f, std::max(-1.0f, e2))) * 360.0f / twoPi;
     if (e3 < 0.0f)
         hp = 180.0f - hp;
     if (std::fabs(e3) < 1e-6f)

@@ -1,4 +1,5 @@
-// The seismic kit: calendar conversions of epoch times and the error log.
+// The seismic kit: calendar conversions of epoch times, the numeric locale,
+// the processors the process may use, and the error log.
 //
 // Epoch times are seconds since 1970-01-01 00:00:00 UTC as a double.  The
 // calendar is the proleptic Gregorian calendar in UTC (no leap seconds), so
@@ -48,6 +49,13 @@ void doy2mday(int doy, int year, int *month, int *day);
 // program with a Qt application object again right after building it (the
 // object switches the C locale to the environment's).  True on success.
 bool seiskit_pin_numeric_locale();
+
+// ---------------------------------------------------------------------------
+// Processors.  The number of processors the calling thread may run on (its
+// affinity mask, as `taskset` sets it), at least 1; the machine's count
+// where the mask cannot be read.  Thread counts that mean "every
+// processor" take this, so a run confined to one processor uses one.
+int seiskit_usable_processors();
 
 // ---------------------------------------------------------------------------
 // Error log.  Messages are collected in order until they are printed and

@@ -61,6 +61,5 @@ private:
     char **stored_ = nullptr;
     int storedCount_ = 0;
     std::vector<const char *> databasePtrs_, projectPtrs_;
-    vBaseWindow *parent_;
     bool built_ = false;
 };

@@ -92,5 +92,4 @@ private:
     std::vector<CommandObject> cmds_;
     std::map<ItemVal, std::string> texts_;
     std::map<ItemVal, ListCopy> lists_;
-    vBaseWindow *parent_;
 };

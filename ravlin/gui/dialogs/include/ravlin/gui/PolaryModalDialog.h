@@ -41,5 +41,4 @@ private:
 
     std::vector<CommandObject> cmds_;
     std::string velocityText_, minimumText_;
-    vBaseWindow *parent_;
 };

@@ -30,6 +30,5 @@ private:
     void chooseProject();
     void chooseDatabase(ItemVal button);
 
-    vBaseWindow *parent_;
     std::vector<CommandObject> cmds_;
 };

@@ -33,5 +33,4 @@ private:
     long bestSolutions_ = 0;
     int colour_ = 0;
     float residualDifference_ = 0.0f;
-    vBaseWindow *parent_;
 };

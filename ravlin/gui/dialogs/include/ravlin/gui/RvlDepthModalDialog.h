@@ -44,5 +44,4 @@ private:
 
     std::vector<CommandObject> cmds_;
     std::vector<std::string> texts_;
-    vBaseWindow *parent_;
 };

@@ -54,7 +54,6 @@ private:
     int storedCount_ = 0;
     std::string plotDirectory_;
     int clicked_ = -1;
-    vBaseWindow *parent_;
     bool built_ = false;
     std::vector<const char *> projectPtrs_, plotPtrs_;
 };
