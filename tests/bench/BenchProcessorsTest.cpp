@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,4 +48,33 @@ TEST(BenchProcessors, HeaderNamesTheProcessorsThatMayBeUsed)
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], std::string("ravlin-bench: 1 run per case and thread count; ") + c.header);
     }
+}
+
+// With one thread for the parallel runs (one processor, or --threads 1)
+// the parallel column still holds the times of runs made, so that each
+// stage's speed-up is about 1, not 0.
+TEST(BenchProcessors, OneThreadParallelRunsAreTimed)
+{
+    ravtest::TempDir tmp;
+    const std::string out = tmp.file("out.txt");
+    const std::string command = std::string("'") + RAVLIN_BENCH_EXE +
+                                "' --case readme --repeat 1 --threads 1 --dir '" + tmp.file("scratch") + "' >'" +
+                                out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ravtest::readFile(out);
+    int rows = 0;
+    for (const std::string &line : ravtest::readLines(out)) {
+        char stage[32];
+        double serial = 0, parallel = 0;
+        // "           total            0.224     0.231    0.97x"
+        if (std::sscanf(line.c_str(), " %31s %lf %lf", stage, &serial, &parallel) != 3 &&
+            std::sscanf(line.c_str(), " readme %31s %lf %lf", stage, &serial, &parallel) != 3)
+            continue;
+        if (std::string(stage) != "total")
+            continue;
+        ++rows;
+        EXPECT_GT(serial, 0.0) << line;
+        EXPECT_GT(parallel, 0.0) << line;
+    }
+    EXPECT_EQ(rows, 1) << ravtest::readFile(out);
 }

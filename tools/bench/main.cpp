@@ -435,11 +435,13 @@ int main(int argc, char **argv)
         std::map<std::string, std::string> serialFiles;
         bool same = true;
         for (int r = 0; r < repeat; ++r) {
-            for (int n : {1, threads}) {
+            // The one-thread run, then the parallel one (on one thread too
+            // when the process may use one processor only).
+            for (int pass = 0; pass < 2; ++pass) {
                 Run run;
-                if (!analyse(state, n, run, message))
+                if (!analyse(state, pass == 0 ? 1 : threads, run, message))
                     return fail(c.name + ": " + message);
-                (n == 1 ? serial : parallel).push_back(run.t);
+                (pass == 0 ? serial : parallel).push_back(run.t);
                 if (serialFiles.empty())
                     serialFiles = run.files;
                 else if (run.files != serialFiles)
