@@ -81,6 +81,12 @@ struct Access;
 } // namespace detail
 
 // One control built from a command-table entry.
+// The control types shown as a QLabel of text.
+inline bool isLabelType(CmdType t)
+{
+    return t == C_Label || t == C_BoxedLabel || t == C_Blank;
+}
+
 struct Control {
     int entry = -1;            // index in the table
     CmdType type = C_EndOfList;

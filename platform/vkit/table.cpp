@@ -60,10 +60,6 @@ bool isButtonType(CmdType t)
     return t == C_Button || t == C_IconButton || isToggle(t);
 }
 
-bool isLabelType(CmdType t)
-{
-    return t == C_Label || t == C_BoxedLabel || t == C_Blank;
-}
 
 bool supported(CmdType t)
 {

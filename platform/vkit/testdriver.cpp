@@ -50,7 +50,7 @@ std::string widgetText(const Control &c)
     if (!w)
         return {};
     // A label's text as given, also where it shows broken into lines.
-    if (c.type == C_Label || c.type == C_BoxedLabel || c.type == C_Blank)
+    if (isLabelType(c.type))
         return fromQ(c.text);
     if (auto *l = qobject_cast<QLabel *>(w))
         return fromQ(l->text());

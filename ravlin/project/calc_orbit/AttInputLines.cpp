@@ -53,9 +53,7 @@ int Build_Att_Lines(long kmax, float tmin, float tmax, const std::vector<AttPair
         return rc;
     // The source window as the head's band line writes it.
     const AttGrid g = ComputeAttGrid(tmin, tmax, kmax);
-    LineBand window;
-    window.Top = g.w1;
-    window.Bottom = g.w2;
+    const LineBand window = Band_Line(tmin, tmax, 1, g.dw, 0.0f);
 
     std::vector<std::string> bands;
     for (const AttPair &pair : pairs) {

@@ -93,10 +93,7 @@ int RavlinProjectState::Read_RecMod_list(char *message)
     for (const std::string &f : files) {
         if (!validModelName(f.c_str()))
             continue;
-        std::string key = f;
-        for (char &c : key)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const auto seen = folded.emplace(key, &f);
+        const auto seen = folded.emplace(StrToLowerCopy(f), &f);
         if (!seen.second) {
             std::snprintf(message, PROJECT_MESSAGE_SIZE,
                           "Error: Model files '%s/%s' and '%s/%s' differ only in the case of their names; "

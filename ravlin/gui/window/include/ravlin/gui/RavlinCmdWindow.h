@@ -178,6 +178,7 @@ protected:
         const ProjectLock *outer_ = nullptr;
         bool held_ = false;
     };
+
     // ---- deferred actions ---------------------------------------------------
     void Run_Deferred_Actions();
     void Database_View_Action();
