@@ -93,12 +93,7 @@ TEST(BatchProjectLock, RootsLockFileInTheOwnersDirectory)
     const ravtest::ChildRun run = runAsOrdinaryUser(args, logs + "/run.out", logs + "/run.err");
     EXPECT_EQ(run.status, 0) << ravtest::readFile(logs + "/run.err");
     EXPECT_NE(ravtest::readFile(logs + "/run.out").find("Best solution: depth "), std::string::npos);
-    struct stat st;
-    ASSERT_EQ(stat(project.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, ravtest::kOrdinaryUser);
-    ASSERT_EQ(lstat(lockFile.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_NO_FATAL_FAILURE(ravtest::expectRootsLockFileKept(project, lockFile));
 
     Holder holder(lockFile);
     ASSERT_TRUE(holder.held());

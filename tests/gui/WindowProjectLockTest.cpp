@@ -416,12 +416,7 @@ TEST(WindowProjectLock, OwnerSavesBesideRootsLockFile)
     EXPECT_EQ(saved.report.find("notice: "), std::string::npos) << saved.report;
     EXPECT_EQ(saved.report.find("harness: "), std::string::npos) << saved.report;
     EXPECT_NE(inodeOf(project), analysed);   // saved anew
-    struct stat st;
-    ASSERT_EQ(stat(project.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, ravtest::kOrdinaryUser);
-    ASSERT_EQ(lstat(lockFile.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 0u);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ASSERT_NO_FATAL_FAILURE(ravtest::expectRootsLockFileKept(project, lockFile));
 
     ravtest::Holder holder(lockFile);
     ASSERT_TRUE(holder.held());

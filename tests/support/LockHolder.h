@@ -1,8 +1,13 @@
 // A project lock held by the test, as another program would hold it.
 #pragma once
 
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -31,5 +36,18 @@ private:
     int fd_ = -1;
     bool held_ = false;
 };
+
+// After the ordinary user's run beside root's lock file: the project file
+// is that user's, and the lock file is still root's, mode 0644.  Call it
+// through ASSERT_NO_FATAL_FAILURE.
+inline void expectRootsLockFileKept(const std::string &project, const std::string &lockFile)
+{
+    struct stat st;
+    ASSERT_EQ(stat(project.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOrdinaryUser);
+    ASSERT_EQ(lstat(lockFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
 
 } // namespace ravtest
