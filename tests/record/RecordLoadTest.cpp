@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -220,6 +221,48 @@ TEST(RecordLoad, OrientationByComponent)
         EXPECT_EQ(r.norm, 1.0f); // calib 0
     }
     FreeSeiTable(&ps);
+}
+
+// The normalisation of a record is its calib in m per count, the sign kept:
+// a negative calib is a channel of reversed polarity, in the same units as
+// a positive one, so that negating a channel's samples and its calib
+// describes the same ground motion, bit for bit.  A calib of 0 (either
+// sign) takes the counts as metres.
+TEST(RecordLoad, NormalisationIsCalibInMetresWithItsSign)
+{
+    struct Case {
+        const char *calib;
+        double metresPerCount; // 0: the counts are metres
+    };
+    const Case cases[] = {
+        {"1.500000", 1.5e-9},  {"-1.500000", -1.5e-9}, {"0.000010", 1e-14}, {"-250000.000000", -2.5e-4},
+        {"0.000000", 0.0},     {"-0.000000", 0.0},
+    };
+    std::vector<float> loaded;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.calib);
+        ravtest::TempDir dir;
+        Tables t = recordfixture::quake();
+        findRow(t.wfdisc, "chan", "BHZ")->at("calib") = c.calib;
+        recordfixture::write(dir.path(), t);
+        char message[SEI_MESSAGE_SIZE] = "";
+        set_sei ps{};
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(Get_Seiemograms_From_db(&ps, "quake.wfdisc", "root.site", "cat.origin", message), 0) << message;
+        quiet.stop();
+        const float norm = ps.sei[0]->norm;
+        FreeSeiTable(&ps);
+        if (c.metresPerCount == 0.0)
+            EXPECT_EQ(norm, 1.0f);
+        else
+            EXPECT_NEAR(norm, c.metresPerCount, 1e-6 * std::fabs(c.metresPerCount));
+        EXPECT_EQ(Record_Normalisation(std::strtof(c.calib, nullptr)), norm);
+        loaded.push_back(norm);
+    }
+    // A negated calib gives exactly the negated normalisation.
+    EXPECT_EQ(loaded[1], -loaded[0]);
+    for (float calib : {1.0f, 0.3f, 7e-7f, 3.1e12f})
+        EXPECT_EQ(Record_Normalisation(-calib), -Record_Normalisation(calib)) << calib;
 }
 
 namespace {

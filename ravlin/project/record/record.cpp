@@ -209,6 +209,11 @@ int takeResponse(SeiRecord *rec, char *message)
 
 } // namespace
 
+float Record_Normalisation(float calib)
+{
+    return calib != 0.0f ? 1.0f / ((1.0f / calib) * 1e9f) : 1.0f;
+}
+
 int Fill_Db2Sei_2(set_sei *ps, char *message)
 {
     for (int i = 0; i < ps->nsei; ++i) {
@@ -240,7 +245,7 @@ int Fill_Db2Sei_2(set_sei *ps, char *message)
         if (rc != 0)
             return rc;
 
-        rec->norm = rec->calib > 0.0f ? 1.0f / ((1.0f / rec->calib) * 1e9f) : 1.0f;
+        rec->norm = Record_Normalisation(rec->calib);
     }
 
     ps->max_nsamp = 0;
