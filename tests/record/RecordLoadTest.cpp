@@ -361,7 +361,8 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
          1, 5, "Error: Attribute-value Field reading for Instrument Relation \n"
          "root.instrument line 1: field 'ncalib' holds 'n/a', not a value of its type\n"},
         {"no instrument with the inid", [](Tables &t) { findRow(t.instrument, "inid", "3")->at("inid") = "4"; },
-         wf, root, ori, 101, 1, 6, "Error: sta(OBN),chan(LHZ),time(1.19554e+09) are not found in DbSensor \n"},
+         wf, root, ori, 101, 1, 6,
+         "Error: sta(OBN),chan(LHZ),time(1.19554e+09): the sensor row's inid 3 has no row in the instrument table \n"},
         {"no site row", [](Tables &t) { findRow(t.site, "sta", "ARU")->at("offdate") = "2007323"; }, wf, root, ori,
          101, 1, 7, "Error:  sta(ARU),time(1.19554e+09) are not found in DbSite \n"},
         {"no sitechan row", [](Tables &t) { findRow(t.sitechan, "chan", "BHE")->at("chan") = "BH2"; }, wf, root,
