@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +72,21 @@ std::string calcTableField(const std::string &dir, const std::string &table, con
     return field;
 }
 
+// The name "sta:chan" of the first wfdisc row of dir, whose record the
+// loader completes first.
+std::string calcFirstRecord(const std::string &dir)
+{
+    const std::string row = readLines(dir + "/synth.wfdisc").at(0);
+    auto word = [&row](size_t from, size_t width) {
+        std::string w = row.substr(from, width);
+        return w.substr(0, w.find(' '));
+    };
+    return word(0, 6) + ":" + word(7, 8);
+}
+
+// The response file of every instrument of the synthetic database.
+const std::string kCalcResponse = "response/lp20.paz";
+
 } // namespace
 
 TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
@@ -89,6 +106,21 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
              std::snprintf(time, sizeof time, "%g", std::stod(calcTableField(dir, "wfdisc", "ST02", "LHZ", 17, 17)));
              return kBatch + "project: Error: sta(ST02),chan(LHZ),time(" + time + "): the sensor row's inid " + inid +
                     " has no row in the instrument table (code 2)";
+         }},
+        {"6", "a response file that does not read",
+         [](const std::string &dir) { writeFile(dir + "/" + kCalcResponse, "garbage here\n"); },
+         {},
+         [](const std::string &dir) {
+             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
+                    calcFirstRecord(dir) +
+                    "' (Bad source = 'garbage' in file line 1; expected theoretical, measured or unknown) (code 2)";
+         }},
+        {"6", "a response file that is not there",
+         [](const std::string &dir) { std::remove((dir + "/" + kCalcResponse).c_str()); },
+         {},
+         [](const std::string &dir) {
+             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
+                    calcFirstRecord(dir) + "' (" + std::strerror(ENOENT) + ") (code 2)";
          }},
     };
     int n = 0;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -372,9 +374,16 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
         {"empty channel", setField("wfdisc", "ARU", nullptr, "chan", ""), wf, root, ori, 101, 1, 8,
          "Error: Wfdisc record 3 of 'ARU' has no channel code. \n"},
         {"missing response file", [](Tables &t) { t.responses.erase("obn.resp"); }, wf, root, ori, 102, 2, 3,
-         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"},
+         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n   (" + std::string(std::strerror(ENOENT)) +
+             ")\n"},
         {"malformed response file", [](Tables &t) { t.responses["obn.resp"] = "measured 1 x paz\n1.0\n5\n"; }, wf,
-         root, ori, 102, 2, 3, "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"},
+         root, ori, 102, 2, 3,
+         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"
+         "   (End of file after line 3; expected pole 1 of 5)\n"},
+        {"response file of a bad source word after comments",
+         [](Tables &t) { t.responses["obn.resp"] = "# made by hand\n\ngarbage here\n"; }, wf, root, ori, 102, 2, 3,
+         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"
+         "   (Bad source = 'garbage' in file line 3; expected theoretical, measured or unknown)\n"},
         {"response without poles and zeros",
          [](Tables &t) { t.responses["aru.resp"] = "measured 1 x fap\n1\n1 1 0 0 0\n"; }, wf, root, ori, 102, 2, 4,
          "Error: Response file './resp/aru.resp' has no poles-and-zeros stage ('ARU:bhz') \n"},
