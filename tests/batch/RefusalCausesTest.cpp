@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +48,45 @@ struct Row {
     std::function<std::string(const std::string &dir)> expected;
 };
 
+// A row of a CSS 3.0 table of dir whose sta and chan (columns 1 and 8) are
+// the given ones: the text of its columns [column, column + width), blanks
+// removed; with a value, that field is set first (right-aligned).
+std::string calcTableField(const std::string &dir, const std::string &table, const std::string &sta,
+                           const std::string &chan, int column, int width, const std::string *value = nullptr)
+{
+    const std::string path = dir + "/synth." + table;
+    std::string text, field;
+    for (std::string line : readLines(path)) {
+        if (field.empty() && line.compare(0, sta.size() + 1, sta + " ") == 0 &&
+            line.compare(7, chan.size() + 1, chan + " ") == 0) {
+            if (value)
+                line.replace(static_cast<size_t>(column - 1), static_cast<size_t>(width),
+                             std::string(static_cast<size_t>(width) - value->size(), ' ') + *value);
+            field = line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
+            field.erase(0, field.find_first_not_of(' '));
+        }
+        text += line + "\n";
+    }
+    if (value)
+        writeFile(path, text);
+    return field;
+}
+
+// The name "sta:chan" of the first wfdisc row of dir, whose record the
+// loader completes first.
+std::string calcFirstRecord(const std::string &dir)
+{
+    const std::string row = readLines(dir + "/synth.wfdisc").at(0);
+    auto word = [&row](size_t from, size_t width) {
+        std::string w = row.substr(from, width);
+        return w.substr(0, w.find(' '));
+    };
+    return word(0, 6) + ":" + word(7, 8);
+}
+
+// The response file of every instrument of the synthetic database.
+const std::string kCalcResponse = "response/lp20.paz";
+
 } // namespace
 
 TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
@@ -53,6 +94,34 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
     TempDir tmp;
     const std::vector<Row> rows = {
         // Rows, one per refusal.
+        {"5", "a sensor row whose inid has no instrument row",
+         [](const std::string &dir) {
+             const std::string inid = "2";
+             calcTableField(dir, "sensor", "ST02", "LHZ", 53, 8, &inid);
+         },
+         {},
+         [](const std::string &dir) {
+             const std::string inid = calcTableField(dir, "sensor", "ST02", "LHZ", 53, 8);
+             char time[32];
+             std::snprintf(time, sizeof time, "%g", std::stod(calcTableField(dir, "wfdisc", "ST02", "LHZ", 17, 17)));
+             return kBatch + "project: Error: sta(ST02),chan(LHZ),time(" + time + "): the sensor row's inid " + inid +
+                    " has no row in the instrument table (code 2)";
+         }},
+        {"6", "a response file that does not read",
+         [](const std::string &dir) { writeFile(dir + "/" + kCalcResponse, "garbage here\n"); },
+         {},
+         [](const std::string &dir) {
+             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
+                    calcFirstRecord(dir) +
+                    "' (Bad source = 'garbage' in file line 1; expected theoretical, measured or unknown) (code 2)";
+         }},
+        {"6", "a response file that is not there",
+         [](const std::string &dir) { std::remove((dir + "/" + kCalcResponse).c_str()); },
+         {},
+         [](const std::string &dir) {
+             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
+                    calcFirstRecord(dir) + "' (" + std::strerror(ENOENT) + ") (code 2)";
+         }},
     };
     int n = 0;
     for (const Row &row : rows) {

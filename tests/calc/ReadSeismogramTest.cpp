@@ -434,6 +434,55 @@ TEST_F(ReadSeismogramTest, ProjectStateReceivesCountAndStart)
     EXPECT_FLOAT_EQ(state.Spectrum_Relative_Start, 12.25f);
 }
 
+// A north channel recorded with reversed polarity (its samples negated) and
+// loaded with its calib negated enters the rotation as the same ground
+// motion as the upright channel: the radial and the transverse trace and
+// their normalisations come out bit for bit the same, and as chosen.
+TEST_F(ReadSeismogramTest, ReversedNorthWithNegatedCalibRotatesAsTheUprightChannel)
+{
+    const Pair p;
+    const float northCalib = 2.0f, eastCalib = 0.5f; // nm per count
+    const double b = p.beta * RAD;
+    for (const char *name : {"KIEV:1:LHR", "KIEV:1:LHT"}) {
+        SCOPED_TRACE(name);
+        const bool transverse = std::string(name).back() == 'T';
+        std::vector<float> got[2];
+        float norm[2] = {0.0f, 0.0f};
+        for (int reversed = 0; reversed < 2; ++reversed) {
+            const float polarity = reversed ? -1.0f : 1.0f;
+            const double AN = northCalib * 1e-9, AE = eastCalib * 1e-9;
+            std::vector<float> n, e;
+            for (int j = 0; j < p.count; ++j) {
+                n.push_back(polarity * static_cast<float>((p.T(j) * std::sin(b) - p.R(j) * std::cos(b)) / AN));
+                e.push_back(static_cast<float>((-p.T(j) * std::cos(b) - p.R(j) * std::sin(b)) / AE));
+            }
+            writeBigEndian("kiev.lhn.w", n);
+            writeBigEndian("kiev.lhe.w", e);
+            Table t;
+            SeiRecord &N = t.add("KIEV", "1", "LHN", "kiev.lhn.w", p.count);
+            N.hang = 0.0f;
+            N.norm = Record_Normalisation(polarity * northCalib);
+            SeiRecord &E = t.add("KIEV", "1", "LHE", "kiev.lhe.w", p.count);
+            E.hang = 90.0f;
+            E.norm = Record_Normalisation(eastCalib);
+            E.back_azimuth = static_cast<float>(p.beta);
+            t.entry(name);
+            ASSERT_EQ(t.read(name, 0, index, message), 0) << message;
+            ASSERT_EQ(index, transverse ? 0 : 1);
+            got[reversed] = samplesOf(t.at(index));
+            norm[reversed] = t.at(index).norm;
+        }
+        EXPECT_EQ(got[1], got[0]);
+        EXPECT_EQ(norm[1], norm[0]);
+        std::vector<double> chosen;
+        for (int j = 0; j < p.count; ++j)
+            chosen.push_back(transverse ? p.T(j) : p.R(j));
+        double largest;
+        expectNear(got[1], normalised(chosen, largest), 2e-5);
+        EXPECT_NEAR(norm[1], largest, 2e-5 * largest);
+    }
+}
+
 } // namespace
 
 // A waveform file that is a FIFO, a link to /dev/zero or a link to a FIFO is

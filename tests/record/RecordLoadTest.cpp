@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -222,6 +225,48 @@ TEST(RecordLoad, OrientationByComponent)
     FreeSeiTable(&ps);
 }
 
+// The normalisation of a record is its calib in m per count, the sign kept:
+// a negative calib is a channel of reversed polarity, in the same units as
+// a positive one, so that negating a channel's samples and its calib
+// describes the same ground motion, bit for bit.  A calib of 0 (either
+// sign) takes the counts as metres.
+TEST(RecordLoad, NormalisationIsCalibInMetresWithItsSign)
+{
+    struct Case {
+        const char *calib;
+        double metresPerCount; // 0: the counts are metres
+    };
+    const Case cases[] = {
+        {"1.500000", 1.5e-9},  {"-1.500000", -1.5e-9}, {"0.000010", 1e-14}, {"-250000.000000", -2.5e-4},
+        {"0.000000", 0.0},     {"-0.000000", 0.0},
+    };
+    std::vector<float> loaded;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.calib);
+        ravtest::TempDir dir;
+        Tables t = recordfixture::quake();
+        findRow(t.wfdisc, "chan", "BHZ")->at("calib") = c.calib;
+        recordfixture::write(dir.path(), t);
+        char message[SEI_MESSAGE_SIZE] = "";
+        set_sei ps{};
+        ravtest::StderrCapture quiet;
+        ASSERT_EQ(Get_Seiemograms_From_db(&ps, "quake.wfdisc", "root.site", "cat.origin", message), 0) << message;
+        quiet.stop();
+        const float norm = ps.sei[0]->norm;
+        FreeSeiTable(&ps);
+        if (c.metresPerCount == 0.0)
+            EXPECT_EQ(norm, 1.0f);
+        else
+            EXPECT_NEAR(norm, c.metresPerCount, 1e-6 * std::fabs(c.metresPerCount));
+        EXPECT_EQ(Record_Normalisation(std::strtof(c.calib, nullptr)), norm);
+        loaded.push_back(norm);
+    }
+    // A negated calib gives exactly the negated normalisation.
+    EXPECT_EQ(loaded[1], -loaded[0]);
+    for (float calib : {1.0f, 0.3f, 7e-7f, 3.1e12f})
+        EXPECT_EQ(Record_Normalisation(-calib), -Record_Normalisation(calib)) << calib;
+}
+
 namespace {
 
 struct Failure {
@@ -318,7 +363,8 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
          1, 5, "Error: Attribute-value Field reading for Instrument Relation \n"
          "root.instrument line 1: field 'ncalib' holds 'n/a', not a value of its type\n"},
         {"no instrument with the inid", [](Tables &t) { findRow(t.instrument, "inid", "3")->at("inid") = "4"; },
-         wf, root, ori, 101, 1, 6, "Error: sta(OBN),chan(LHZ),time(1.19554e+09) are not found in DbSensor \n"},
+         wf, root, ori, 101, 1, 6,
+         "Error: sta(OBN),chan(LHZ),time(1.19554e+09): the sensor row's inid 3 has no row in the instrument table \n"},
         {"no site row", [](Tables &t) { findRow(t.site, "sta", "ARU")->at("offdate") = "2007323"; }, wf, root, ori,
          101, 1, 7, "Error:  sta(ARU),time(1.19554e+09) are not found in DbSite \n"},
         {"no sitechan row", [](Tables &t) { findRow(t.sitechan, "chan", "BHE")->at("chan") = "BH2"; }, wf, root,
@@ -328,9 +374,16 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
         {"empty channel", setField("wfdisc", "ARU", nullptr, "chan", ""), wf, root, ori, 101, 1, 8,
          "Error: Wfdisc record 3 of 'ARU' has no channel code. \n"},
         {"missing response file", [](Tables &t) { t.responses.erase("obn.resp"); }, wf, root, ori, 102, 2, 3,
-         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"},
+         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n   (" + std::string(std::strerror(ENOENT)) +
+             ")\n"},
         {"malformed response file", [](Tables &t) { t.responses["obn.resp"] = "measured 1 x paz\n1.0\n5\n"; }, wf,
-         root, ori, 102, 2, 3, "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"},
+         root, ori, 102, 2, 3,
+         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"
+         "   (End of file after line 3; expected pole 1 of 5)\n"},
+        {"response file of a bad source word after comments",
+         [](Tables &t) { t.responses["obn.resp"] = "# made by hand\n\ngarbage here\n"; }, wf, root, ori, 102, 2, 3,
+         "Error: Cannot read response file './resp/obn.resp' for 'OBN:LHZ' \n"
+         "   (Bad source = 'garbage' in file line 3; expected theoretical, measured or unknown)\n"},
         {"response without poles and zeros",
          [](Tables &t) { t.responses["aru.resp"] = "measured 1 x fap\n1\n1 1 0 0 0\n"; }, wf, root, ori, 102, 2, 4,
          "Error: Response file './resp/aru.resp' has no poles-and-zeros stage ('ARU:bhz') \n"},

@@ -40,6 +40,15 @@ std::string notInSensor(const std::string &sta, const std::string &chan, double 
     return buf;
 }
 
+std::string noInstrument(const std::string &sta, const std::string &chan, double t, int inid)
+{
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "Error: sta(%s),chan(%s),time(%g): the sensor row's inid %d has no row in the instrument table \n",
+                  sta.c_str(), chan.c_str(), t, inid);
+    return buf;
+}
+
 std::string notIn(const char *table, const std::string &sta, double t)
 {
     char buf[512];
@@ -101,7 +110,7 @@ RootAnswer plainScan(Dbptr *root, const std::string &sta, const std::string &map
         }
     }
     if (!found)
-        return refuse(6, notInSensor(sta, mapped, time));
+        return refuse(6, noInstrument(sta, mapped, time, inid));
     found = false;
     for (int j = 0; j < DBL_get_ntuples(root, "site") && !found; ++j) {
         if (layout("site", j, &problem))

@@ -190,7 +190,7 @@ TEST(ZelLoader, RefusalCodes)
         {"sensor starts after record", [](Tables &t) { t.sensor[1]["time"] = "1433152901.00000"; }, "", "", "", 101,
          "Error: sta(KIEV),chan(BHN),time(1.43315e+09)" + sensorText},
         {"instrument missing", [](Tables &t) { t.sensor[4]["inid"] = "9"; }, "", "", "", 101,
-         "Error: sta(obn),chan(BHZ),time(1.43315e+09)" + sensorText},
+         "Error: sta(obn),chan(BHZ),time(1.43315e+09): the sensor row's inid 9 has no row in the instrument table \n"},
         {"unreadable instrument row", [](Tables &t) { t.instrument[2]["ncalib"] = "one"; }, "", "", "", 101,
          "Error: Attribute-value Field reading for Instrument Relation \n"},
         {"site closed the day before", [](Tables &t) { t.site[1]["offdate"] = "2015151"; }, "", "", "", 101,

@@ -141,8 +141,8 @@ static int fillRecords(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, c
             return 5;
         }
         if (instrument.kind != RootFind<RootInstrument>::Found) {
-            SetMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
-                       chan.c_str(), rec->time);
+            SetMessage(message, "%s",
+                       Root_Missing_Instrument_Text(rec->sta, chan.c_str(), rec->time, sensor.row->inid).c_str());
             std::fputs(message, stderr);
             return 6;
         }

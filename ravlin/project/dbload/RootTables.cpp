@@ -1,6 +1,7 @@
 // Reading the root tables once and looking rows up by key.
 #include <ravlin/RootTables.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -163,4 +164,13 @@ RootFind<RootSitechan> RootTables::Sitechan(const char *sta, const char *chan, i
 {
     return firstOf<RootSitechan>(sitechan_, candidatesOf(sitechan_, keyOf(sta, chan)),
                                  [day](const RootSitechan &r) { return within(day, r.ondate, r.offdate); });
+}
+
+std::string Root_Missing_Instrument_Text(const char *sta, const char *chan, double time, int inid)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Error: sta(%s),chan(%s),time(%g): the sensor row's inid %d has no row in the instrument table \n",
+                  sta, chan, time, inid);
+    return text;
 }

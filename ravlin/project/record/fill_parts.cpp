@@ -211,8 +211,8 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, doubl
         return 5;
     }
     if (instrument.kind != RootFind<RootInstrument>::Found) {
-        SeiMessage(message, "Error: sta(%s),chan(%s),time(%g) are not found in DbSensor \n", rec->sta,
-                   rec->chan, rec->time);
+        SeiMessage(message, "%s",
+                   Root_Missing_Instrument_Text(rec->sta, rec->chan, rec->time, sensor.row->inid).c_str());
         std::fputs(message, stderr);
         return 6;
     }

@@ -10,6 +10,7 @@
 #include <seiskit/seiskit.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -136,6 +137,19 @@ void orient(SeiRecord *rec)
     }
 }
 
+// What the kit's error log gained after it held `before`: its entries
+// without their line ends, joined by "; ".
+std::string loggedSince(const std::string &before)
+{
+    const std::string all = elog_text();
+    std::string added = all.compare(0, before.size(), before) == 0 ? all.substr(before.size()) : all;
+    while (!added.empty() && added.back() == '\n')
+        added.pop_back();
+    for (std::size_t at = added.find('\n'); at != std::string::npos; at = added.find('\n', at))
+        added.replace(at, 1, "; ");
+    return added;
+}
+
 // Poles, zeros and constant of the record from its response file.
 int takeResponse(SeiRecord *rec, char *message)
 {
@@ -144,11 +158,21 @@ int takeResponse(SeiRecord *rec, char *message)
     int rc = -1;
     // Named by an instrument row: a FIFO or a device (a link to /dev/zero)
     // there is refused, not waited on or read without end.
-    std::string kind;
-    if (std::FILE *f = Open_Regular_File(path.c_str(), kind)) {
+    // Why it could not be read, for the message: what the path names when
+    // it is no regular file, the system's reason when it does not open, or
+    // what the reader logged (the line and what was expected there).
+    std::string reason;
+    if (std::FILE *f = Open_Regular_File(path.c_str(), reason)) {
+        const std::string logged = elog_text();
         rc = read_response(f, &resp);
         std::fclose(f);
+        if (rc != 0)
+            reason = loggedSince(logged);
     } else {
+        const int error = errno;
+        if (reason.empty())
+            reason = std::strerror(error);
+        errno = error;
         elog_log(1, "Cannot open response file '%s'\n", path.c_str());
     }
     if (rc != 0) {
@@ -156,7 +180,7 @@ int takeResponse(SeiRecord *rec, char *message)
         elog_clear_register(1);
         std::fprintf(stderr, "Rvlcss:> Read response error. \n");
         SeiMessage(message, "Error: Cannot read response file '%s' for '%s:%s' %s\n", path.c_str(), rec->sta,
-                   rec->chan, Kind_Line(kind).c_str());
+                   rec->chan, Kind_Line(reason).c_str());
         return 3;
     }
 
@@ -209,6 +233,11 @@ int takeResponse(SeiRecord *rec, char *message)
 
 } // namespace
 
+float Record_Normalisation(float calib)
+{
+    return calib != 0.0f ? 1.0f / ((1.0f / calib) * 1e9f) : 1.0f;
+}
+
 int Fill_Db2Sei_2(set_sei *ps, char *message)
 {
     for (int i = 0; i < ps->nsei; ++i) {
@@ -240,7 +269,7 @@ int Fill_Db2Sei_2(set_sei *ps, char *message)
         if (rc != 0)
             return rc;
 
-        rec->norm = rec->calib > 0.0f ? 1.0f / ((1.0f / rec->calib) * 1e9f) : 1.0f;
+        rec->norm = Record_Normalisation(rec->calib);
     }
 
     ps->max_nsamp = 0;

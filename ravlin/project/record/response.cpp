@@ -11,14 +11,14 @@ namespace {
 
 const int kBadFile = 501;
 
-// Reads one line of any length without its line end.  False at the end of
-// the file when nothing was read.
-bool readLine(std::FILE *file, std::string &line)
+// Reads one line of any length without its line end and counts it.  False
+// at the end of the file when nothing was read.
+bool readLine(ResponseInput &in, std::string &line)
 {
     line.clear();
     int c;
     bool any = false;
-    while ((c = std::getc(file)) != EOF) {
+    while ((c = std::getc(in.file)) != EOF) {
         any = true;
         if (c == '\n')
             break;
@@ -26,6 +26,8 @@ bool readLine(std::FILE *file, std::string &line)
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    if (any)
+        ++in.line;
     return any;
 }
 
@@ -38,9 +40,9 @@ bool isComment(const std::string &line)
 
 // The next line that is not a comment; the comments passed on the way are
 // kept.  False at the end of the file.
-bool nextDataLine(std::FILE *file, std::vector<std::string> &comments, std::string &line)
+bool nextDataLine(ResponseInput &in, std::vector<std::string> &comments, std::string &line)
 {
-    while (readLine(file, line)) {
+    while (readLine(in, line)) {
         if (!isComment(line))
             return true;
         comments.push_back(line);
@@ -48,16 +50,28 @@ bool nextDataLine(std::FILE *file, std::vector<std::string> &comments, std::stri
     return false;
 }
 
+// The next line of a stage body, where `expected` is to come; false at the
+// end of the file, with the message that the file ended there.
+bool nextBodyLine(ResponseInput &in, std::vector<std::string> &comments, std::string &line,
+                  const std::string &expected)
+{
+    if (nextDataLine(in, comments, line))
+        return true;
+    elog_log(0, "End of file after line %d; expected %s\n", in.line, expected.c_str());
+    return false;
+}
+
 // Reads one number at *at and moves *at past it; false when there is none.
-// A number too large for its type is logged, quoted as written, and ends
-// the file's reading (tooLarge).
+// A number too large for its type is logged, quoted as written with the
+// line and what it was to be, and ends the file's reading (tooLarge).
 template <typename T>
-bool scanNumber(const char *&at, T &v, bool &tooLarge)
+bool scanNumber(const ResponseInput &in, const std::string &expected, const char *&at, T &v, bool &tooLarge)
 {
     const char *end = at;
     const NumberRead r = Read_Number(at, v, &end);
     if (r == NumberRead::OutOfRange) {
-        elog_log(0, "Number out of range = '%s' in file\n", Number_As_Written(at, end).c_str());
+        elog_log(0, "Number out of range = '%s' in file line %d; expected %s\n",
+                 Number_As_Written(at, end).c_str(), in.line, expected.c_str());
         tooLarge = true;
     }
     at = end;
@@ -66,43 +80,47 @@ bool scanNumber(const char *&at, T &v, bool &tooLarge)
 
 // Up to n reals from the start of a line; values not present stay 0.
 // false when one is too large for a double.
-bool scanReals(const std::string &line, double *v, int n)
+bool scanReals(const ResponseInput &in, const std::string &expected, const std::string &line, double *v, int n)
 {
     for (int k = 0; k < n; ++k)
         v[k] = 0.0;
     const char *at = line.c_str();
     bool tooLarge = false;
-    for (int k = 0; k < n && scanNumber(at, v[k], tooLarge); ++k)
+    for (int k = 0; k < n && scanNumber(in, expected, at, v[k], tooLarge); ++k)
         ;
     return !tooLarge;
 }
 
 // The count at the start of a line (0 when there is none); false when it
 // is too large for an int.
-bool scanCount(const std::string &line, int &n)
+bool scanCount(const ResponseInput &in, const std::string &expected, const std::string &line, int &n)
 {
     n = 0;
     const char *at = line.c_str();
     bool tooLarge = false;
-    scanNumber(at, n, tooLarge);
+    scanNumber(in, expected, at, n, tooLarge);
     return !tooLarge;
 }
 
 // Reads a count line and then that many lines of n reals each, handing each
-// line's values to take().  0, or 501 at the end of the file.
+// line's values to take().  0, or 501 at the end of the file.  item names
+// one line's values in the messages ("pole": "the number of poles",
+// "pole 2 of 5").
 template <class Take>
-int readList(std::FILE *file, ResponseGroup *group, int n, int *count, Take take)
+int readList(ResponseInput &in, ResponseGroup *group, int n, const std::string &item, int *count, Take take)
 {
+    const std::string countName = "the number of " + item + "s";
     std::string line;
-    if (!nextDataLine(file, group->comments, line))
+    if (!nextBodyLine(in, group->comments, line, countName))
         return kBadFile;
     int wanted = 0;
-    if (!scanCount(line, wanted))
+    if (!scanCount(in, countName, line, wanted))
         return kBadFile;
     *count = 0;
     double v[5];
     for (int k = 0; k < wanted; ++k) {
-        if (!nextDataLine(file, group->comments, line) || !scanReals(line, v, n))
+        const std::string itemName = item + " " + std::to_string(k + 1) + " of " + std::to_string(wanted);
+        if (!nextBodyLine(in, group->comments, line, itemName) || !scanReals(in, itemName, line, v, n))
             return kBadFile;
         take(v);
         ++*count;
@@ -110,7 +128,7 @@ int readList(std::FILE *file, ResponseGroup *group, int n, int *count, Take take
     return 0;
 }
 
-int readPoleZeroBody(std::FILE *file, ResponseGroup *group)
+int readPoleZeroBody(ResponseInput &in, ResponseGroup *group)
 {
     PazResponse *paz = new (std::nothrow) PazResponse;
     if (!paz) {
@@ -119,21 +137,22 @@ int readPoleZeroBody(std::FILE *file, ResponseGroup *group)
     }
     group->data = paz;
     try {
+        const std::string constants = "A0 and f0";
         std::string line;
-        if (!nextDataLine(file, group->comments, line))
+        if (!nextBodyLine(in, group->comments, line, constants))
             return kBadFile;
         double c[2];
-        if (!scanReals(line, c, 2))
+        if (!scanReals(in, constants, line, c, 2))
             return kBadFile;
         paz->a0 = c[0];
         paz->f0 = c[1];
-        int rc = readList(file, group, 4, &paz->npoles, [paz](const double *v) {
+        int rc = readList(in, group, 4, "pole", &paz->npoles, [paz](const double *v) {
             paz->poles.push_back({v[0], v[1]});
             paz->pole_errors.push_back({v[2], v[3]});
         });
         if (rc != 0)
             return rc;
-        return readList(file, group, 4, &paz->nzeros, [paz](const double *v) {
+        return readList(in, group, 4, "zero", &paz->nzeros, [paz](const double *v) {
             paz->zeros.push_back({v[0], v[1]});
             paz->zero_errors.push_back({v[2], v[3]});
         });
@@ -145,7 +164,7 @@ int readPoleZeroBody(std::FILE *file, ResponseGroup *group)
 
 void freePoleZero(void *data) { delete static_cast<PazResponse *>(data); }
 
-int readFapBody(std::FILE *file, ResponseGroup *group)
+int readFapBody(ResponseInput &in, ResponseGroup *group)
 {
     FapResponse *fap = new (std::nothrow) FapResponse;
     if (!fap) {
@@ -154,7 +173,7 @@ int readFapBody(std::FILE *file, ResponseGroup *group)
     }
     group->data = fap;
     try {
-        return readList(file, group, 5, &fap->npoints, [fap](const double *v) {
+        return readList(in, group, 5, "point", &fap->npoints, [fap](const double *v) {
             fap->frequency.push_back(v[0]);
             fap->amplitude.push_back(v[1]);
             fap->phase.push_back(v[2]);
@@ -169,7 +188,7 @@ int readFapBody(std::FILE *file, ResponseGroup *group)
 
 void freeFap(void *data) { delete static_cast<FapResponse *>(data); }
 
-int readFirBody(std::FILE *file, ResponseGroup *group)
+int readFirBody(ResponseInput &in, ResponseGroup *group)
 {
     FirResponse *fir = new (std::nothrow) FirResponse;
     if (!fir) {
@@ -178,22 +197,23 @@ int readFirBody(std::FILE *file, ResponseGroup *group)
     }
     group->data = fir;
     try {
+        const std::string rates = "the sample rate and decimation factor";
         std::string line;
-        if (!nextDataLine(file, group->comments, line))
+        if (!nextBodyLine(in, group->comments, line, rates))
             return kBadFile;
         const char *at = line.c_str();
         bool tooLarge = false;
-        if (scanNumber(at, fir->samprate, tooLarge))
-            scanNumber(at, fir->decimation, tooLarge);
+        if (scanNumber(in, rates, at, fir->samprate, tooLarge))
+            scanNumber(in, rates, at, fir->decimation, tooLarge);
         if (tooLarge)
             return kBadFile;
-        int rc = readList(file, group, 2, &fir->nnum, [fir](const double *v) {
+        int rc = readList(in, group, 2, "numerator coefficient", &fir->nnum, [fir](const double *v) {
             fir->num.push_back(v[0]);
             fir->num_error.push_back(v[1]);
         });
         if (rc != 0)
             return rc;
-        return readList(file, group, 2, &fir->nden, [fir](const double *v) {
+        return readList(in, group, 2, "denominator coefficient", &fir->nden, [fir](const double *v) {
             fir->den.push_back(v[0]);
             fir->den_error.push_back(v[1]);
         });
@@ -279,12 +299,13 @@ int read_response(std::FILE *file, Response **response)
         return code;
     };
 
+    ResponseInput in{file};
     std::vector<std::string> pending;
     std::string line;
     for (;;) {
         ResponseGroup group;
         try {
-            if (!nextDataLine(file, pending, line))
+            if (!nextDataLine(in, pending, line))
                 return 0;
             std::vector<std::string> w = words(line);
             w.resize(5);
@@ -293,12 +314,13 @@ int read_response(std::FILE *file, Response **response)
                 if (w[0] == Srctypes[k].name)
                     group.source = Srctypes[k].code;
             if (group.source < 0) {
-                elog_log(0, "Bad source = '%s' in file\n", w[0].c_str());
+                elog_log(0, "Bad source = '%s' in file line %d; expected theoretical, measured or unknown\n",
+                         w[0].c_str(), in.line);
                 return fail(resp, nullptr, kBadFile);
             }
             const char *at = w[1].c_str();
             bool tooLarge = false;
-            scanNumber(at, group.stage, tooLarge);
+            scanNumber(in, "the stage number", at, group.stage, tooLarge);
             if (tooLarge)
                 return fail(resp, nullptr, kBadFile);
             copyWord(group.id, sizeof group.id, w[2]);
@@ -307,7 +329,8 @@ int read_response(std::FILE *file, Response **response)
                 if (w[3] == Types[k].name)
                     group.type = Types[k].code;
             if (group.type < 0) {
-                elog_log(0, "Unknown filter type = '%s'", w[3].c_str());
+                elog_log(0, "Unknown filter type = '%s' in file line %d; expected paz, fap, fir or iir\n",
+                         w[3].c_str(), in.line);
                 return fail(resp, nullptr, kBadFile);
             }
             copyWord(group.description, sizeof group.description, w[4]);
@@ -317,7 +340,7 @@ int read_response(std::FILE *file, Response **response)
             return fail(resp, nullptr, -1);
         }
 
-        int rc = Types[group.type].read(file, &group);
+        int rc = Types[group.type].read(in, &group);
         if (rc != 0)
             return fail(resp, &group, rc);
 

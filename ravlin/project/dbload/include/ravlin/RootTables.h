@@ -89,3 +89,8 @@ private:
     RootTable<RootInstrument> instrument_;
     std::unordered_map<int, int> instrumentById_; // inid -> first row
 };
+
+// The refusal of a record whose sensor row names an instrument that the
+// instrument table lacks: the record's sta, the channel its sensor row was
+// found by, its time, and the sensor row's inid.  Ends in " \n".
+std::string Root_Missing_Instrument_Text(const char *sta, const char *chan, double time, int inid);

@@ -38,7 +38,7 @@ struct SeiRecord {
     int nsample;          // copy of nsamp
     float rel_start;      // time - event time
     float dt;             // 1 / samprate
-    float norm;           // calib * 1e-9, or 1.0
+    float norm;           // calib * 1e-9 with its sign, or 1.0 (Record_Normalisation)
     char rsptype[8];      // instrument rsptype: D, V or A
     int nzeros;           // including the zeros added at the origin
     int npoles;
@@ -137,6 +137,12 @@ int Fill_Db2Sei_1(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, char *
 // Completes every record: geometry, orientation, response, normalisation;
 // then the largest sample count.  0 or an error code.
 int Fill_Db2Sei_2(set_sei *ps, char *message);
+
+// Physical units per count of a record of this wfdisc calib: calib * 1e-9,
+// its sign kept (a negative calib is a channel of reversed polarity, counts
+// growing against the component's direction); 1.0 for a calib of 0, the
+// counts then taken as metres.
+float Record_Normalisation(float calib);
 
 // Frees every record with its samples and the pointer array; the table is
 // left empty.

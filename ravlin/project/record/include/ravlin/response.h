@@ -70,12 +70,19 @@ struct Response {
     std::vector<ResponseGroup> groups;
 };
 
+// The file being read and the number of its lines read so far, comments
+// included, so that a message can name the line it is about.
+struct ResponseInput {
+    std::FILE *file;
+    int line = 0;
+};
+
 // One row per stage type: code (the row index), word, and the operations
 // that read a body from the file and free it.
 struct ResponseTypeRow {
     int code;
     const char *name;
-    int (*read)(std::FILE *file, ResponseGroup *group); // 0, 501 (end of file) or -1 (memory)
+    int (*read)(ResponseInput &in, ResponseGroup *group); // 0, 501 (end of file) or -1 (memory)
     void (*free)(void *data);
 };
 extern const ResponseTypeRow Types[];
@@ -96,7 +103,10 @@ extern const int NSrctypes;
 //      is freed and *response is null.
 // -1: out of memory; the response is freed and *response null when this
 //     happened inside a stage body, else the stages read so far are kept.
-// Messages go to the kit's error log.
+// Messages go to the kit's error log; one of a 501 names the line of the
+// file (counted from 1, comment lines included) and what was expected
+// there: "Bad source = 'garbage' in file line 1; expected theoretical,
+// measured or unknown", "End of file after line 4; expected pole 2 of 2".
 int read_response(std::FILE *file, Response **response);
 
 // Frees every stage body through its type's operation, the comments, the
