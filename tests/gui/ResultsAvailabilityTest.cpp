@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +33,25 @@ void unwritableMapKelvo(int *err, int *, int *, float *, char *msg, int *, float
 {
     *err = 4;
     f2cio::setMessage(msg, "Cannot write file map_gmt.inp", len);
+}
+
+// The program's spectrum routine, and waveform files that go away once it
+// has made the first spectrum of a run: the records read after it fail,
+// past every check of the run.
+NumericRoutines programRoutines;
+std::vector<std::string> vanishingWaves;
+
+void spectrumThenWavesGone(const int *N, float *x, float *y, float *re, float *im, float *omega, const int *kmax,
+                           float *amp, float *phase, const int *nsamp, const float *t0, const float *dt,
+                           const int *comp, const char *wave, const float *Tmin, const float *Tmax, const char *name,
+                           int *ierr, const float *AMP, const float *dist, const float *az, const int *nzeros,
+                           const int *npoles, const float *A0, const std::complex<float> *zeros,
+                           const std::complex<float> *poles, const int *orbit, int wave_len, int name_len)
+{
+    programRoutines.ravlin(N, x, y, re, im, omega, kmax, amp, phase, nsamp, t0, dt, comp, wave, Tmin, Tmax, name,
+                           ierr, AMP, dist, az, nzeros, npoles, A0, zeros, poles, orbit, wave_len, name_len);
+    for (const std::string &path : vanishingWaves)
+        std::remove(path.c_str());
 }
 
 void open(MainWindow &m)
@@ -134,9 +155,31 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
         std::function<void()> spoil, mend;
         const char *notice;
     };
+    // Every waveform file of the database, with its bytes.
+    std::map<std::string, std::string> waves;
+    for (const std::string &sta : windowtest::syntheticStations())
+        for (const char *chan : {"LHZ", "LHN", "LHE"}) {
+            const std::string path = dir + "/wf/" + sta + "." + chan + ".w";
+            ASSERT_TRUE(ravtest::fileExists(path)) << path;
+            waves[path] = ravtest::readFile(path);
+        }
     const Case cases[] = {
         {"the inversion cannot write its map input", [] { Numeric_Routines().kelvo = unwritableMapKelvo; },
          [&] { Numeric_Routines() = routines; }, "Cannot write file map_gmt.inp"},
+        {"the waveform files go away while the spectra are made",
+         [&] {
+             programRoutines = routines;
+             for (const auto &w : waves)
+                 vanishingWaves.push_back(w.first);
+             Numeric_Routines().ravlin = spectrumThenWavesGone;
+         },
+         [&] {
+             Numeric_Routines() = routines;
+             vanishingWaves.clear();
+             for (const auto &w : waves)
+                 ravtest::writeFile(w.first, w.second);
+         },
+         "Cannot open file  wf/"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

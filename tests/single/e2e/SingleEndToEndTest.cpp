@@ -11,6 +11,7 @@
 // screenshots/single_e2e_*.png, on X to screenshots/xcb/single_*.png.
 #include "SpectralScript.h"
 #include "TestSupport.h"
+#include "TreeDigest.h"
 #include "X11Session.h"
 
 #include <ravlin/Drivers.h>
@@ -178,6 +179,36 @@ bool batchBest(const std::string &directory, Best &best, std::string &output)
                         &best.depth, &best.moment, &best.strike, &best.dip, &best.slip, &best.angle) == 6)
             return true;
     return false;
+}
+
+// Columns of the sampling rate in a wfdisc row (CSS 3.0, 1-based first
+// column and width).
+const int kSamprate = 89, kSamprateWidth = 11;
+
+// Sets the sampling rate of the row of sta and chan in path.
+void setSamprate(const std::string &path, const std::string &sta, const std::string &chan, const std::string &rate)
+{
+    std::string text;
+    int changed = 0;
+    for (std::string line : ravtest::readLines(path)) {
+        if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, chan.size() + 1, chan + " ") == 0) {
+            line.replace(kSamprate - 1, kSamprateWidth,
+                         std::string(static_cast<size_t>(kSamprateWidth) - rate.size(), ' ') + rate);
+            ++changed;
+        }
+        text += line + "\n";
+    }
+    ASSERT_EQ(changed, 1) << sta << " " << chan;
+    ravtest::writeFile(path, text);
+}
+
+// The Enable_Kelvo line of a project file.
+std::string markLine(const std::string &project)
+{
+    for (const std::string &line : ravtest::readLines(project))
+        if (line.find("Enable_Kelvo") != std::string::npos)
+            return line;
+    return "";
 }
 
 } // namespace
@@ -428,5 +459,91 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
         }
         EXPECT_EQ(std::string(message), "OnCalcSpe()\nCannot open file \n'" + protocolPath + "': Is a directory");
     }
+    ASSERT_EQ(chdir(here), 0);
+}
+
+// A Build that the single-orbit spectra preparation would refuse only in
+// its own checks (a record whose sampling interval changed after an
+// analysis; the project's spectral range and grid are as they were) is
+// refused before anything is removed: the notice names the record, Results
+// stays offered, the saved project keeps "1 Enable_Kelvo", and every other
+// file below the directory keeps its bytes.
+TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    ravtest::TempDir dir;
+    {
+        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
+                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
+                                " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    Install_Numeric_Routines();
+    const std::string project = dir.file("quake.rvl");
+    const auto window = [](RavlinApp &app, Harness &h) {
+        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+        h.setClock(2026, 12, 17, 15, 4, 5);
+        return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+    };
+    const auto build = [](Harness &h, RavlinCmdWindow *win) {
+        h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
+        h.answerYN(1);
+        ravtest::StderrCapture quiet;
+        win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
+    };
+    {
+        RavlinApp app{RAVLIN_APP_NAME};
+        Harness h;
+        RavlinCmdWindow *win = window(app, h);
+        {
+            ravtest::StderrCapture quiet;
+            prepareProject(h, win);
+        }
+        if (HasFatalFailure())
+            return;
+        build(h, win);
+        ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
+    }
+    ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
+    ASSERT_TRUE(ravtest::fileExists(dir.file("quake.RVL/KEL_VO/epsamdpt")));
+
+    // ST02's vertical sampled at 2 per second in the database, its
+    // samples as they were: the project's interval is 1 s.
+    setSamprate(dir.file("synth.wfdisc"), "ST02", "LHZ", "2.0000000");
+    if (HasFatalFailure())
+        return;
+    auto before = ravtest::treeDigest(dir.path());
+    before.erase("quake.rvl");
+    {
+        RavlinApp app{RAVLIN_APP_NAME};
+        Harness h;
+        RavlinCmdWindow *win = window(app, h);
+        scriptFileSelect(h, "quake.rvl");
+        {
+            ravtest::StderrCapture quiet;
+            h.press(*win, M_Open);
+        }
+        ASSERT_EQ(win->Enable_Kelvo, 1);
+        // A clean state for the spectra checks: the range and the grid of
+        // the analysis, which the start of the run accepts.
+        char message[DRIVER_MESSAGE_SIZE] = "";
+        ASSERT_EQ(Check_Spectra_Start(*win, message), 0) << message;
+        build(h, win);
+        ASSERT_FALSE(h.notices().empty());
+        EXPECT_EQ(h.notices().back().second,
+                  "Error: Sampling interval 0.5 s of record 'ST02:LHZ' differs from the project's 1 s");
+        EXPECT_EQ(win->Enable_Kelvo, 1);
+        EXPECT_TRUE(h.isSensitive(*win, RAVLIN_RESULTS_ID));
+        EXPECT_TRUE(h.screenshot(*win, shot("refused_build")));
+    }
+    EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
+    auto after = ravtest::treeDigest(dir.path());
+    after.erase("quake.rvl");
+    after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
+    before.erase(".quake.rvl.lock");
+    EXPECT_TRUE(after == before);
     ASSERT_EQ(chdir(here), 0);
 }
