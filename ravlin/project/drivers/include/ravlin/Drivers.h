@@ -179,6 +179,18 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
 // touched.
 int Check_Spectra_Start(const RavlinProjectState &state, char *message);
 
+// Whether the inversion takes the station line `line` of `station` (a
+// recorder line as AttRecorderText writes it; station "ST02 orbit 1", or
+// "ST02" in the single-orbit build): its distance read back as the
+// inversion input will hold it (inversion::stationLineDistance) is positive
+// (inversion::stationDistanceTaken) and, when the line has frequencies to
+// compute, lies more than 10 degrees from the antipode
+// (green::nearAntipode: the inversion computes no wave there).  0, or 20
+// with "Error: Station %s lies %.1f degrees from the epicentre, ..." naming
+// the distance in degrees (green::guardDegrees) and that the station can be
+// left out in the record selection.
+int Check_Station_Line(const std::string &line, const std::string &station, bool frequencies, char *message);
+
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
 bool Enter_Spectra_Directory(const std::string &dir, char *message);
 
