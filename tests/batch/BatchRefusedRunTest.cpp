@@ -135,3 +135,40 @@ TEST(BatchRefusedRun, StationNearTheAntipodeOrAtTheEpicentreChangesNothing)
         EXPECT_TRUE(treeDigest(dir) == before);
     }
 }
+
+// 23 stations, each with a record of the minor and of the major arc: 46
+// station-orbit pairs, one more than the stations of the inversion input.
+// The spectra preparation refuses them before it writes anything.
+TEST(BatchRefusedRun, MoreStationOrbitPairsThanTheInversionTakesWritesNothing)
+{
+    TempDir tmp;
+    const std::string dir = tmp.file("q");
+    const std::string err = tmp.file("batch.err");
+    const int stations = 23, orbits = 2, inversionStations = 45;
+    std::vector<double> distances, azimuths;
+    for (int i = 0; i < stations; ++i) {
+        distances.push_back(30.0 + 2.0 * i);
+        azimuths.push_back(15.0 * i);
+    }
+    const synthetic::Event event = synthetic::referenceThrust();
+    synthetic::Options options;
+    options.samples = 4096;
+    options.orbits = {1, 2};
+    std::string error;
+    ASSERT_TRUE(synthetic::generate(dir, event, inputs::stationsAround(event, "S", distances, azimuths),
+                                    synthetic::premStructure(), options, error))
+        << error;
+    const auto before = treeDigest(dir);
+    // 9 points a record keep the 92 records within the 900 points of all
+    // records.
+    const ChildRun refused = runBatch({"--project", dir + "/quake.rvl", "--database", dir + "/synth", "--periods",
+                                       "40,150,9", "--depths", "10,5,2"},
+                                      err);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(lastLine(err), "ravlin-batch: computation: Error: " + std::to_string(stations * orbits) +
+                                 " station-orbit pairs; the inversion takes at most " +
+                                 std::to_string(inversionStations) + " stations (code 6)");
+    auto after = treeDigest(dir);
+    after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
+    EXPECT_TRUE(after == before);
+}
