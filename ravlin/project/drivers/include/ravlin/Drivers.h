@@ -305,8 +305,11 @@ int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kel
 // attenuation input (3 "Error: 00 Not found Sei Record  for  All of
 // Stations!" for a record missing from the record table, 4 "Error: 11 Not
 // found Sei Record  for  All of Stations!" for a record whose last letter is
-// none of z, r and t, 5 a band value its field cannot hold).  0 or the code
-// with its message.  No file is written or removed and the current
+// none of z, r and t, 5 a band value its field cannot hold), then what the
+// inversion input's writer and the inversion would refuse after the
+// spectra (8 a model of the structures not in MODELS, Torvix_Structures;
+// 6 more pairs than inversion::kMaxStations; 20 a station line of
+// Check_Station_Line).  0 or the code with its message.  No file is written or removed and the current
 // directory stays; the callers run it before they turn Results off.
 int Check_Spectra_Preparation(RavlinProjectState &state, char *message);
 
