@@ -12,10 +12,12 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
+#include <ravlin/SampleChecks.h>
 #include <ravlin/record.h>
 
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -50,6 +52,41 @@ int checkBands(const RavlinProjectState &state, const std::vector<SinglePair> &p
     return 0;
 }
 
+// The refusals of the inversion input's writer and of the inversion that
+// need no spectrum: a model of the structures not in MODELS, and a station
+// line whose distance, as "torvix.inp" will hold it, the inversion does not
+// take.  The recorder lines are built only after the spectra: each pair's
+// line takes the distance of the record that holds its last record's
+// trace, written as the recorder line writes it.
+int checkInversionInput(RavlinProjectState &state, const std::vector<SinglePair> &pairs, char *message)
+{
+    const CalcFileInput input = CalcFileInputFrom(state);
+    if (CheckStructureModels(input.Models, "Prepare_Torvix", TorvixSourceFile(input),
+                             PlanStructures(input.Model_Station), message) != 0)
+        return 3;
+    SeismogramSource source;
+    source.Table = state.Database->Sei();
+    source.RecordList = state.RecordInList.entries();
+    source.RecordCount = state.RecordInList.count();
+    for (const SinglePair &pair : pairs) {
+        const SingleRecord &last = pair.Records.back();
+        int in = -1, ie = -1;
+        if (Find_Seismogram_Records(source, last.Position, last.Name.c_str(), in, ie, message) != 0)
+            return 5;
+        // The reader hands a radial trace over with the east record.
+        const bool radial = std::tolower(static_cast<unsigned char>(last.Name.back())) == 'r';
+        const SeiRecord &rec = *source.Table->sei[radial && ie >= 0 ? ie : in];
+        const int fields[4] = {0, 0, 0, 0};
+        bool frequencies = false;
+        for (const SingleRecord &r : pair.Records)
+            frequencies = frequencies || r.Points > 0;
+        if (int rc = Check_Station_Line(AttRecorderText(rec.distance, rec.azimuth, fields), pair.Station,
+                                        frequencies, message))
+            return rc;
+    }
+    return 0;
+}
+
 // Everything is checked before a directory or file is touched.
 int planSpectra(RavlinProjectState &state, std::vector<SinglePair> &pairs, char *message)
 {
@@ -61,6 +98,8 @@ int planSpectra(RavlinProjectState &state, std::vector<SinglePair> &pairs, char 
         rc = checkBands(state, pairs, message);
     if (rc == 0)
         rc = Check_Spectra_Records(state, message);
+    if (rc == 0)
+        rc = checkInversionInput(state, pairs, message);
     return rc;
 }
 

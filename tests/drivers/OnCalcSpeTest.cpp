@@ -77,6 +77,27 @@ std::vector<std::string> filesIn(const std::string &dir)
     return names;
 }
 
+// Every record of station sta at the distance km from the event.
+void setDistance(DriverProject &p, const char *sta, float km)
+{
+    set_sei *t = p.state.Database->Sei();
+    for (int i = 0; i < t->nsei; ++i)
+        if (std::string(t->sei[i]->sta) == sta)
+            t->sei[i]->distance = km;
+}
+
+// The refusal of a station whose line holds km, within 10 degrees of the
+// antipode: the degrees on a sphere of 6371 km with pi 3.141592.
+std::string antipodeText(const char *station, double km)
+{
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Error: Station %s lies %.1f degrees from the epicentre, within 10 degrees of the antipode, where "
+                  "the inversion computes no surface wave: the station can be left out in the record selection",
+                  station, km / (6371.0 * 3.141592 / 180.0));
+    return text;
+}
+
 class OnCalcSpeTest : public ::testing::Test {
 protected:
     void SetUp() override { fakes::install(); }
@@ -223,6 +244,7 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
         int blocks;       // protocol blocks kept; -1: no protocol written
     };
     auto describe = [](DriverProject &p, std::vector<DescriptionLine> lines) { p.setDescription(lines); };
+    const std::string obnAntipode = antipodeText("OBN orbit 2", 19500.0);
     const Case cases[] = {
         {"result tree blocked by a file",
          [](DriverProject &p) {
@@ -280,6 +302,19 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
         {"station not in the model-station list",
          [](DriverProject &p) { p.state.Model_Equivalence_Station_List.set(1, "ARU      KIEVX"); }, 8,
          "Error: Station 'KIEV' has no structural model", -1},
+        {"the source model not in MODELS",
+         [](DriverProject &p) { std::snprintf(p.state.Source_Models, sizeof p.state.Source_Models, "ZZZ"); }, 8,
+         "Fatal Error:(Prepare_Torvix) Model 'ZZZ' of station 'Source region' is not in MODELS", -1},
+        {"a station's model not in MODELS",
+         [](DriverProject &p) { p.state.Model_Equivalence_Station_List.set(1, "QQQ      KIEV"); }, 8,
+         "Fatal Error:(Prepare_Torvix) Model 'QQQ' of station 'KIEV' is not in MODELS", -1},
+        {"OBN within 10 degrees of the antipode", [](DriverProject &p) { setDistance(p, "OBN", 19500.04f); }, 20,
+         obnAntipode.c_str(), -1},
+        {"KIEV on the epicentre as written", [](DriverProject &p) { setDistance(p, "KIEV", 0.04f); }, 20,
+         "Error: Station KIEV orbit 1 lies 0.0 degrees from the epicentre (0.0 km in the inversion input); the "
+         "inversion takes only a station at a distance above 0: the station can be left out in the record "
+         "selection",
+         -1},
         {"failed attenuation without list.err",
          [](DriverProject &) { fakes::qmainScript.status = 3; }, 10,
          "Info : Attenuation Program: \nFatal Error:\nCannot open file 'list.err': No such file or directory\n",

@@ -4,6 +4,8 @@
 // refused by a check of its inputs saves the project, as its question was
 // answered, and leaves Results and every result file as they were.
 #include "RoadFixture.h"
+#include "SpectralScript.h"
+#include "StationMove.h"
 #include "WindowTestSupport.h"
 
 #include <ravlin/Drivers.h>
@@ -344,4 +346,75 @@ TEST(ResultsAvailability, BuildRefusesARangeTheInputsCannotHoldBeforeItTouchesAn
             EXPECT_EQ(line.substr(0, line.find(' ')), "2000.000000");
         }
     }
+}
+
+// A station moved near the antipode of the event after an analysis: Build
+// names it in its notice before it turns Results off or touches a result
+// file.  Its records left out in the record selection (and the models,
+// spectral range and grid confirmed again, as the window asks after a new
+// selection), Build computes.
+TEST(ResultsAvailability, StationNearTheAntipodeIsNamedAndCanBeLeftOut)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    windowtest::Workspace ws;
+    const std::string dir = ws.dir.path();
+    const std::string project = ws.file("quake.rvl");
+    const inputs::RoadRun first = inputs::runRoad(dir);
+    ASSERT_EQ(first.code, 0) << first.message;
+    // 9 degrees from the antipode of the event at 12 N 140 E.
+    ASSERT_EQ(ravtest::moveSiteStation(ws.file("synth.site"), "ABCD", -3.0, -40.0), 1);
+    const ravtest::LineDistance d = ravtest::lineDistance(-3.0, -40.0, 12.0, 140.0);
+    char notice[256];
+    std::snprintf(notice, sizeof notice,
+                  "Error: Station ABCD orbit 1 lies %.1f degrees from the epicentre, within 10 degrees of the "
+                  "antipode",
+                  d.degrees);
+    const auto before = inputs::resultFiles(dir);
+
+    MainWindow m;
+    open(m);
+    ASSERT_TRUE(resultsOffered(m));
+    build(m);
+    EXPECT_TRUE(shown(m, notice)) << notice;
+    EXPECT_TRUE(shown(m, "the station can be left out in the record selection"));
+    EXPECT_TRUE(resultsOffered(m));
+    auto after = inputs::resultFiles(dir), kept = before;
+    after.erase(".quake.rvl.lock");
+    kept.erase(".quake.rvl.lock");
+    after.erase("quake.rvl");
+    kept.erase("quake.rvl");
+    EXPECT_TRUE(after == kept);
+
+    // ABCD's records out of the project, then the steps the new selection
+    // asks for again.
+    m.h->onDialog([](vkit::test::DialogDriver &dlg) {
+        for (bool found = true; found;) {
+            found = false;
+            const std::vector<std::string> records = dlg.items(60);
+            for (size_t i = 0; i < records.size() && !found; ++i) {
+                if (records[i].compare(0, 5, "ABCD:") == 0) {
+                    dlg.select(60, static_cast<int>(i));
+                    dlg.press(120);
+                    found = true;
+                }
+            }
+        }
+        EXPECT_EQ(dlg.items(60).size(), 4u);
+        dlg.press(M_OK);
+    });
+    m.h->press(*m.win, RAVLIN_RECORDS_ID);
+    m.h->onDialog([](vkit::test::DialogDriver &dlg) { dlg.press(M_OK); });
+    m.h->press(*m.win, RAVLIN_MODELS_ID);
+    m.h->onDialog([](vkit::test::DialogDriver &dlg) {
+        ravtest::fillSpectralRange(dlg);
+        dlg.press(M_OK);
+    });
+    m.h->press(*m.win, RAVLIN_RANGE_ID);
+    m.h->onDialog([](vkit::test::DialogDriver &dlg) { dlg.press(M_OK); });
+    m.h->press(*m.win, RAVLIN_PARAMETER_SPACE_ID);
+    ASSERT_TRUE(m.h->isSensitive(*m.win, RAVLIN_MOMENT_TENSOR_ID));
+    build(m);
+    EXPECT_TRUE(resultsOffered(m)) << (m.h->notices().empty() ? "" : m.h->notices().back().second);
+    EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
 }

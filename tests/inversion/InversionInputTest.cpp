@@ -6,9 +6,13 @@
 
 #include <f2cio/f2cio.h>
 #include <gtest/gtest.h>
+#include <ravlin/numerics/green.h>
 
 #include <algorithm>
 #include <climits>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <dirent.h>
@@ -370,3 +374,55 @@ TEST(InversionInputCharka, LeftJustifiedDigits)
 }
 
 } // namespace
+
+// The two tests a station line must pass, as the spectra preparation's plan
+// applies them: the distance as the reader takes it from a line written
+// "%8.1f" (the recorder line's field), positive, and more than 10 degrees
+// from the antipode by the Green's function's own guard.  The edge of the
+// guard, 170 degrees with the routine's 6371 km and pi = 3.141592, lies at
+// 18903.13 km: 18903.1 as written is taken, 18903.2 is not; its other edge,
+// 190 degrees, at 21127.03 km.
+TEST(StationLineRule, DistanceAsWrittenAndReadBackAtTheEdges)
+{
+    const double kmPerDegree = 6371.0 * 3.141592 / 180.0;
+    auto written = [](double km) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%8.1f%8.4f %4d %4d %4d %4d %4d", km, 1.2345, 1, 3, 1, 1, 1);
+        return std::string(text);
+    };
+    // The last tenth of a km below and the first above each edge.
+    const double lowEdge = 170.0 * kmPerDegree, highEdge = 190.0 * kmPerDegree;
+    const double belowLow = std::floor(lowEdge * 10.0) / 10.0, aboveLow = belowLow + 0.1;
+    const double belowHigh = std::floor(highEdge * 10.0) / 10.0, aboveHigh = belowHigh + 0.1;
+    ASSERT_NEAR(belowLow, 18903.1, 1e-9);
+    ASSERT_NEAR(belowHigh, 21127.0, 1e-9);
+    const struct {
+        double km;
+        bool positive, nearAntipode;
+    } cases[] = {
+        {0.0, false, false},       {0.04, false, false},     {-5.0, false, false}, {0.1, true, false},
+        {belowLow, true, false},   {aboveLow, true, true},   {180.0 * kmPerDegree, true, true},
+        {belowHigh, true, true},   {aboveHigh, true, false},
+    };
+    for (const auto &c : cases) {
+        const std::string line = written(c.km);
+        SCOPED_TRACE(line);
+        float distance = -1.0f;
+        ASSERT_TRUE(stationLineDistance(line, distance));
+        EXPECT_FLOAT_EQ(distance, static_cast<float>(std::strtod(line.substr(0, 8).c_str(), nullptr)));
+        EXPECT_EQ(stationDistanceTaken(distance), c.positive);
+        EXPECT_EQ(green::nearAntipode(distance), c.nearAntipode);
+        EXPECT_NEAR(green::guardDegrees(distance), distance / kmPerDegree, 1e-3);
+        // The Green's function refuses exactly the distances of the guard.
+        if (c.positive) {
+            std::complex<float> g[27];
+            int ierr = -1;
+            const float one = 1.0f, w = 0.05f, fi = 0.3f;
+            green::modeGreen(one, one, one, one, one, one, one, one, one, one, one, 1, w, distance, fi, 4.0f, g,
+                             ierr, 1);
+            EXPECT_EQ(ierr, c.nearAntipode ? 2 : 0);
+        }
+    }
+    float distance = 0.0f;
+    EXPECT_FALSE(stationLineDistance("  1x3.5 ", distance));
+}

@@ -17,6 +17,17 @@ cplx expi(double x) { return cplx(static_cast<float>(std::cos(x)), static_cast<f
 
 } // namespace
 
+float green::guardDegrees(float dist1)
+{
+    const float delta = dist1 / kEarthRadius;
+    return delta * 180.0f / kPi;
+}
+
+bool green::nearAntipode(float dist1)
+{
+    return std::fabs(180.0f - guardDegrees(dist1)) <= kAntipodeGuard;
+}
+
 void green::modeGreen(const float &cs1, const float &ugrs1, const float &sum0s, const float &vzs1,
                       const float &vrfs1, const float &dvzs1, const float &dvrfs1, const float &cr1,
                       const float &ugrr1, const float &sum0r, const float &vrr1, const int &lr, const float &w,
@@ -25,7 +36,7 @@ void green::modeGreen(const float &cs1, const float &ugrs1, const float &sum0s, 
 {
     ierr = 0;
     const float delta = dist1 / kEarthRadius;
-    if (std::fabs(180.0f - delta * 180.0f / kPi) <= kAntipodeGuard) {
+    if (nearAntipode(dist1)) {
         ierr = 2;
         return;
     }

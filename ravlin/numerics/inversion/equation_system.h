@@ -18,6 +18,8 @@
 // column by column, numeq(2, 18, 3, 45) with the wave varying fastest.
 #pragma once
 
+#include <ravlin/numerics/inversion.h>
+
 namespace inversion {
 
 constexpr int kMaxPairs = 900;             // equation pairs per depth
@@ -27,7 +29,6 @@ constexpr int kReducedColumns = 5;
 constexpr int kWaves = 2;
 constexpr int kMaxFrequencies = 18;
 constexpr int kMaxModes = 3;
-constexpr int kMaxStations = 45;
 constexpr int kNoEquation = 99999;         // numeq entry of a combination without a pair
 constexpr float kTwoPi = 6.283184f;
 constexpr float kNoPhase = kTwoPi + 1.0f;  // yph mark of a pair without a phase (7.283184)

@@ -198,7 +198,7 @@ bool readInputFile(InversionInput &in, const ReadOptions &options, LineReader &r
             st >> in.norb[j];
         if (!rd.done(st))
             return false;
-        if (!(in.dist[j] > 0.0f))
+        if (!stationDistanceTaken(in.dist[j]))
             return rd.refuse(format("station %d has a distance that is not positive", j + 1));
         if (!inRange(in.nstr[j], 1, in.kstr))
             return rd.refuse(format("station %d has structure %d of %d", j + 1, in.nstr[j], in.kstr));
@@ -268,6 +268,22 @@ bool readInputFile(InversionInput &in, const ReadOptions &options, LineReader &r
         return rd.refuse(format("%d angles, at most %d", in.grid.n_ang_dc, kMaxAngles));
     return true;
 }
+
+} // namespace
+
+bool stationLineDistance(const std::string &line, float &distance)
+{
+    f2cio::ReadInternal st(line.data(), static_cast<f2cio::ftnlen>(line.size()), "(f8.0)");
+    st >> distance;
+    return st.finish() == 0;
+}
+
+bool stationDistanceTaken(float distance)
+{
+    return distance > 0.0f;
+}
+
+namespace {
 
 // Up to 500 polarities of "polari" on unit 1; none without the file.
 bool readPolarities(InversionInput &in, char *msg)

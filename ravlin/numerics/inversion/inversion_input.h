@@ -16,7 +16,6 @@
 
 namespace inversion {
 
-constexpr int kMaxStructures = 46;
 constexpr int kMaxLayers = 100;        // per structure, half-space included
 constexpr int kMaxPolarities = 500;
 

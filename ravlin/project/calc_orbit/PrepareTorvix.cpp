@@ -34,6 +34,27 @@ std::string pairModel(const std::string &pair)
 
 } // namespace
 
+int Torvix_Structures(const CalcFileInput &input, const std::vector<std::string> &pairs, std::vector<int> &nstr,
+                      char *message)
+{
+    nstr.clear();
+    const StructurePlan plan = PlanStructures(input.Model_Station);
+    const int rc = CheckStructureModels(input.Models, ROUTINE, TorvixSourceFile(input), plan, message);
+    if (rc != 0)
+        return rc;
+    for (const std::string &pair : pairs) {
+        const int number = StructureOfStation(plan, pairStation(pair));
+        if (number == 0) {
+            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
+                         ROUTINE, pairModel(pair).c_str(), pairStation(pair).c_str());
+            std::fprintf(stderr, "%s\n", message);
+            return 5;
+        }
+        nstr.push_back(number);
+    }
+    return 0;
+}
+
 int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &lines,
                    const std::vector<std::string> &pairs, char *message, std::string *fileFailure)
 {
@@ -58,20 +79,10 @@ int Prepare_Torvix(const CalcFileInput &input, const std::vector<std::string> &l
     const std::string sourceFile = TorvixSourceFile(input);
     std::fprintf(stderr, "Source Model '%s' Model File Name '%s'\n", input.Source_Model.c_str(),
                  sourceFile.c_str());
-    rc = CheckStructureModels(input.Models, ROUTINE, sourceFile, plan, message);
+    std::vector<int> nstr;
+    rc = Torvix_Structures(input, pairs, nstr, message);
     if (rc != 0)
         return rc;
-    std::vector<int> nstr;
-    for (const std::string &pair : pairs) {
-        const int number = StructureOfStation(plan, pairStation(pair));
-        if (number == 0) {
-            std::snprintf(message, CALC_MESSAGE_SIZE, "Fatal Error:(%s) Model '%s' of station '%s' is not in MODELS",
-                         ROUTINE, pairModel(pair).c_str(), pairStation(pair).c_str());
-            std::fprintf(stderr, "%s\n", message);
-            return 5;
-        }
-        nstr.push_back(number);
-    }
 
     std::FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {

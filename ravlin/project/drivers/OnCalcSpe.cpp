@@ -7,6 +7,7 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
+#include <ravlin/numerics/inversion.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
@@ -154,6 +155,39 @@ int buildAttInput(const RavlinProjectState &state, Plan &plan, char *message)
                            state.Correction_Common_Maximum_Period, plan.Att_Pairs, plan.Lines, message);
 }
 
+// The refusals of the inversion input's writer and of the inversion that
+// need no spectrum, in the order the run meets them: a model of the
+// structures not in MODELS, more pairs than the inversion's stations, and
+// a station line whose distance, as "torvix.inp" will hold it, the
+// inversion does not take (every orbit's line holds the station's
+// minor-arc distance).
+int checkInversionInput(RavlinProjectState &state, const Plan &plan, char *message)
+{
+    std::vector<int> structures;
+    if (Torvix_Structures(CalcFileInputFrom(state), plan.Pair_Texts, structures, message) != 0)
+        return 8;
+    const int npairs = static_cast<int>(plan.Pairs.size());
+    if (npairs > inversion::kMaxStations) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: %d station-orbit pairs; the inversion takes at most %d stations", npairs,
+                      inversion::kMaxStations);
+        return 6;
+    }
+    for (int q = 0; q < npairs; ++q) {
+        const Pair &pair = plan.Pairs[static_cast<size_t>(q)];
+        bool frequencies = false;
+        for (const AttRecord &r : plan.Att_Pairs[static_cast<size_t>(q)].Records)
+            frequencies = frequencies || r.Points > 0;
+        const size_t colon = pair.Key.find(':');
+        const std::string station =
+            colon == std::string::npos ? pair.Key : pair.Station + " orbit " + pair.Key.substr(colon + 1);
+        if (int rc = Check_Station_Line(plan.Lines[static_cast<size_t>(AttRecorderLine(q))], station, frequencies,
+                                        message))
+            return rc;
+    }
+    return 0;
+}
+
 // Every refusal that needs no spectrum, in the order of the run; the
 // current directory and every file stay as they are.
 int planSpectra(RavlinProjectState &state, Plan &plan, char *message)
@@ -166,6 +200,8 @@ int planSpectra(RavlinProjectState &state, Plan &plan, char *message)
         rc = Check_Spectra_Records(state, message);
     if (rc == 0)
         rc = buildAttInput(state, plan, message);
+    if (rc == 0)
+        rc = checkInversionInput(state, plan, message);
     return rc;
 }
 

@@ -8,6 +8,7 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
+#include <ravlin/numerics/green.h>
 #include <ravlin/numerics/inversion.h>
 #include <ravlin/record.h>
 
@@ -134,6 +135,34 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
                           g.most);
             return 19;
         }
+    }
+    return 0;
+}
+
+int Check_Station_Line(const std::string &line, const std::string &station, bool frequencies, char *message)
+{
+    float distance = 0.0f;
+    if (!inversion::stationLineDistance(line, distance)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: Station %s: the distance of its line '%s' cannot be read",
+                      station.c_str(), line.c_str());
+        return 20;
+    }
+    const double degrees = static_cast<double>(green::guardDegrees(distance));
+    if (!inversion::stationDistanceTaken(distance)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: Station %s lies %.1f degrees from the epicentre (%.1f km in the inversion input); the "
+                      "inversion takes only a station at a distance above 0: the station can be left out in the "
+                      "record selection",
+                      station.c_str(), degrees, static_cast<double>(distance));
+        return 20;
+    }
+    if (frequencies && green::nearAntipode(distance)) {
+        std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                      "Error: Station %s lies %.1f degrees from the epicentre, within 10 degrees of the antipode, "
+                      "where the inversion computes no surface wave: the station can be left out in the record "
+                      "selection",
+                      station.c_str(), degrees);
+        return 20;
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 // each dialog met and (on X) of the viewers' windows go to
 // screenshots/single_e2e_*.png, on X to screenshots/xcb/single_*.png.
 #include "SpectralScript.h"
+#include "StationMove.h"
 #include "TestSupport.h"
 #include "TreeDigest.h"
 #include "X11Session.h"
@@ -546,4 +547,80 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     before.erase(".quake.rvl.lock");
     EXPECT_TRUE(after == before);
     ASSERT_EQ(chdir(here), 0);
+}
+
+// The plan of the single-orbit driver refuses what the inversion would
+// refuse only after the spectra: ST02 near the antipode of the event at
+// 12 N 140 E or on its epicentre (its records' distance written as the
+// recorder line will write it), and a source model that MODELS lacks.
+// Nothing is written.
+TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    const struct {
+        const char *what;
+        double lat, lon;  // of ST02
+        const char *sourceModel;
+        int code;
+    } cases[] = {{"near the antipode", -3.0, -40.0, "000", 20},
+                 {"on the epicentre", 12.0, 140.0, "000", 20},
+                 {"source model not in MODELS", 0.0, 0.0, "ZZZ", 3}};
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    Install_Numeric_Routines();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ravtest::TempDir dir;
+        {
+            const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
+                                    "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
+                                    " > /dev/null 2>&1";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        }
+        std::string expected;
+        if (c.code == 20) {
+            ASSERT_EQ(ravtest::moveSiteStation(dir.file("synth.site"), "ST02", c.lat, c.lon), 1);
+            const ravtest::LineDistance d = ravtest::lineDistance(c.lat, c.lon, 12.0, 140.0);
+            char text[512];
+            if (d.km > 0.0)
+                std::snprintf(text, sizeof text,
+                              "Error: Station ST02 lies %.1f degrees from the epicentre, within 10 degrees of the "
+                              "antipode, where the inversion computes no surface wave: the station can be left out "
+                              "in the record selection",
+                              d.degrees);
+            else
+                std::snprintf(text, sizeof text,
+                              "Error: Station ST02 lies %.1f degrees from the epicentre (%.1f km in the inversion "
+                              "input); the inversion takes only a station at a distance above 0: the station can "
+                              "be left out in the record selection",
+                              d.degrees, d.km);
+            expected = text;
+        } else {
+            expected = std::string("Fatal Error:(Prepare_Torvix) Model '") + c.sourceModel +
+                       "' of station 'Source region' is not in MODELS";
+        }
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+        {
+            RavlinApp app{RAVLIN_APP_NAME};
+            auto h = std::make_unique<Harness>();
+            h->setClock(2026, 12, 17, 15, 4, 5);
+            auto *win = static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+            {
+                ravtest::StderrCapture quiet;
+                prepareProject(*h, win);
+            }
+            if (!HasFatalFailure()) {
+                std::snprintf(win->Source_Models, sizeof win->Source_Models, "%s", c.sourceModel);
+                char message[DRIVER_MESSAGE_SIZE] = "";
+                ravtest::StderrCapture quiet;
+                EXPECT_EQ(Check_Spectra_Preparation(*win, message), c.code);
+                EXPECT_EQ(OnCalcSpe(*win, message), c.code);
+                quiet.stop();
+                EXPECT_EQ(std::string(message), expected);
+                EXPECT_FALSE(ravtest::fileExists(dir.file("quake.RVL/KEL_VO")));
+            }
+        }
+        ASSERT_EQ(chdir(here), 0);
+    }
 }

@@ -168,6 +168,15 @@ int Write_Qjwq(const char *path, const std::vector<std::string> &lines, int p, c
 
 // ---- inversion input ----------------------------------------------------------
 
+// The structure number of every pair ("MODEL STA:orbit") in "torvix.inp",
+// once the set was found to hold the source model and every station model
+// of input's model-station list (CheckStructureModels).  0; or 5 with
+// "Fatal Error:(Prepare_Torvix) Model '%s' of station '%s' is not in
+// MODELS" (also on the error stream) for a missing model or a pair whose
+// station the list does not pair.  Nothing is written.
+int Torvix_Structures(const CalcFileInput &input, const std::vector<std::string> &pairs, std::vector<int> &nstr,
+                      char *message);
+
 // Writes "torvix.inp" (in input.Directory) from the line array and the pair
 // list ("MODEL STA:orbit" per station and orbit, in the order of the line
 // array's recorders): head and grid lines with kstr, the source depths, the

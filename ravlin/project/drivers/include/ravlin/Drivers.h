@@ -179,6 +179,18 @@ int Phase_Velocity_Correction(std::FILE *protocol, const StringList &entries, fl
 // touched.
 int Check_Spectra_Start(const RavlinProjectState &state, char *message);
 
+// Whether the inversion takes the station line `line` of `station` (a
+// recorder line as AttRecorderText writes it; station "ST02 orbit 1", or
+// "ST02" in the single-orbit build): its distance read back as the
+// inversion input will hold it (inversion::stationLineDistance) is positive
+// (inversion::stationDistanceTaken) and, when the line has frequencies to
+// compute, lies more than 10 degrees from the antipode
+// (green::nearAntipode: the inversion computes no wave there).  0, or 20
+// with "Error: Station %s lies %.1f degrees from the epicentre, ..." naming
+// the distance in degrees (green::guardDegrees) and that the station can be
+// left out in the record selection.
+int Check_Station_Line(const std::string &line, const std::string &station, bool frequencies, char *message);
+
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
 bool Enter_Spectra_Directory(const std::string &dir, char *message);
 
@@ -293,8 +305,11 @@ int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kel
 // attenuation input (3 "Error: 00 Not found Sei Record  for  All of
 // Stations!" for a record missing from the record table, 4 "Error: 11 Not
 // found Sei Record  for  All of Stations!" for a record whose last letter is
-// none of z, r and t, 5 a band value its field cannot hold).  0 or the code
-// with its message.  No file is written or removed and the current
+// none of z, r and t, 5 a band value its field cannot hold), then what the
+// inversion input's writer and the inversion would refuse after the
+// spectra (8 a model of the structures not in MODELS, Torvix_Structures;
+// 6 more pairs than inversion::kMaxStations; 20 a station line of
+// Check_Station_Line).  0 or the code with its message.  No file is written or removed and the current
 // directory stays; the callers run it before they turn Results off.
 int Check_Spectra_Preparation(RavlinProjectState &state, char *message);
 

@@ -38,6 +38,16 @@ void modeGreen(const float &cs1, const float &ugrs1, const float &sum0s, const f
                const float &vrr1, const int &lr, const float &w, const float &dist1, const float &fi1,
                const float &caver, std::complex<float> *gr1, int &ierr, int korb);
 
+// The epicentral distance in degrees that the antipode guard of
+// modeGreen takes for the minor-arc distance dist1 (km): dist1 / 6371 *
+// 180 / 3.141592, in single precision.
+float guardDegrees(float dist1);
+
+// Whether modeGreen refuses a station at the minor-arc distance dist1 (km)
+// with ierr 2: |180 - guardDegrees(dist1)| <= 10, within 10 degrees of the
+// antipode, whatever the orbit.
+bool nearAntipode(float dist1);
+
 } // namespace green
 
 // Element G(j, k, l) (1-based) of a Green's function array.

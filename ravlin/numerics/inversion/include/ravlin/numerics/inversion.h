@@ -7,6 +7,8 @@
 // the current directory (the inversion working directory).
 #pragma once
 
+#include <string>
+
 // Grid-search inversion over "torvix.inp", the mode spectra files and
 // "polari"; writes the residual tables "epsamang", "epsamdpt", "epsphang",
 // "epsphdpt", "epspang", "epspdpt" and the map input "map_gmt.inp".
@@ -50,6 +52,20 @@ constexpr int kMaxAngles = 100;
 constexpr int kMaxDips = 6;
 constexpr int kMaxStrikes = 12;
 constexpr int kMaxSlips = 12;
+
+// The most structures (the source region first) and stations (lines of the
+// station list) that the inversion input may give.
+constexpr int kMaxStructures = 46;
+constexpr int kMaxStations = 45;
+
+// The distance (km) of a station line of "torvix.inp" as the input reader
+// takes it: the line's first 8 columns read with the format f8.0.  False
+// when they do not read.
+bool stationLineDistance(const std::string &line, float &distance);
+
+// Whether the input reader takes a station at the distance (km) read from
+// its line: only a positive one.
+bool stationDistanceTaken(float distance);
 
 // How the station lines of "torvix.inp" are read, after the column-header
 // line that precedes them.

@@ -1,0 +1,62 @@
+// A station of a CSS 3.0 database moved to other coordinates, and the
+// distance its records then get: the record loader's ellipsoidal distance,
+// as the station line of the inversion input writes it ("%8.1f" km) and in
+// degrees on the inversion's sphere (6371 km, pi taken as 3.141592).  Needs
+// the geometry routines (ravlin_geometry).
+#pragma once
+
+#include "TestSupport.h"
+
+#include <ravlin/geometry.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace ravtest {
+
+// Sets the latitude and longitude ("%9.4f" in columns 26-34 and 36-44) of
+// every row of station sta in the site table at path; the rows changed.
+inline int moveSiteStation(const std::string &path, const std::string &sta, double lat, double lon)
+{
+    int moved = 0;
+    std::string text;
+    for (std::string line : readLines(path)) {
+        if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.size() >= 44) {
+            char field[32];
+            std::snprintf(field, sizeof field, "%9.4f", lat);
+            line.replace(25, 9, field);
+            std::snprintf(field, sizeof field, "%9.4f", lon);
+            line.replace(35, 9, field);
+            ++moved;
+        }
+        text += line + "\n";
+    }
+    writeFile(path, text);
+    return moved;
+}
+
+// The distance of a station at (lat, lon) from the event at (elat, elon),
+// all in degrees, as its station line holds it: the loader's distance in km
+// written "%8.1f" and read back (km), and that in degrees on a sphere of
+// 6371 km with pi 3.141592 (degrees).
+struct LineDistance {
+    double km = 0.0;
+    double degrees = 0.0;
+};
+inline LineDistance lineDistance(double lat, double lon, double elat, double elon)
+{
+    const float toRadians = 0.017453292f;
+    float slat = static_cast<float>(lat) * toRadians, slon = static_cast<float>(lon) * toRadians;
+    float eplat = static_cast<float>(elat) * toRadians, eplon = static_cast<float>(elon) * toRadians;
+    float dist = 0, distkm = 0, az = 0, baz = 0, shift = 0;
+    azidmod_(slat, slon, eplat, eplon, dist, distkm, az, baz, shift);
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.1f", static_cast<double>(distkm));
+    LineDistance d;
+    d.km = std::strtod(text, nullptr);
+    d.degrees = d.km / (6371.0 * 3.141592 / 180.0);
+    return d;
+}
+
+} // namespace ravtest
