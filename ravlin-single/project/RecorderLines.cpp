@@ -96,6 +96,18 @@ int Plan_Single_Pairs(const StringList &modelStation, const StringList &descript
         for (size_t e = 0; e < entries.size(); ++e) {
             if (stationOf(entries[e].Name) != pair.Station)
                 continue;
+            // The waveform reader takes any other last letter for a
+            // horizontal pair and would put the station's rotated north and
+            // east records in this record's place.
+            char wave = 'r';
+            int component = 0;
+            const std::string &name = entries[e].Name;
+            if (name.empty() ||
+                !Component_Code(static_cast<char>(std::tolower(static_cast<unsigned char>(name.back()))), 0.0f,
+                                wave, component)) {
+                No_Component_Refusal(name, message);
+                return 4;
+            }
             SingleRecord r;
             r.Name = entries[e].Name;
             r.Minimum_Period = entries[e].Minimum_Period;

@@ -2,6 +2,7 @@
 // the database that the spectra preparation refuses: it exits 2 with the
 // refusal before it writes or removes a file, so every file of the project
 // keeps its bytes and no file is made.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "StationMove.h"
 #include "TestSupport.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,25 +38,27 @@ std::string lastLine(const std::string &path)
     return lines.empty() ? std::string() : lines.back();
 }
 
-// Renames the channel of a station in the wfdisc, sitechan and sensor
-// tables of dir (the channel in columns 8 to 15 of each); the number of
-// rows renamed.
-int renameChannel(const std::string &dir, const std::string &sta, const std::string &from, const std::string &to)
+// A fresh synthetic database in dir and a run with options that goes
+// through on it; the database changed, the project tree's digest, and the
+// run again: exit status 2 with the expected last line (made from the
+// changed database), every file as it was.
+void expectRefusedAfterGoodRun(const std::string &dir, const std::vector<std::string> &options,
+                               const std::function<void(const std::string &dir)> &change,
+                               const std::function<std::string(const std::string &dir)> &expected)
 {
-    int renamed = 0;
-    for (const char *table : {"synth.wfdisc", "synth.sitechan", "synth.sensor"}) {
-        const std::string path = dir + "/" + table;
-        std::string text;
-        for (std::string line : readLines(path)) {
-            if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, from.size() + 1, from + " ") == 0) {
-                line.replace(7, from.size(), to);
-                ++renamed;
-            }
-            text += line + "\n";
-        }
-        writeFile(path, text);
-    }
-    return renamed;
+    const std::string err = dir + ".err";
+    std::vector<std::string> args = {"--project", dir + "/quake.rvl", "--database", dir + "/synth"};
+    args.insert(args.end(), options.begin(), options.end());
+    inputs::generateEvent(dir);
+    const ChildRun good = runBatch(args, err);
+    ASSERT_EQ(good.status, 0) << lastLine(err);
+    ASSERT_TRUE(fileExists(dir + "/quake.RVL/KEL_VO/l01_obs"));
+    change(dir);
+    const auto before = treeDigest(dir);
+    const ChildRun refused = runBatch(args, err);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(lastLine(err), expected(dir));
+    EXPECT_TRUE(treeDigest(dir) == before);
 }
 
 } // namespace
@@ -67,22 +71,65 @@ int renameChannel(const std::string &dir, const std::string &sta, const std::str
 TEST(BatchRefusedRun, ChannelWithoutAComponentAfterAGoodRunChangesNothing)
 {
     TempDir tmp;
-    const std::string dir = tmp.file("q");
-    const std::string err = tmp.file("batch.err");
-    inputs::generateEvent(dir);
-    const std::vector<std::string> args = {"--project", dir + "/quake.rvl", "--database", dir + "/synth",
-                                           "--periods", "40,150,13", "--depths", "10,5,8"};
-    const ChildRun good = runBatch(args, err);
-    ASSERT_EQ(good.status, 0) << lastLine(err);
-    ASSERT_TRUE(fileExists(dir + "/quake.RVL/KEL_VO/l01_obs"));
+    expectRefusedAfterGoodRun(
+        tmp.file("q"), {"--periods", "40,150,13", "--depths", "10,5,8"},
+        [](const std::string &dir) { EXPECT_EQ(renameChannel(dir, "ST01", "LHZ", "LH1"), 3); },
+        [](const std::string &) {
+            return "ravlin-batch: computation: Error: 11 Not found Sei Record  for  All of Stations! Record "
+                   "'ST01:1:LH1' has no component: the component is taken from the last letter of the channel, Z, "
+                   "N or E, and '1' is none of them; rename the channel, or leave the record out in the record "
+                   "selection (code 4)";
+        });
+}
 
-    ASSERT_EQ(renameChannel(dir, "ST01", "LHZ", "LH1"), 3);
-    const auto before = treeDigest(dir);
-    const ChildRun refused = runBatch(args, err);
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(lastLine(err),
-              "ravlin-batch: computation: Error: 11 Not found Sei Record  for  All of Stations! (code 4)");
-    EXPECT_TRUE(treeDigest(dir) == before);
+// Changes after a good run that leave every record readable but would give
+// spectra of nothing, or of samples on two time lattices: the first origin
+// row of another event 13 hours later (at 0 N 0 E: every record ends before
+// it), and the second horizontal of a station's pair sampled at another
+// rate.  The spectra preparation refuses them by name before it writes or
+// removes a file.
+TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
+{
+    const double later = synthetic::referenceThrust().time + 13 * 3600.0;
+    const std::string computation = "ravlin-batch: computation: ";
+    struct Row {
+        const char *what;
+        std::function<void(const std::string &dir)> change;
+        // The expected last line, from the database in dir as changed.
+        std::function<std::string(const std::string &dir)> expected;
+    };
+    const std::vector<Row> rows = {
+        {"another event's origin first",
+         [&](const std::string &dir) { ravtest::putOriginFirst(dir, 0.0, 0.0, 10.0, later); },
+         [&](const std::string &dir) {
+             // The first entry, ST01:1:LHT, takes its samples from LHN.
+             const double start = std::stod(wfdiscField(dir, "ST01", "LHN", 17, 17));
+             const int nsamp = std::stoi(wfdiscField(dir, "ST01", "LHN", 80, 8));
+             const double samprate = std::stod(wfdiscField(dir, "ST01", "LHN", 89, 11));
+             return computation + "Error: Record 'ST01:1:LHT' has no sample after the origin time: its last sample "
+                                  "is at " +
+                    tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " + tableTimeText(later) +
+                    " (the first row of the origin table); put the event's origin in the first row (code 5)";
+         }},
+        {"ST02 LHE at 2 samples a second",
+         [](const std::string &dir) { inputs::setWfdiscField(dir, "ST02", "LHE", 89, 11, "2.0000000"); },
+         [&](const std::string &dir) {
+             const double project = 1.0 / std::stod(wfdiscField(dir, "ST01", "LHZ", 89, 11));
+             char text[160];
+             std::snprintf(text, sizeof text,
+                           "Error: Sampling interval %g s of record 'ST02:1:LHE' differs from the project's %g s "
+                           "(code 5)",
+                           1.0 / 2.0, project);
+             return computation + text;
+         }},
+    };
+    TempDir tmp;
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        expectRefusedAfterGoodRun(tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
+                                  row.change, row.expected);
+    }
 }
 
 // ST02 moved, after a good run, to where the inversion cannot take it:

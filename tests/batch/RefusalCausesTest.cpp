@@ -4,6 +4,7 @@
 // ravlin-batch, and compares the last line of its error stream with a text
 // built here from the row's own values (counts, line numbers, the largest
 // number of points that fit), not copied from a run.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "TestSupport.h"
 
@@ -121,6 +122,18 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
          [](const std::string &dir) {
              return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
                     calcFirstRecord(dir) + "' (" + std::strerror(ENOENT) + ") (code 2)";
+         }},
+        {"3", "a vertical channel named LH1",
+         [](const std::string &dir) { renameChannel(dir, "ST01", "LHZ", "LH1"); },
+         {"--periods", "40,150,13", "--depths", "10,5,8"},
+         [](const std::string &) {
+             const std::string station = "ST01", channel = "LH1";
+             return kBatch + "computation: Error: 11 Not found Sei Record  for  All of Stations! Record '" +
+                    station + ":1:" + channel +
+                    "' has no component: the component is taken from the last letter of the channel, Z, N or E, "
+                    "and '" + channel.back() +
+                    "' is none of them; rename the channel, or leave the record out in the record selection "
+                    "(code 4)";
          }},
     };
     int n = 0;

@@ -1,5 +1,6 @@
 // The spectra preparation driver on the fixture project with stand-in
 // numerical routines.
+#include "DatabaseEdits.h"
 #include "DriverProject.h"
 #include "FakeRoutines.h"
 #include "TestSupport.h"
@@ -292,7 +293,11 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
          [&](DriverProject &p) {
              describe(p, {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LH1", 50.0f, 8, 200.0f}});
          },
-         4, "Error: 11 Not found Sei Record  for  All of Stations!", -1},
+         4,
+         "Error: 11 Not found Sei Record  for  All of Stations! Record 'KIEV:1:LH1' has no component: the component "
+         "is taken from the last letter of the channel, Z, N or E, and '1' is none of them; rename the channel, or "
+         "leave the record out in the record selection",
+         -1},
         {"range not set",
          [](DriverProject &p) { p.state.Min_Max_Discretization_List.set(2, "OBN:2:LHZ    ???.???  ??  ???.???"); },
          7, "Error: Spectral range of record 'OBN:2:LHZ' is not defined", -1},
@@ -565,6 +570,68 @@ TEST_F(OnCalcSpeTest, TwoRecordsOfOneWaveTypeAreRefused)
         EXPECT_EQ(filesIn(project.kelvo), std::vector<std::string>{"r01mod1"});
         EXPECT_EQ(List_Mod_Phvel.count(), 1);
         EXPECT_EQ(ravtest::currentDir(), dir.path());
+    }
+}
+
+// Every record whose samples a spectrum takes, a vertical one or either
+// record of a horizontal pair, has the project's sampling interval and a
+// last sample after the origin time (the fixture's records start 100 s
+// after it); otherwise the run is refused by the plan before anything is
+// written.  A record that starts after the origin, or ends a second after
+// it, is used.
+TEST_F(OnCalcSpeTest, EveryRecordReadEndsAfterTheOriginAtTheProjectsInterval)
+{
+    struct Case {
+        const char *what;
+        const char *sta, *chan;
+        double shift;  // of the record's start, s
+        float dt;      // its sampling interval
+        const char *name; // the record as the refusal names it; none: accepted
+    };
+    const double n = 2048, origin = record("OBN", "LHZ").time - record("OBN", "LHZ").rel_start;
+    const Case cases[] = {
+        {"the north record of the transverse trace ends at the origin", "KIEV", "LHN", -100 - (n - 1), 1.0f,
+         "KIEV:1:LHT"},
+        {"the east record of the pair ends at the origin", "KIEV", "LHE", -100 - (n - 1), 1.0f, "KIEV:1:LHE"},
+        {"the east record ends a second after the origin", "KIEV", "LHE", -100 - (n - 2), 1.0f, nullptr},
+        {"a vertical record ends at the origin", "OBN", "LHZ", -100 - (n - 1), 1.0f, "OBN:2:LHZ"},
+        {"a vertical record ends 0.5 s before the origin", "OBN", "LHZ", -100.5 - (n - 1), 1.0f, "OBN:2:LHZ"},
+        {"a vertical record starts an hour after the origin", "OBN", "LHZ", 3600.0, 1.0f, nullptr},
+        {"the east record of the pair at 2 samples a second", "KIEV", "LHE", 0.0, 0.5f, "KIEV:1:LHE"},
+    };
+    ravtest::StderrCapture quiet;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SeiRecord &rec = const_cast<SeiRecord &>(record(c.sta, c.chan));
+        const SeiRecord kept = rec;
+        rec.time += c.shift;
+        rec.rel_start = static_cast<float>(rec.time - origin);
+        rec.dt = c.dt;
+        std::string expected;
+        if (c.name && c.dt != 1.0f) {
+            char text[DRIVER_MESSAGE_SIZE];
+            std::snprintf(text, sizeof text, "Error: Sampling interval %g s of record '%s' differs from the project's 1 s",
+                          static_cast<double>(c.dt), c.name);
+            expected = text;
+        } else if (c.name) {
+            expected = std::string("Error: Record '") + c.name +
+                       "' has no sample after the origin time: its last sample is at " +
+                       ravtest::tableTimeText(rec.time + (n - 1) * c.dt) + ", the origin time " +
+                       ravtest::tableTimeText(origin) +
+                       " (the first row of the origin table); put the event's origin in the first row";
+        }
+        message[0] = '\0';
+        EXPECT_EQ(Check_Spectra_Preparation(state, message), c.name ? 5 : 0);
+        EXPECT_EQ(std::string(message), expected);
+        if (c.name) {
+            fakes::install();
+            EXPECT_EQ(run(), 5);
+            EXPECT_STREQ(message, expected.c_str());
+            EXPECT_TRUE(fakes::ravlinCalls.empty());
+            EXPECT_FALSE(ravtest::fileExists(project.result));
+        }
+        EXPECT_EQ(ravtest::currentDir(), dir.path());
+        rec = kept;
     }
 }
 

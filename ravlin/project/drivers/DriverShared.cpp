@@ -197,6 +197,16 @@ bool Component_Code(char component, float azimuth, char &wave, int &code)
     }
 }
 
+void No_Component_Refusal(const std::string &record, char *message)
+{
+    const char letter = record.empty() ? ' ' : record.back();
+    std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                  "Error: 11 Not found Sei Record  for  All of Stations! Record '%s' has no component: the "
+                  "component is taken from the last letter of the channel, Z, N or E, and '%c' is none of them; "
+                  "rename the channel, or leave the record out in the record selection",
+                  record.c_str(), letter);
+}
+
 // ---- result directory tree ---------------------------------------------------
 
 int Remove_Spectra_Files(const std::string &dir, const char *suffix)

@@ -138,7 +138,7 @@ int buildAttInput(const RavlinProjectState &state, Plan &plan, char *message)
             AttRecord ar;
             const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(entry.Name.back())));
             if (!Component_Code(letter, rec->azimuth, ar.Wave, ar.Component)) {
-                std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: 11 Not found Sei Record  for  All of Stations!");
+                No_Component_Refusal(entry.Name, message);
                 return 4;
             }
             ar.Points = entry.Points;

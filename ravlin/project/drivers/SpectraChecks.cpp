@@ -5,6 +5,7 @@
 #include <ravlin/SampleChecks.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/record.h>
+#include <ravlin/util.h>
 
 #include <unistd.h>
 
@@ -12,10 +13,51 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace {
+
+// "2010-01-01 13:00:00.000", the epoch rounded to the millisecond.
+std::string calendarText(double epoch)
+{
+    const double ms = std::floor(epoch * 1000.0 + 0.5);
+    const double whole = std::floor(ms / 1000.0);
+    int year, month, day, doy, hour, minute;
+    float second;
+    zeletoh(whole, &year, &month, &day, &doy, &hour, &minute, &second);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
+                  static_cast<int>(second + 0.5f), static_cast<int>(ms - whole * 1000.0));
+    return text;
+}
+
+// A record whose samples enter a spectrum (name is the name the message
+// gives it) has the project's sampling interval, and its last sample comes
+// after the origin time, time zero of every spectrum: a record that ends
+// before it holds nothing of that event, as when the first row of the
+// origin table is another event than the one the records were cut for.
+bool usableRecord(const SeiRecord &rec, float dt, const std::string &name, char *message)
+{
+    if (!Same_Sampling_Interval(rec, dt, name, message))
+        return false;
+    const double last = static_cast<double>(rec.rel_start) + (rec.nsample - 1) * static_cast<double>(rec.dt);
+    if (last > 0.0)
+        return true;
+    const double origin =
+        zelepoph(rec.ev_year, rec.ev_month, rec.ev_day, rec.ev_hour, rec.ev_minute, rec.ev_second);
+    std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                  "Error: Record '%s' has no sample after the origin time: its last sample is at %s, the origin "
+                  "time %s (the first row of the origin table); put the event's origin in the first row",
+                  name.c_str(), calendarText(rec.time + (rec.nsample - 1) * static_cast<double>(rec.dt)).c_str(),
+                  calendarText(origin).c_str());
+    return false;
+}
+
+} // namespace
 
 std::string Wfdisc_Directory(const RavlinProjectState &state)
 {
@@ -66,9 +108,11 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
             rc = 5;
             break;
         }
-        // The interval of the record whose samples become the trace: the
-        // north record for a vertical or transverse name, the east record
-        // for a radial one.
+        // The records whose samples are read: a vertical one, or both
+        // records of a horizontal pair, which the rotation combines sample
+        // by sample.  The record whose samples become the trace (the north
+        // record for a transverse name, the east record for a radial one)
+        // is named by the entry, the other one of the pair by its own name.
         int in = -1, ie = -1;
         if (Find_Seismogram_Records(source, i, entry.Name.c_str(), in, ie, message) != 0) {
             rc = 5;
@@ -77,7 +121,11 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
         const bool radial =
             !entry.Name.empty() && std::tolower(static_cast<unsigned char>(entry.Name.back())) == 'r';
         const int kept = radial && ie >= 0 ? ie : in;
-        if (!Same_Sampling_Interval(*source.Table->sei[kept], state.Delta_t_in_records, entry.Name, message))
+        const int other = kept == in ? ie : in;
+        const float dt = state.Delta_t_in_records;
+        if (!usableRecord(*source.Table->sei[kept], dt, entry.Name, message) ||
+            (other >= 0 && !usableRecord(*source.Table->sei[other], dt, RecordName(*source.Table->sei[other]),
+                                         message)))
             rc = 5;
     }
     if (rc == 0 && state.N2N_FFT > SPECTRA_MAX_FFT) {

@@ -9,6 +9,7 @@
 // PostScript files that ghostscript reads.  Screenshots of the window, of
 // each dialog met and (on X) of the viewers' windows go to
 // screenshots/single_e2e_*.png, on X to screenshots/xcb/single_*.png.
+#include "DatabaseEdits.h"
 #include "SpectralScript.h"
 #include "StationMove.h"
 #include "TestSupport.h"
@@ -33,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -620,6 +622,99 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
                 EXPECT_EQ(std::string(message), expected);
                 EXPECT_FALSE(ravtest::fileExists(dir.file("quake.RVL/KEL_VO")));
             }
+        }
+        ASSERT_EQ(chdir(here), 0);
+    }
+}
+
+// Databases whose records load and read but that the spectra cannot use:
+// a vertical channel named LH1 (the waveform reader would put the station's
+// rotated north and east records in its place), the east record of a pair
+// at another sampling rate than the north record it is rotated with, and
+// another event's origin in the first row, after which every record ends.
+// The driver's plan refuses each by name, before a directory is made.
+TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
+{
+    struct Row {
+        const char *what;
+        std::function<void(const std::string &dir)> change;
+        int code;
+        // The expected refusal, from the database in dir as changed.
+        std::function<std::string(const std::string &dir)> expected;
+    };
+    const double later = 1262304000.0 + 13 * 3600.0;
+    const std::vector<Row> rows = {
+        {"a vertical channel named LH1",
+         [](const std::string &dir) { EXPECT_EQ(ravtest::renameChannel(dir, "ST01", "LHZ", "LH1"), 3); }, 4,
+         [](const std::string &) -> std::string {
+             return "Error: 11 Not found Sei Record  for  All of Stations! Record 'ST01:LH1' has no component: the "
+                    "component is taken from the last letter of the channel, Z, N or E, and '1' is none of them; "
+                    "rename the channel, or leave the record out in the record selection";
+         }},
+        {"ST02 LHE at 2 samples a second",
+         [](const std::string &dir) {
+             const std::string cmd = "sed -i '/^ST02   LHE /s/   8192   1.0000000/   8192   2.0000000/' '" + dir +
+                                     "/synth.wfdisc'";
+             EXPECT_EQ(std::system(cmd.c_str()), 0);
+             EXPECT_EQ(ravtest::wfdiscField(dir, "ST02", "LHE", 89, 11), "  2.0000000");
+         },
+         5,
+         [](const std::string &dir) {
+             const double project = 1.0 / std::stod(ravtest::wfdiscField(dir, "ST01", "LHZ", 89, 11));
+             char text[DRIVER_MESSAGE_SIZE];
+             std::snprintf(text, sizeof text,
+                           "Error: Sampling interval %g s of record 'ST02:LHE' differs from the project's %g s",
+                           1.0 / 2.0, project);
+             return std::string(text);
+         }},
+        {"another event's origin first", [&](const std::string &dir) { ravtest::putOriginFirst(dir, 0, 0, 10, later); },
+         5,
+         [&](const std::string &dir) {
+             // The first entry, ST01:LHT, takes its samples from LHN.
+             const double start = std::stod(ravtest::wfdiscField(dir, "ST01", "LHN", 17, 17));
+             const int nsamp = std::stoi(ravtest::wfdiscField(dir, "ST01", "LHN", 80, 8));
+             const double samprate = std::stod(ravtest::wfdiscField(dir, "ST01", "LHN", 89, 11));
+             return "Error: Record 'ST01:LHT' has no sample after the origin time: its last sample is at " +
+                    ravtest::tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " +
+                    ravtest::tableTimeText(later) +
+                    " (the first row of the origin table); put the event's origin in the first row";
+         }},
+    };
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    ravtest::TempDir tmp;
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    Install_Numeric_Routines();
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dir = tmp.file("q" + std::to_string(++n));
+        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir +
+                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
+                                " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        row.change(dir);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+        {
+            RavlinApp app{RAVLIN_APP_NAME};
+            auto h = std::make_unique<Harness>();
+            h->setClock(2026, 12, 17, 15, 4, 5);
+            auto *win = static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+            {
+                ravtest::StderrCapture quiet;
+                prepareProject(*h, win);
+            }
+            if (HasFatalFailure())
+                return;
+            const std::string expected = row.expected(dir);
+            char message[DRIVER_MESSAGE_SIZE] = "";
+            EXPECT_EQ(Check_Spectra_Preparation(*win, message), row.code);
+            EXPECT_EQ(std::string(message), expected);
+            message[0] = '\0';
+            EXPECT_EQ(OnCalcSpe(*win, message), row.code);
+            EXPECT_EQ(std::string(message), expected);
+            EXPECT_FALSE(ravtest::fileExists(dir + "/quake.RVL/KEL_VO"));
         }
         ASSERT_EQ(chdir(here), 0);
     }

@@ -47,7 +47,9 @@ bool Single_Is_Love(const std::string &name);
 // discretization list (whole station names compared).  0; or 3 with a
 // message naming the station for a pair without a record, with more than
 // two or two of one wave, or whose model is not chosen; 2 for more than
-// SINGLE_MAX_PAIRS pairs; 7 for an entry without its spectral range.
+// SINGLE_MAX_PAIRS pairs; 7 for an entry without its spectral range; 4 with
+// No_Component_Refusal for a record of a pair whose last letter is none of
+// z, r and t.
 int Plan_Single_Pairs(const StringList &modelStation, const StringList &description,
                       std::vector<SinglePair> &pairs, char *message);
 

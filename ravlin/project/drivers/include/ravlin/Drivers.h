@@ -78,6 +78,14 @@ std::string Station_Model(const StringList &modelStation, const std::string &sta
 // 135 < az < 225.  False for any other component letter.
 bool Component_Code(char component, float azimuth, char &wave, int &code);
 
+// The refusal of a record whose name ends in none of the component letters
+// (a channel such as LH1), in message (DRIVER_MESSAGE_SIZE characters):
+// "Error: 11 Not found Sei Record  for  All of Stations! Record 'ST01:1:LH1'
+// has no component: the component is taken from the last letter of the
+// channel, Z, N or E, and '1' is none of them; rename the channel, or leave
+// the record out in the record selection".
+void No_Component_Refusal(const std::string &record, char *message);
+
 // ---- result directory tree ---------------------------------------------------
 
 // Enters or creates the result directory, KEL_VO (where the old ???mod1,
@@ -303,13 +311,14 @@ int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kel
 // (6 more than 99 pairs, 8 a station without a structural model, 9 below),
 // Check_Spectra_Records and the recorder blocks and band lines of the
 // attenuation input (3 "Error: 00 Not found Sei Record  for  All of
-// Stations!" for a record missing from the record table, 4 "Error: 11 Not
-// found Sei Record  for  All of Stations!" for a record whose last letter is
-// none of z, r and t, 5 a band value its field cannot hold), then what the
-// inversion input's writer and the inversion would refuse after the
-// spectra (8 a model of the structures not in MODELS, Torvix_Structures;
-// 6 more pairs than inversion::kMaxStations; 20 a station line of
-// Check_Station_Line).  0 or the code with its message.  No file is written or removed and the current
+// Stations!" for a record missing from the record table, 4
+// No_Component_Refusal for a record whose last letter is none of z, r and
+// t, 5 a band value its field cannot hold), then what the inversion
+// input's writer and the inversion would refuse after the spectra (8 a
+// model of the structures not in MODELS, Torvix_Structures; 6 more pairs
+// than inversion::kMaxStations; 20 a station line of Check_Station_Line).
+// 0 or the code with its message.  No file is written or removed and the
+// current
 // directory stays; the callers run it before they turn Results off.
 int Check_Spectra_Preparation(RavlinProjectState &state, char *message);
 

@@ -17,9 +17,10 @@ std::string Wfdisc_Directory(const RavlinProjectState &state);
 // Checks the records of every description-list entry as the waveform reader
 // will find them (the north and east records of a horizontal name): finite
 // sampling rate, 0 < nsamp <= the project's FFT length, foff >= 0, a known
-// datatype, ZEL_ARCHITECTURE_ set, the samples present in the file and the
-// sampling interval of the trace's record the project's.  The
-// current directory is the same afterwards.  0, or 5 with the reason and
+// datatype, ZEL_ARCHITECTURE_ set, the samples present in the file, and for
+// each of them (both records of a horizontal pair) the project's sampling
+// interval and a last sample after the origin time (rel_start + (nsamp - 1)
+// dt > 0).  The current directory is the same afterwards.  0, or 5 with the reason and
 // the record (station, orbit, channel and file) in message (of
 // DRIVER_MESSAGE_SIZE characters); an entry without its spectral range
 // gives 7.  Nothing is written.

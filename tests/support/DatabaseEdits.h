@@ -1,0 +1,78 @@
+// Edits of the text tables of a CSS 3.0 database named "synth" (the
+// synthetic earthquake's) in a directory, made as a user makes them with an
+// editor: fixed columns of the CSS 3.0 layout, every other byte kept.
+#pragma once
+
+#include "TestSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace ravtest {
+
+// Renames the channel of a station in the wfdisc, sitechan and sensor
+// tables of dir (the channel in columns 8 to 15 of each); the number of
+// rows renamed.
+inline int renameChannel(const std::string &dir, const std::string &sta, const std::string &from,
+                         const std::string &to)
+{
+    int renamed = 0;
+    for (const char *table : {"synth.wfdisc", "synth.sitechan", "synth.sensor"}) {
+        const std::string path = dir + "/" + table;
+        std::string text;
+        for (std::string line : readLines(path)) {
+            if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, from.size() + 1, from + " ") == 0) {
+                line.replace(7, from.size(), to);
+                ++renamed;
+            }
+            text += line + "\n";
+        }
+        writeFile(path, text);
+    }
+    return renamed;
+}
+
+// Puts a row of another origin before the rows of dir/synth.origin: the
+// first row with its latitude, longitude, depth (degrees, km) and time
+// (epoch), columns 1 to 47, replaced.
+inline void putOriginFirst(const std::string &dir, double lat, double lon, double depth, double time)
+{
+    const std::string path = dir + "/synth.origin";
+    const std::vector<std::string> rows = readLines(path);
+    char head[80];
+    std::snprintf(head, sizeof head, "%9.4f %9.4f %9.4f %17.5f", lat, lon, depth, time);
+    std::string text = std::string(head) + (rows.empty() || rows[0].size() < 47 ? "" : rows[0].substr(47)) + "\n";
+    for (const std::string &row : rows)
+        text += row + "\n";
+    writeFile(path, text);
+}
+
+// A field of the wfdisc row of sta and chan in dir/synth.wfdisc, by its
+// 1-based first column and width (blanks kept); empty without such a row.
+inline std::string wfdiscField(const std::string &dir, const std::string &sta, const std::string &chan, int column,
+                               int width)
+{
+    for (const std::string &line : readLines(dir + "/synth.wfdisc"))
+        if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, chan.size() + 1, chan + " ") == 0)
+            return line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
+    return std::string();
+}
+
+// A time of the tables (epoch seconds) as the messages quote it:
+// "2010-01-01 13:00:00.000", UTC, to the millisecond.
+inline std::string tableTimeText(double epoch)
+{
+    const long long ms = std::llround(epoch * 1000.0);
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+    return text;
+}
+
+} // namespace ravtest
