@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -580,6 +581,97 @@ TEST(BatchCommandLine, ModelNamesDifferingOnlyInCaseAreRefused)
                              "' differ only in the case of their names; a model is named without regard to case, "
                              "so rename or remove one of them (code 5)");
         EXPECT_TRUE(ravtest::treeDigest(dir) == before);
+    }
+}
+
+// The names quoted in the model summary of a run's log (the line after
+// "Dir:  'MODELS':"), in their order.
+std::vector<std::string> listedModels(const std::string &log)
+{
+    std::vector<std::string> names;
+    const std::string head = "Dir:  'MODELS':\n";
+    const size_t at = log.find(head);
+    if (at == std::string::npos)
+        return names;
+    const size_t begin = at + head.size();
+    const std::string line = log.substr(begin, log.find('\n', begin) - begin);
+    for (size_t q = line.find('\''); q != std::string::npos; q = line.find('\'', q + 1)) {
+        const size_t close = line.find('\'', q + 1);
+        if (close == std::string::npos)
+            break;
+        names.push_back(line.substr(q + 1, close - q - 1));
+        q = close;
+    }
+    return names;
+}
+
+// A user model file whose name without ".mod" is longer than 7 bytes would
+// be listed cut to 7 and could never be chosen.  abcdefg1.mod (a copy of
+// 000.mod) beside abcdefg.mod (three lines): --model abcdefg computes with
+// abcdefg.mod, the log lists ABCDEFG once and names abcdefg1.mod in the
+// notice; abcdefg1.mod and abcdefg2.mod alone are both named and neither is
+// listed.
+TEST(BatchCommandLine, ModelFilesWithNamesLongerThanSevenBytesArePassedOver)
+{
+    ravtest::TempDir tmp;
+    const std::string three = "3\n12.5 6.1 3.55 2.75\n22.5 6.6 3.8 2.95\n8.1 4.5 3.35\n";
+    struct Case {
+        std::vector<std::string> files;
+        std::string model;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {{"abcdefg.mod", "abcdefg1.mod"}, "abcdefg", {"000", "ABCDEFG"}},
+        {{"abcdefg1.mod", "abcdefg2.mod"}, "000", {"000"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.files.back());
+        const std::string dir = tmp.file("q" + std::to_string(++n));
+        inputs::generateEvent(dir);
+        const std::string models = dir + "/MODELS";
+        const std::string copy = ravtest::readFile(models + "/000.mod");
+        for (const std::string &f : c.files)
+            ravtest::writeFile(models + "/" + f, f.rfind('.') > 7 ? copy : three);
+        const std::string log = dir + ".err";
+        const ravtest::ChildRun run = ravtest::runProgramToFiles(
+            RAVLIN_BATCH_EXE,
+            {"--project", dir + "/quake.rvl", "--database", dir + "/synth", "--depths", "20,10,3", "--model", c.model},
+            "", log, 300);
+        const std::string text = ravtest::readFile(log);
+        ASSERT_EQ(run.status, 0) << text;
+
+        std::vector<std::string> listed = listedModels(text);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed) << text;
+        for (const std::string &f : c.files) {
+            const std::string name = f.substr(0, f.rfind('.'));
+            const size_t notice = text.find("Notice: Warning: MODELS directory contains file " + f + "\n");
+            if (name.size() <= 7) {
+                EXPECT_EQ(notice, std::string::npos) << f;
+                continue;
+            }
+            ASSERT_NE(notice, std::string::npos) << f;
+            EXPECT_NE(text.find("'" + name + "', has " + std::to_string(name.size()) +
+                                    " bytes; a model name has at most 7",
+                                notice),
+                      std::string::npos)
+                << text;
+        }
+
+        // The source region's structure in the inversion input is that of
+        // the model named, with its number of lines.
+        std::string torvix;
+        for (const auto &e : std::filesystem::recursive_directory_iterator(dir))
+            if (e.path().filename() == "torvix.inp")
+                torvix = ravtest::readFile(e.path().string());
+        const std::string model = ravtest::readFile(models + "/" + c.model + ".mod");
+        const size_t source = torvix.find("\nSource region - " + c.model + ".mod\n");
+        ASSERT_NE(source, std::string::npos) << torvix;
+        char head[32];
+        std::snprintf(head, sizeof head, "mmax =%3d  ndiv", std::atoi(model.c_str()));
+        const std::string lines = head;
+        EXPECT_EQ(torvix.compare(torvix.find('\n', source + 1) + 1, lines.size(), lines), 0) << torvix;
     }
 }
 

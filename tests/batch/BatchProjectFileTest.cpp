@@ -128,7 +128,8 @@ TEST(BatchProjectFile, ModelFileThatIsNoRegularFileStopsTheRun)
         EXPECT_EQ(run.status, 2) << readFile(db.err);
         EXPECT_LT(run.seconds, 5.0);
         EXPECT_EQ(lastLine(db.err), "ravlin-batch: project: Error: Read_Model: Cannot open file '" + model +
-                                        "' (not a regular file) (code 5)");
+                                        "' (not a regular file) It is a file of MODELS, which every run reads, "
+                                        "whether its model is used or not: mend it or move it out of MODELS (code 5)");
         EXPECT_TRUE(inputs::resultFiles(db.dir) == before);
         EXPECT_FALSE(fileExists(db.dir + "/quake.rvl"));
         EXPECT_FALSE(fileExists(db.dir + "/quake.RVL"));

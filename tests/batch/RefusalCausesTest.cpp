@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,40 @@ std::string calcFirstRecord(const std::string &dir)
 // The response file of every instrument of the synthetic database.
 const std::string kCalcResponse = "response/lp20.paz";
 
+// A model file that ends too early, as the model reader takes it: the
+// numbers in turn across the lines, the count n, then 4 for each of the
+// n - 1 layers and 3 for the half-space.  What the refusal says of it:
+// "line N: the file ends before the <value> of layer <k>" (or of the
+// half-space), N being the line of the last number present.
+std::string shortModelStop(const std::string &content)
+{
+    std::vector<int> lineOfNumber;
+    std::istringstream lines(content);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        std::istringstream words(line);
+        for (std::string w; words >> w;)
+            lineOfNumber.push_back(n);
+    }
+    const int count = std::atoi(content.c_str());
+    const size_t present = lineOfNumber.size();
+    const size_t needed = 1 + 4 * static_cast<size_t>(count - 1) + 3;
+    if (present == 0 || present >= needed)
+        return "(not a short model)";
+    const char *const values[] = {"thickness", "P velocity", "S velocity", "density"};
+    const size_t layer = (present - 1) / 4 + 1;
+    const std::string what = layer < static_cast<size_t>(count)
+                                 ? std::string(values[(present - 1) % 4]) + " of layer " + std::to_string(layer)
+                                 : std::string(values[present + 4 - needed]) + " of the half-space";
+    return "line " + std::to_string(lineOfNumber.back()) + ": the file ends before the " + what +
+           " (the numbers are read in turn across the lines: the number of lines n, then 4 for each of the n - 1 "
+           "layers and 3 for the half-space)";
+}
+
+// The model file of the bad-model rows: layer 1 takes "20 5.8 15 6.5"
+// over lines 2 and 3, and the file ends inside layer 2.
+const std::string kShortModel = "3\n20 5.8\n15 6.5 3.85 2.92\n";
+
 } // namespace
 
 TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
@@ -134,6 +170,23 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
                     "and '" + channel.back() +
                     "' is none of them; rename the channel, or leave the record out in the record selection "
                     "(code 4)";
+         }},
+        {"4", "the model named holds no model",
+         [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kShortModel); },
+         {"--model", "bad"},
+         [](const std::string &dir) {
+             const std::string path = dir + "/MODELS/bad.mod";
+             return kBatch + "--model 'bad' names " + path + ", which the model reader refuses: Error: Read_Model: "
+                             "Bad model file '" + path + "' " + shortModelStop(kShortModel);
+         }},
+        {"4", "an unused file of MODELS holds no model",
+         [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kShortModel); },
+         {},
+         [](const std::string &dir) {
+             return kBatch + "project: Error: Read_Model: Bad model file '" + dir + "/MODELS/bad.mod' " +
+                    shortModelStop(kShortModel) +
+                    " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or "
+                    "move it out of MODELS (code 5)";
          }},
     };
     int n = 0;

@@ -942,7 +942,9 @@ TEST(ProjectCommands, OpenRefusesAModelFileThatIsNoRegularFile)
             20, true);
         EXPECT_EQ(run.status, 0) << "Open did not return: " << run.report;
         EXPECT_LT(run.seconds, 10.0);
-        EXPECT_NE(run.report.find("Error: Read_Model: Cannot open file \n '" + model + "'\n   (not a regular file)\n|"),
+        EXPECT_NE(run.report.find("Error: Read_Model: Cannot open file \n '" + model +
+                                  "'\n   (not a regular file)\n   It is a file of MODELS, which every run reads, "
+                                  "whether its model is used or not: mend it or move it out of MODELS\n|"),
                   std::string::npos)
             << run.report;
         EXPECT_EQ(ravtest::readFile(ws.file("quake.rvl")), project);
@@ -1003,6 +1005,60 @@ TEST(ProjectCommands, NewAndOpenRefuseAnOrbitThatIsNoOrbitNumber)
             return std::string("Error: Orbit '00' of 'KIEV:LHZ' (dfile 'KIEV.00.x.LHZ') is not an orbit number (1 to "
                                "99, one or two digits). \n");
         });
+}
+
+// A user model file whose name without ".mod" is longer than 7 bytes
+// (abcdefg1.mod, a copy of 000.mod) is passed over by New, with a notice
+// naming it and saying why: beside abcdefg.mod the models dialog offers
+// ABCDEFG once, and with abcdefg1.mod and abcdefg2.mod alone it offers
+// neither.
+TEST(ProjectCommands, ModelsDialogLeavesOutModelNamesLongerThanSevenBytes)
+{
+    struct Case {
+        std::vector<std::string> files, shown;
+    };
+    const Case cases[] = {
+        {{"abcdefg.mod", "abcdefg1.mod"}, {"000", "ABCDEFG"}},
+        {{"abcdefg1.mod", "abcdefg2.mod"}, {"000"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.files.back());
+        Workspace ws;
+        const std::string models = ws.file("MODELS");
+        // The long names hold 000's model, the short one another.
+        for (const std::string &f : c.files)
+            ravtest::writeFile(models + "/" + f, f.rfind('.') > 7 ? ravtest::readFile(models + "/000.mod")
+                                                                  : "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n8 4.5 3.3\n");
+        MainWindow m;
+        windowtest::newQuietProject(m);
+        ASSERT_TRUE(m.h->isSensitive(*m.win, RAVLIN_MODELS_ID));
+        std::vector<std::string> shown;
+        m.h->onDialog([&](DialogDriver &d) {
+            shown = d.items(200);
+            d.press(M_Cancel);
+        });
+        m.h->press(*m.win, RAVLIN_MODELS_ID);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(entries(m.win->Model_List), c.shown);
+
+        const std::vector<std::string> notices = windowtest::noticeTexts(*m.h);
+        for (const std::string &f : c.files) {
+            const std::string name = f.substr(0, f.rfind('.'));
+            const std::string named = "Warning: MODELS directory contains file " + f + "\n";
+            const auto notice = std::find_if(notices.begin(), notices.end(), [&](const std::string &n) {
+                return n.rfind(named, 0) == 0;
+            });
+            if (name.size() <= 7) {
+                EXPECT_TRUE(notice == notices.end()) << f;
+                continue;
+            }
+            ASSERT_TRUE(notice != notices.end()) << f;
+            EXPECT_NE(notice->find("'" + name + "', has " + std::to_string(name.size()) +
+                                   " bytes; a model name has at most 7"),
+                      std::string::npos)
+                << *notice;
+        }
+    }
 }
 
 // MODELS holding qq.mod (a copy of 000.mod) beside QQ.mod of other layers:

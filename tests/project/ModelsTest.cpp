@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <functional>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,74 @@ std::string misnamed(const std::string &file)
     std::string text = MISNAMED;
     text.replace(text.find("%s"), 2, file);
     return text;
+}
+
+// What the scan of MODELS adds to the refusal of any of its files.
+const char *const EVERY_RUN_READS =
+    "   It is a file of MODELS, which every run reads, whether its model is used or not: mend it or move it out "
+    "of MODELS\n";
+
+// The notice of a user model file whose name without ".mod" does not fit the
+// 7 bytes of the project's model names.
+std::string tooLong(const std::string &file)
+{
+    const std::string name = file.substr(0, file.rfind('.'));
+    return misnamed(file) + "\n Its name without the extension, '" + name + "', has " + std::to_string(name.size()) +
+           " bytes; a model name has at most 7 (the project's model-name field)";
+}
+
+// Where a reader that takes the numbers of a model file in turn, whatever
+// the lines, stops on content made of blank-separated numbers: "line N: "
+// and what it found, or an empty text when it reads a model.  The count n,
+// then 4 numbers for each of the n - 1 layers and 3 for the half-space.
+std::string expectedStop(const std::string &content)
+{
+    struct Word {
+        std::string text;
+        int line;
+    };
+    std::vector<Word> words;
+    std::istringstream lines(content);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            words.push_back({w, n});
+    }
+    const std::string inTurn = " (the numbers are read in turn across the lines: the number of lines n, then 4 for "
+                               "each of the n - 1 layers and 3 for the half-space)";
+    if (words.empty())
+        return "line 1: the file ends before the number of lines" + inTurn;
+    char *end = nullptr;
+    const long long n = std::strtoll(words[0].text.c_str(), &end, 10);
+    if (end == words[0].text.c_str())
+        return "line " + std::to_string(words[0].line) + ": '" + words[0].text +
+               "' is not a whole number; the number of lines is read there" + inTurn;
+    if (n < 2 || n > 100)
+        return "line " + std::to_string(words[0].line) + ": the number of lines " + words[0].text +
+               " is outside 2 <= n <= 100";
+    const char *const values[] = {"thickness", "P velocity", "S velocity", "density"};
+    const size_t needed = 1 + 4 * static_cast<size_t>(n - 1) + 3;
+    for (size_t k = 1; k < needed; ++k) {
+        const size_t layer = (k - 1) / 4;
+        const std::string what = layer + 1 < static_cast<size_t>(n)
+                                     ? std::string("the ") + values[(k - 1) % 4] + " of layer " +
+                                           std::to_string(layer + 1)
+                                     : std::string("the ") + values[k - needed + 4] + " of the half-space";
+        if (k >= words.size())
+            return "line " + std::to_string(words.back().line) + ": the file ends before " + what + inTurn;
+        std::strtof(words[k].text.c_str(), &end);
+        if (end == words[k].text.c_str())
+            return "line " + std::to_string(words[k].line) + ": '" + words[k].text + "' is not a number; " + what +
+                   " is read there" + inTurn;
+    }
+    return std::string();
+}
+
+// The refusal of a file that holds no model.
+std::string badModel(const std::string &path, const std::string &content)
+{
+    return "Error: Read_Model: Bad model file \n '" + path + "'\n   " + expectedStop(content) + "\n";
 }
 
 // A project state whose working directory is the current directory.
@@ -123,7 +193,6 @@ TEST(Models, FileNamingRule)
         {"ARU.mod", false, "ARU"},
         {"aru.mod", false, "ARU"},
         {"ARU.mod.bak", true, ""},
-        {"OBNINSKAYA.mod", false, "OBNINSK"},
         {"KIEV@.mod", false, ""},
         {"my model.mod", true, ""},
         {"notes.txt", true, ""},
@@ -263,41 +332,142 @@ TEST(Models, EmptyAndMissingDirectories)
     }
 }
 
+// A model file that cannot be opened or holds no model stops the scan; the
+// refusal of a bad one names the line where the reading stopped, and both
+// say that every file of MODELS is read.
 TEST(Models, UnreadableOrBadModelFiles)
 {
-    struct Case {
-        const char *content; // null: a link to nowhere
-        const char *message;
-    };
-    const Case cases[] = {
-        {nullptr, "Error: Read_Model: Cannot open file \n '%s'\n"},
-        {"1\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
-        {"101\n", "Error: Read_Model: Bad model file \n '%s'\n"},
+    const char *const cases[] = {
+        nullptr, // a link to nowhere
+        "1\n8 4.5 3.3\n",
+        "101\n",
         // A count beyond the range of an int, which would wrap to 2.
-        {"4294967298\n10 6 3.5 2.7\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
-        {"3\n10 6 3.5 2.7\n25 6.5 x 2.9\n8 4.5 3.3\n", "Error: Read_Model: Bad model file \n '%s'\n"},
-        {"3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n", "Error: Read_Model: Bad model file \n '%s'\n"},
-        {"", "Error: Read_Model: Bad model file \n '%s'\n"},
+        "4294967298\n10 6 3.5 2.7\n8 4.5 3.3\n",
+        "3\n10 6 3.5 2.7\n25 6.5 x 2.9\n8 4.5 3.3\n",
+        "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n",
+        "",
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.content ? c.content : "(dangling link)");
+    for (const char *content : cases) {
+        SCOPED_TRACE(content ? content : "(dangling link)");
         TempDir dir;
         makeDirs("MODELS");
-        if (c.content)
-            writeFile("MODELS/ARU.mod", c.content);
+        if (content)
+            writeFile("MODELS/ARU.mod", content);
         else
             ASSERT_EQ(symlink("nowhere", "MODELS/ARU.mod"), 0);
         StderrCapture err;
         Scan s(dir.path());
         err.stop();
         EXPECT_EQ(s.rc, -11);
-        std::string expected = c.message;
-        expected.replace(expected.find("%s"), 2, dir.file("MODELS/ARU.mod"));
-        EXPECT_EQ(std::string(s.message), expected);
+        const std::string path = dir.file("MODELS/ARU.mod");
+        const std::string expected =
+            content ? badModel(path, content) : "Error: Read_Model: Cannot open file \n '" + path + "'\n";
+        EXPECT_EQ(std::string(s.message), expected + EVERY_RUN_READS);
         Model m;
-        EXPECT_NE(m.Read_Model(dir.file("MODELS/ARU.mod").c_str()), 0);
+        EXPECT_NE(m.Read_Model(path.c_str()), 0);
         EXPECT_EQ(m.Count, 0);
         EXPECT_TRUE(m.Depth.empty());
+    }
+}
+
+// The reader takes the numbers in turn, whatever the lines; a file that
+// holds no model is refused with the line of the first number missing or
+// unreadable and what that number is (the count, a layer's value, the
+// half-space's), found here word by word.
+TEST(Models, BadModelFileNamesTheLineWhereTheReadingStopped)
+{
+    const char *const cases[] = {
+        "3\n20 5.8\n15 6.5 3.85 2.92\n",             // layer 1 over lines 2-3, the file ends in layer 2
+        "3\n10 6 3.5 2.7\n25 6.5 3.7 2.9\n8 4.5\n\n\n", // blank lines after the last number
+        "2\n10 6 3.5 2.7\n8 abc 3.3\n",
+        "2\n10 6 3.5\n2.7\n\n8 4.5 3.3 x\n",            // accepted: what follows the model is not read
+        "2\n10 6 3.5 2.7 8 4.5 3.3\n",                   // accepted
+        "\n\n",
+        "model\n2\n10 6 3.5 2.7\n8 4.5 3.3\n",
+        "-3\n10 6 3.5 2.7\n8 4.5 3.3\n",
+        "\n\n100\n10 6 3.5 2.7\n",
+    };
+    for (const char *content : cases) {
+        SCOPED_TRACE(content);
+        TempDir dir;
+        writeFile("m.mod", content);
+        const std::string path = dir.file("m.mod");
+        Model m;
+        std::string message;
+        const int rc = Read_Checked_Model(m, path.c_str(), message);
+        if (expectedStop(content).empty()) {
+            EXPECT_EQ(rc, 0) << message;
+            EXPECT_EQ(m.Count, 2);
+            continue;
+        }
+        EXPECT_EQ(rc, 2);
+        EXPECT_EQ(message, badModel(path, content));
+        EXPECT_EQ(m.Count, 0);
+    }
+}
+
+// A user model's name (its file name without ".mod") fits the 7 bytes of
+// the project's model names.  Cut to them, pacific1.mod and pacific2.mod
+// would both be listed as PACIFIC and neither could be chosen; beside
+// pacific.mod neither would ever be used.  Such a file is
+// passed over with the notice of a misnamed file, saying why, and is not
+// read; a 3SMAC model keeps its whole name.
+TEST(Models, UserModelNamesLongerThanSevenBytesArePassedOver)
+{
+    const std::string model = "2\n10 6 3.5 2.7\n8 4.5 3.3\n";
+    struct Case {
+        std::vector<std::string> files;
+        std::string content; // of the files passed over
+        std::vector<std::string> passedOver, listed, read;
+    };
+    const Case cases[] = {
+        {{"abcdefg.mod"}, model, {}, {"ABCDEFG"}, {"abcdefg.mod"}},
+        {{"abcdefg1.mod"}, model, {"abcdefg1.mod"}, {}, {}},
+        {{"OBNINSKAYA.mod"}, model, {"OBNINSKAYA.mod"}, {}, {}},
+        {{"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.mod"}, model, {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.mod"}, {}, {}},
+        {{"abcdefg.mod", "abcdefg1.mod"}, model, {"abcdefg1.mod"}, {"ABCDEFG"}, {"abcdefg.mod"}},
+        {{"abcdefg1.mod", "abcdefg2.mod"}, model, {"abcdefg1.mod", "abcdefg2.mod"}, {}, {}},
+        // Passed over before they are read, or compared for case.
+        {{"abcdefg.mod", "abcdefghi.mod"}, "not a model\n", {"abcdefghi.mod"}, {"ABCDEFG"}, {"abcdefg.mod"}},
+        {{"abcdefg1.mod", "ABCDEFG1.mod"}, model, {"ABCDEFG1.mod", "abcdefg1.mod"}, {}, {}},
+        {{"abcdefghij@.mod", "abc.mod"}, model, {}, {"ABC"}, {"abc.mod", "abcdefghij@.mod"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.files.back());
+        TempDir dir;
+        makeDirs("MODELS");
+        for (const std::string &f : c.files) {
+            const bool passed = std::find(c.passedOver.begin(), c.passedOver.end(), f) != c.passedOver.end();
+            writeFile("MODELS/" + f, passed ? c.content : model);
+        }
+        StderrCapture err;
+        Scan s(dir.path());
+        const std::string log = err.stop();
+        ASSERT_EQ(s.rc, 0) << s.message;
+
+        std::vector<std::string> notices = s.notices(), expected;
+        for (const std::string &f : c.passedOver)
+            expected.push_back(tooLong(f));
+        std::sort(notices.begin(), notices.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(notices, expected);
+
+        std::vector<std::string> listed = entries(s.state.Model_List);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed);
+        std::vector<std::string> read;
+        for (const Model &m : s.state.Model_Set->Models) {
+            read.push_back(m.Name);
+            EXPECT_EQ(m.Count, 2) << m.Name;
+        }
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, c.read);
+        // The summary names each listed model once.
+        std::string names;
+        for (const std::string &l : listed)
+            names += "'" + l + "' ";
+        EXPECT_EQ(std::string(s.message), "User's Models: " + std::to_string(listed.size()) +
+                                              "  Dir:  'MODELS':\n" + names + "\n");
     }
 }
 
@@ -326,7 +496,7 @@ TEST(Models, ReadersRefuseWhatIsNoRegularFile)
              Scan s(currentDir());
              return std::to_string(s.rc) + " " + s.message;
          },
-         [&](const std::string &path) { return "-11 " + cannotOpen(path); }},
+         [&](const std::string &path) { return "-11 " + cannotOpen(path) + EVERY_RUN_READS; }},
         {"checked model reader",
          [](const std::string &path) {
              Model m;
@@ -412,7 +582,7 @@ TEST(Models, ValuesOutOfRangeNameFileAndLine)
         }
         EXPECT_EQ(s.rc, -11);
         EXPECT_EQ(std::string(s.message),
-                  "Error: model file '" + dir.file("MODELS/ARU.mod") + "' " + c.reason + "\n");
+                  "Error: model file '" + dir.file("MODELS/ARU.mod") + "' " + c.reason + "\n" + EVERY_RUN_READS);
     }
 }
 

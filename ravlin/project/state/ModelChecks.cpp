@@ -34,6 +34,41 @@ int lineOfWord(const char *path, int token, std::string &word, std::string &kind
     return 0;
 }
 
+// The value names of a layer line, in the order of the file.
+const char *const kLayerValues[4] = {"thickness", "P velocity", "S velocity", "density"};
+
+// What the number-th number of a model of count lines is (0 the count).
+std::string numberName(int number, int count)
+{
+    if (number == 0)
+        return "the number of lines";
+    const int layer = (number - 1) / 4;
+    if (layer < count - 1)
+        return std::string("the ") + kLayerValues[(number - 1) % 4] + " of layer " + std::to_string(layer + 1);
+    return std::string("the ") + kLayerValues[number - 4 * layer] + " of the half-space";
+}
+
+// The line a bad model file's message adds: where the reader stopped, and
+// what it expected there.
+std::string stopLine(const ModelReadStop &stop)
+{
+    const std::string what = numberName(stop.number, stop.count);
+    std::string text = "\n   line " + std::to_string(stop.line) + ": ";
+    switch (stop.cause) {
+    case ModelReadStop::Ended:
+        text += "the file ends before " + what;
+        break;
+    case ModelReadStop::NotANumber:
+        text += "'" + stop.written + "' is not " + (stop.number == 0 ? "a whole number" : "a number") + "; " +
+                what + " is read there";
+        break;
+    case ModelReadStop::OutOfRange:
+        return text + what + " " + stop.written + " is outside 2 <= n <= " + std::to_string(MODEL_MAX_LINES);
+    }
+    return text + " (the numbers are read in turn across the lines: the number of lines n, then 4 for each of "
+                  "the n - 1 layers and 3 for the half-space)";
+}
+
 } // namespace
 
 bool Check_Model_Values(const Model &model, const char *path, std::string &reason)
@@ -94,11 +129,14 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
 int Read_Checked_Model(Model &model, const char *path, std::string &message)
 {
     std::string kind;
-    const int rc = model.Read_Model(path, kind);
+    ModelReadStop stop;
+    const int rc = model.Read_Model(path, kind, stop);
+    if (rc == 1) {
+        message = "Error: Read_Model: Cannot open file \n '" + std::string(path) + "'" + Kind_Line(kind) + "\n";
+        return rc;
+    }
     if (rc != 0) {
-        message = std::string(rc == 1 ? "Error: Read_Model: Cannot open file \n '"
-                                      : "Error: Read_Model: Bad model file \n '") +
-                  path + "'" + Kind_Line(kind) + "\n";
+        message = "Error: Read_Model: Bad model file \n '" + std::string(path) + "'" + stopLine(stop) + "\n";
         return rc;
     }
     std::string reason;

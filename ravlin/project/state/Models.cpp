@@ -3,6 +3,7 @@
 #include <ravlin/NumberText.h>
 #include <ravlin/RegularFiles.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,42 +16,119 @@ int Model::Read_Model(const char *path)
 
 int Model::Read_Model(const char *path, std::string &kind)
 {
+    ModelReadStop stop;
+    return Read_Model(path, kind, stop);
+}
+
+namespace {
+
+// Skips white space in f; false at the end of the file.  Otherwise the
+// next character stays in f and start is its offset.
+bool nextNumberAt(std::FILE *f, long &start)
+{
+    int c;
+    while ((c = std::fgetc(f)) != EOF && std::isspace(c))
+        ;
+    if (c == EOF)
+        return false;
+    std::ungetc(c, f);
+    start = std::ftell(f);
+    return true;
+}
+
+// Fills the line of stop from the file: that of the offset start, or, when
+// the file ended, that of its last character other than white space; and
+// for a text that is no number, the word written at start.
+void placeStop(std::FILE *f, long start, ModelReadStop &stop)
+{
+    std::rewind(f);
+    int line = 1, lastLine = 1;
+    long offset = 0;
+    int c;
+    while ((c = std::fgetc(f)) != EOF && (stop.cause == ModelReadStop::Ended || offset < start)) {
+        if (!std::isspace(c))
+            lastLine = line;
+        if (c == '\n')
+            ++line;
+        ++offset;
+    }
+    if (stop.cause == ModelReadStop::Ended) {
+        stop.line = lastLine;
+        return;
+    }
+    stop.line = line;
+    if (stop.cause != ModelReadStop::NotANumber)
+        return;
+    const size_t most = 40;
+    while (c != EOF && !std::isspace(c) && stop.written.size() < most) {
+        stop.written.push_back(static_cast<char>(c));
+        c = std::fgetc(f);
+    }
+}
+
+} // namespace
+
+int Model::Read_Model(const char *path, std::string &kind, ModelReadStop &stop)
+{
     // Every file of MODELS is read, used or not: a FIFO or a device there
     // must not stop the program.
     std::FILE *f = Open_Regular_File(path, kind);
     if (!f)
         return 1;
 
-    // A count beyond the range of an int is refused, not wrapped.
+    // The numbers are taken in turn, whatever the lines that hold them.
+    stop = ModelReadStop();
+    long start = 0;
+    bool ok = nextNumberAt(f, start);
     int n = 0;
-    bool ok = Read_Number(Take_Whole_Number_Text(f).c_str(), n) == NumberRead::Read && n >= 2 &&
-              n <= MODEL_MAX_LINES;
-    std::vector<float> h, d, vp, vs, rho;
-    for (int i = 0; ok && i < n - 1; ++i) {
-        float t, a, b, r;
-        ok = std::fscanf(f, "%e%e%e%e", &t, &a, &b, &r) == 4;
-        if (ok) {
-            h.push_back(t);
-            d.push_back(i == 0 ? t : d.back() + t);
-            vp.push_back(a);
-            vs.push_back(b);
-            rho.push_back(r);
-        }
-    }
     if (ok) {
-        float a, b, r;
-        ok = std::fscanf(f, "%e%e%e", &a, &b, &r) == 3;
-        if (ok) {
+        // A count beyond the range of an int is refused, not wrapped.
+        const std::string text = Take_Whole_Number_Text(f);
+        const NumberRead read = Read_Number(text.c_str(), n);
+        if (read == NumberRead::None)
+            stop.cause = ModelReadStop::NotANumber;
+        else if (read != NumberRead::Read || n < 2 || n > MODEL_MAX_LINES) {
+            stop.cause = ModelReadStop::OutOfRange;
+            stop.written = text.substr(0, 40);
+        }
+        ok = read == NumberRead::Read && n >= 2 && n <= MODEL_MAX_LINES;
+    }
+    std::vector<float> h, d, vp, vs, rho;
+    float v[4];
+    for (int i = 0; ok && i < n; ++i) {
+        const bool halfSpace = i == n - 1;
+        const int fields = halfSpace ? 3 : 4;
+        for (int k = 0; ok && k < fields; ++k) {
+            stop.number = 1 + 4 * i + k;
+            ok = nextNumberAt(f, start);
+            if (ok && std::fscanf(f, "%e", &v[k]) != 1) {
+                stop.cause = ModelReadStop::NotANumber;
+                ok = false;
+            }
+        }
+        if (!ok)
+            break;
+        if (halfSpace) {
             h.push_back(-1.0f);
             d.push_back(std::trunc(d.back() / 100.0f) * 100.0f + 100.0f);
-            vp.push_back(a);
-            vs.push_back(b);
-            rho.push_back(r);
+            vp.push_back(v[0]);
+            vs.push_back(v[1]);
+            rho.push_back(v[2]);
+        } else {
+            h.push_back(v[0]);
+            d.push_back(i == 0 ? v[0] : d.back() + v[0]);
+            vp.push_back(v[1]);
+            vs.push_back(v[2]);
+            rho.push_back(v[3]);
         }
     }
-    std::fclose(f);
-    if (!ok)
+    if (!ok) {
+        stop.count = stop.number > 0 ? n : 0;
+        placeStop(f, start, stop);
+        std::fclose(f);
         return 2;
+    }
+    std::fclose(f);
 
     Count = n;
     Thickness = std::move(h);

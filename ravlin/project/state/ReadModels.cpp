@@ -27,16 +27,32 @@ bool validModelName(const char *name)
     return !std::strchr(dot + 1, '.');
 }
 
+// The name of a model file without the part from its last '.'.
+std::string withoutExtension(const std::string &file)
+{
+    return file.substr(0, file.rfind('.'));
+}
+
+// Why a valid model file is passed over, or an empty text: a user model's
+// name is its file name without the extension, and it must fit the
+// project's model-name field, as the lists and the model-station pairs
+// keep it.  Cut to that width, two files such as pacific1.mod and
+// pacific2.mod would both be listed as PACIFIC and neither could be
+// chosen.  A 3SMAC model keeps its whole file name.
+std::string passedOverReason(const std::string &file)
+{
+    if (std::strchr(file.c_str(), '@'))
+        return std::string();
+    const std::string name = withoutExtension(file);
+    const std::string why = Model_Name_Length_Refusal(name);
+    return why.empty() ? why : "Its name without the extension, '" + name + "', " + why;
+}
+
 // The user model name of a file: without the part from its last '.', in
-// upper case, cut to the width of the user model list.
+// upper case.
 std::string userModelName(const char *file)
 {
-    std::string name(file);
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    if (name.size() > PROJECT_STATION_WIDTH - 1)
-        name.resize(PROJECT_STATION_WIDTH - 1);
+    std::string name = withoutExtension(file);
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');
     StrToUpper(buf.data());
@@ -72,27 +88,33 @@ int RavlinProjectState::Read_RecMod_list(char *message)
         closedir(dir);
     }
 
-    // First pass: warn about misnamed files, count the user models.
+    // First pass: warn about misnamed files and user models whose names do
+    // not fit, keep the others, count the user models.
+    std::vector<std::string> kept;
     int users = 0;
     for (const std::string &f : files) {
-        if (!validModelName(f.c_str())) {
+        const bool valid = validModelName(f.c_str());
+        const std::string why = valid ? passedOverReason(f) : std::string();
+        if (!valid || !why.empty()) {
             std::string text = "Warning: MODELS directory contains file " + f +
                                "\n It does not correspond to the Model File Name agreement \n"
                                " This model will be ignored ";
+            if (!why.empty())
+                text += "\n " + why;
             Beep();
             Show_Notice(text.c_str());
-        } else if (!std::strchr(f.c_str(), '@')) {
-            ++users;
+            continue;
         }
+        kept.push_back(f);
+        if (!std::strchr(f.c_str(), '@'))
+            ++users;
     }
     // Model names carry no case: the model of a name is looked up without
     // regard to case, so two files whose names differ only in case would
     // leave the choice to the directory's order.  Such a directory is
     // refused before the lists change.
     std::unordered_map<std::string, const std::string *> folded;
-    for (const std::string &f : files) {
-        if (!validModelName(f.c_str()))
-            continue;
+    for (const std::string &f : kept) {
         const auto seen = folded.emplace(StrToLowerCopy(f), &f);
         if (!seen.second) {
             std::snprintf(message, PROJECT_MESSAGE_SIZE,
@@ -111,9 +133,7 @@ int RavlinProjectState::Read_RecMod_list(char *message)
     // Second pass: the user model list and the list text of all models.
     std::string listText = path + " ";
     int count = 0;
-    for (const std::string &f : files) {
-        if (!validModelName(f.c_str()))
-            continue;
+    for (const std::string &f : kept) {
         if (!std::strchr(f.c_str(), '@'))
             Model_List.append(userModelName(f.c_str()).c_str());
         listText += f + " ";
@@ -127,6 +147,9 @@ int RavlinProjectState::Read_RecMod_list(char *message)
         std::string file = Model_Set->Directory + "/" + m.Name;
         std::string text;
         if (Read_Checked_Model(m, file.c_str(), text) != 0) {
+            // The model may be one that no station uses: say why it matters.
+            text += "   It is a file of MODELS, which every run reads, whether its model is used or not: mend it "
+                    "or move it out of MODELS\n";
             std::snprintf(message, PROJECT_MESSAGE_SIZE, "%s", text.c_str());
             std::fprintf(stderr, "%s", message);
             return -11;
@@ -153,12 +176,11 @@ int RavlinProjectState::Read_RecMod_list(char *message)
 std::string Model_Name_Refusal(const std::string &workingDirectory, const std::string &name)
 {
     const std::string models = workingDirectory + "/MODELS";
-    const size_t width = PROJECT_STATION_WIDTH - 1;
     if (name.empty())
         return "is empty; it names a model of " + models + " (NAME for NAME.mod)";
-    if (name.size() > width)
-        return "has " + std::to_string(name.size()) + " bytes; a model name has at most " +
-               std::to_string(width) + " (the project's model-name field)";
+    const std::string tooLong = Model_Name_Length_Refusal(name);
+    if (!tooLong.empty())
+        return tooLong;
     if (name.find('/') != std::string::npos)
         return "holds a '/'; it names a model of " + models + " (NAME for NAME.mod), not a path";
     for (unsigned char c : name)
@@ -197,4 +219,13 @@ std::string Model_Name_Refusal(const std::string &workingDirectory, const std::s
     if (Read_Checked_Model(model, path.c_str(), message) != 0)
         return "names " + path + ", which the model reader refuses: " + message;
     return std::string();
+}
+
+std::string Model_Name_Length_Refusal(const std::string &name)
+{
+    const size_t width = PROJECT_STATION_WIDTH - 1;
+    if (name.size() <= width)
+        return std::string();
+    return "has " + std::to_string(name.size()) + " bytes; a model name has at most " + std::to_string(width) +
+           " (the project's model-name field)";
 }

@@ -29,10 +29,12 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
 // above.  0; otherwise 1 when the file cannot be opened, 2 when it holds no
 // model, 3 when a value is out of range, with the message naming path:
 // "Error: Read_Model: Cannot open file \n '<path>'\n", "Error: Read_Model:
-// Bad model file \n '<path>'\n" or the reason above and a line end.  A path
-// that names no regular file (a FIFO, a device, a directory) is not waited
-// on: 1, the first message followed by "   (not a regular file)\n" or
-// "   (Is a directory)\n".
+// Bad model file \n '<path>'\n   line <n>: <where the reading stopped>\n"
+// (the first number missing or unreadable and what it is, "the file ends
+// before the S velocity of layer 2 (...)") or the reason above and a line
+// end.  A path that names no regular file (a FIFO, a device, a directory)
+// is not waited on: 1, the first message followed by "   (not a regular
+// file)\n" or "   (Is a directory)\n".
 int Read_Checked_Model(Model &model, const char *path, std::string &message);
 
 // Why name cannot be the model of a project's stations and source region,
@@ -44,3 +46,11 @@ int Read_Checked_Model(Model &model, const char *path, std::string &message);
 // empty, no '/', no '.', no blank or control character.  The text says why,
 // to follow the name: "has 8 bytes; a model name has at most 7 ...".
 std::string Model_Name_Refusal(const std::string &workingDirectory, const std::string &name);
+
+// Why name is too long to be a user model's name, or an empty text: a name
+// (a file's name without ".mod") has at most PROJECT_STATION_WIDTH - 1
+// bytes, the project's model-name field.  The text says why, to follow the
+// name: "has 8 bytes; a model name has at most 7 (the project's model-name
+// field)".  The scan of MODELS passes over a user model file whose name is
+// too long, with a notice that ends with this text.
+std::string Model_Name_Length_Refusal(const std::string &name);

@@ -11,6 +11,29 @@
 // Largest number of lines of a model (the attenuation program's layer limit).
 constexpr int MODEL_MAX_LINES = 100;
 
+// Where the reading of a model file stopped when the file holds no model.
+struct ModelReadStop {
+    enum Cause {
+        Ended,      // the file ends before the number
+        NotANumber, // the text in the number's place is no number of its kind
+        OutOfRange, // the number of lines is outside 2 to MODEL_MAX_LINES
+    };
+    Cause cause = Ended;
+    // The number that was not read, counted from 0 in the order the reader
+    // takes them across lines: 0 the number of lines, then four for each
+    // layer and three for the half-space.
+    int number = 0;
+    // The number of lines read (0 when number is 0).
+    int count = 0;
+    // The text in the number's place as written (at most 40 bytes); empty
+    // when the file ended.
+    std::string written;
+    // Line (from 1) of the file where the reading stopped: that of the text
+    // in the number's place or, when the file ended, that of its last
+    // character other than white space (1 when there is none).
+    int line = 0;
+};
+
 class Model {
 public:
     Model() = default;
@@ -29,6 +52,9 @@ public:
     // it names ("not a regular file", "Is a directory"); otherwise kind is
     // empty.
     int Read_Model(const char *path, std::string &kind);
+    // The same; when the file holds no model (2), stop tells where and why
+    // the reading stopped.
+    int Read_Model(const char *path, std::string &kind, ModelReadStop &stop);
 
     // File name with its extension (ARU.mod, ARU@.mod, 000@.mod).
     std::string Name;
