@@ -28,6 +28,16 @@ int refuse(char *message, int code, const char *format, double a = 0, double b =
     return code;
 }
 
+// The value as the project file keeps it: written "%f" and read back.
+float asProjectFileKeepsIt(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    float back = 0.0f;
+    std::sscanf(text, "%f", &back);
+    return back;
+}
+
 } // namespace
 
 void Set_Period_List(StringList &periods, const char *minimumText, const char *maximumText)
@@ -163,7 +173,9 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
         band.Points = points;
         bands.push_back(band);
     }
-    const float tcmin = TWO_PI / wtop, tcmax = TWO_PI / wb;
+    // The grid's ends as a saved project gives them back when opened, so
+    // that what is accepted here is what every later run reads.
+    const float tcmin = asProjectFileKeepsIt(TWO_PI / wtop), tcmax = asProjectFileKeepsIt(TWO_PI / wb);
     if (Check_Grid_Lines(nw, tcmin, tcmax, bands, COMPUTATION_BAND_MARGIN, message, SPECTRAL_RANGE_MESSAGE_SIZE) != 0)
         return 5;
 

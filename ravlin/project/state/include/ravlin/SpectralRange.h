@@ -81,6 +81,9 @@ void Set_Period_List(StringList &periods, const char *minimumText, const char *m
 //     record's band (with the build's COMPUTATION_BAND_MARGIN): the text of
 //     Check_Grid_Lines (GridLines.h), which names the shortest or longest
 //     usable period.
+// The fitted grid's shortest and longest period are kept as the project
+// file writes them ("%f") and reads them back, and checked as kept, so that
+// a saved range is accepted again when opened.
 // The inputs are checked before anything is converted to a whole number,
 // and a refused input changes nothing; past those checks dt, the FFT step
 // and the record count are kept even when codes 2 to 5 follow.
