@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,84 @@ std::string shortModelStop(const std::string &content)
 // over lines 2 and 3, and the file ends inside layer 2.
 const std::string kShortModel = "3\n20 5.8\n15 6.5 3.85 2.92\n";
 
+// The spectral grid that Get fits to the FFT lattice of length n (samples
+// of 1 s), in lattice units (k stands for the angular frequency 2 pi k / n):
+// the bottom, the lattice steps between points, the points, and the first
+// point past the top.
+struct RangeLattice {
+    long bottom, step;
+    int points;
+    long beyond;
+};
+
+RangeLattice rangeLattice(double n, double tmin, double tmax, int nw)
+{
+    const double lo = n / tmax, hi = n / tmin;
+    const long step = static_cast<long>((hi - lo) / (nw - 1));
+    long bottom = std::lround(lo);
+    if (bottom < lo)
+        ++bottom;
+    const long top = bottom + (nw - 1) * step;
+    if (top > hi)
+        return {bottom, step, nw - 1, top};
+    const int more = static_cast<int>((hi - top) / step);
+    return {bottom, step, nw + more, top + (more + 1) * step};
+}
+
+std::string rangeNumber(const char *format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The synthetic database's records have 4096 samples of 1 s: its FFT length
+// by default.
+const double kRangeDefaultFft = 4096, kRangeLargestFft = 32768;
+
+// Whether the computation inputs take a fitted grid: two points or more,
+// and its lowest line, half a step below its bottom, above 0 (its highest
+// line stays far below 1 rad/s for these periods).
+bool takenByTheInputs(const RangeLattice &l)
+{
+    return l.points >= 2 && l.step >= 1 && l.step < 2 * l.bottom;
+}
+
+// A grid of Nw 2 whose second point falls past T_min: the refusal names the
+// single point and what gives two points the inputs take: Nw 3, and the
+// shortest period at the dropped point, rounded down to thousandths; each
+// only when it does.
+std::string onePointRefusal(double tmin, double tmax)
+{
+    const double n = kRangeDefaultFft;
+    const RangeLattice two = rangeLattice(n, tmin, tmax, 2);
+    EXPECT_EQ(two.points, 1);
+    const double typed = std::floor(n / two.beyond * 1000.0) / 1000.0;
+    const bool byPoints = takenByTheInputs(rangeLattice(n, tmin, tmax, 3));
+    const bool byPeriod = takenByTheInputs(rangeLattice(n, typed, tmax, 2));
+    std::string advice = byPoints ? " Nw 3 or more gives two points" : "";
+    if (byPeriod)
+        advice += (byPoints ? ", and so does T_min " : " T_min ") + rangeNumber("%.3f", typed) +
+                  (byPoints ? " s" : " s gives two points");
+    return kBatch + "project: The grid fitted to the FFT lattice has 1 point (" +
+           rangeNumber("%.3f", n / two.bottom) + " s): its second would lie below T_min " +
+           rangeNumber("%.3f", tmin) + " s." + (advice.empty() ? " Widen the range" : advice) + " (code 12)";
+}
+
+// A range with fewer steps of the largest FFT length's lattice between its
+// ends than Nw asks for: the largest Nw there, or no two points at all.
+std::string narrowRangeRefusal(double tmin, double tmax, int nw)
+{
+    const double steps = kRangeLargestFft / tmin - kRangeLargestFft / tmax;
+    EXPECT_LT(steps, nw - 1);
+    const long most = static_cast<long>(steps) + 1;
+    const std::string which =
+        most >= 2 ? "takes Nw " + std::to_string(most) + " at most" : "has no two points in it: widen the range";
+    return kBatch + "project: The range from " + rangeNumber("%.3f", tmin) + " to " + rangeNumber("%.3f", tmax) +
+           " s is too narrow for Nw " + std::to_string(nw) + " even at the largest FFT length 32768, which " + which +
+           " (code 12)";
+}
+
 } // namespace
 
 TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
@@ -131,7 +210,7 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
     TempDir tmp;
     const std::vector<Row> rows = {
         // Rows, one per refusal.
-        {"5", "a sensor row whose inid has no instrument row",
+        {"instrument row", "a sensor row whose inid has no instrument row",
          [](const std::string &dir) {
              const std::string inid = "2";
              calcTableField(dir, "sensor", "ST02", "LHZ", 53, 8, &inid);
@@ -144,7 +223,7 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
              return kBatch + "project: Error: sta(ST02),chan(LHZ),time(" + time + "): the sensor row's inid " + inid +
                     " has no row in the instrument table (code 2)";
          }},
-        {"6", "a response file that does not read",
+        {"response file", "a response file that does not read",
          [](const std::string &dir) { writeFile(dir + "/" + kCalcResponse, "garbage here\n"); },
          {},
          [](const std::string &dir) {
@@ -152,14 +231,14 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
                     calcFirstRecord(dir) +
                     "' (Bad source = 'garbage' in file line 1; expected theoretical, measured or unknown) (code 2)";
          }},
-        {"6", "a response file that is not there",
+        {"response file", "a response file that is not there",
          [](const std::string &dir) { std::remove((dir + "/" + kCalcResponse).c_str()); },
          {},
          [](const std::string &dir) {
              return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
                     calcFirstRecord(dir) + "' (" + std::strerror(ENOENT) + ") (code 2)";
          }},
-        {"3", "a vertical channel named LH1",
+        {"component", "a vertical channel named LH1",
          [](const std::string &dir) { renameChannel(dir, "ST01", "LHZ", "LH1"); },
          {"--periods", "40,150,13", "--depths", "10,5,8"},
          [](const std::string &) {
@@ -171,7 +250,7 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
                     "' is none of them; rename the channel, or leave the record out in the record selection "
                     "(code 4)";
          }},
-        {"4", "the model named holds no model",
+        {"model file", "the model named holds no model",
          [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kShortModel); },
          {"--model", "bad"},
          [](const std::string &dir) {
@@ -179,7 +258,7 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
              return kBatch + "--model 'bad' names " + path + ", which the model reader refuses: Error: Read_Model: "
                              "Bad model file '" + path + "' " + shortModelStop(kShortModel);
          }},
-        {"4", "an unused file of MODELS holds no model",
+        {"model file", "an unused file of MODELS holds no model",
          [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kShortModel); },
          {},
          [](const std::string &dir) {
@@ -187,6 +266,26 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
                     shortModelStop(kShortModel) +
                     " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or "
                     "move it out of MODELS (code 5)";
+         }},
+        {"one-point grid", "Nw 2 fitted to one point: 40 to 150 s", nullptr, {"--periods", "40,150,2"},
+         [](const std::string &) { return onePointRefusal(40, 150); }},
+        {"one-point grid", "Nw 2 fitted to one point: 31 to 63 s", nullptr, {"--periods", "31,63,2"},
+         [](const std::string &) { return onePointRefusal(31, 63); }},
+        {"one-point grid", "Nw 2 fitted to one point: 100 to 330 s", nullptr, {"--periods", "100,330,2"},
+         [](const std::string &) { return onePointRefusal(100, 330); }},
+        {"narrow range", "a range too narrow for its Nw at the largest FFT length", nullptr,
+         {"--periods", "91,93,10", "--fft", "32768"},
+         [](const std::string &) { return narrowRangeRefusal(91, 93, 10); }},
+        {"narrow range", "the same range at the default FFT length", nullptr, {"--periods", "91,93,10"},
+         [](const std::string &) { return narrowRangeRefusal(91, 93, 10); }},
+        {"narrow range", "a range within one step of the largest FFT length's lattice", nullptr,
+         {"--periods", "91,91.2,2"}, [](const std::string &) { return narrowRangeRefusal(91, 91.2, 2); }},
+        {"narrow range", "a range that a longer FFT length holds keeps its advice", nullptr, {"--periods", "91,93,2"},
+         [](const std::string &) {
+             const double ratio = 1.0 / (kRangeDefaultFft / 91.0 - kRangeDefaultFft / 93.0);
+             EXPECT_LE(ratio * kRangeDefaultFft, kRangeLargestFft);
+             return kBatch + "project: Number of frequencies for FTT should be " +
+                    std::to_string(static_cast<long>(ratio + 1)) + " times bigger! (code 12)";
          }},
     };
     int n = 0;

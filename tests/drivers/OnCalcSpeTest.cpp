@@ -265,6 +265,8 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
          -1},
         {"sampling interval off by 0.2 %", [](DriverProject &p) { p.state.Delta_t_in_records = 1.002f; }, 5,
          "Error: Sampling interval 1 s of record 'KIEV:1:LHT' differs from the project's 1.002 s", -1},
+        {"a saved grid of one point", [](DriverProject &p) { p.state.Number_Points_for_every_Record = 1; }, 7,
+         "Error: Spectral range of the project is not defined (1 points from 50 s to 200 s, FFT length 2048)", -1},
         {"no depth in the grid", [](DriverProject &p) { p.state.Amount_of_Depth_Step = 0; }, 19,
          "Error: The parameter grid has 0 source depths; the inversion takes 1 to 100", -1},
         {"more dips than the inversion takes", [](DriverProject &p) { p.state.Amount_of_Dip_Step = 7; }, 19,

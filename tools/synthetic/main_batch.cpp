@@ -41,7 +41,7 @@ const char *const kUsage =
     "                          number of points, a whole number 2 <= NW <= 18\n"
     "                          (default 40,150,13); the grid fitted to the FFT\n"
     "                          lattice may have more points or one fewer, and\n"
-    "                          is refused when it has more than 18\n"
+    "                          is refused when it has more than 18 or only 1\n"
     "  --fft N                 FFT length, a power of two from 4 to 32768 not below\n"
     "                          the longest record (default: the smallest that holds\n"
     "                          the longest record)\n"

@@ -131,12 +131,13 @@ int Check_Grid_Lines(long kmax, float tmin, float tmax, const std::vector<Descri
     }
     const float half = margin > 0.0f ? margin : g.dw / 2.0f;
     for (const DescriptionEntry &r : records) {
-        const RecordBandLine line =
-            Record_Band_Line(window, r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, margin);
-        top = line.Band.Top;
-        bottom = line.Band.Bottom;
-        const bool topFits = !line.Top_Text.empty();
-        if (topFits && !line.Bottom_Text.empty())
+        // The record's own band decides: the inputs bound it by the window,
+        // whose ends fit, and an end that fits still fits after that.
+        const LineBand band = Band_Line(r.Minimum_Period, r.Maximum_Period, r.Points, g.dw, margin);
+        top = band.Top;
+        bottom = band.Bottom;
+        const bool topFits = fitsF6(top);
+        if (topFits && fitsF6(bottom))
             continue;
         const double usable = topFits ? TWO_PI_F / static_cast<double>(half)
                                       : TWO_PI_F / (limit - static_cast<double>(half));

@@ -28,6 +28,143 @@ int refuse(char *message, int code, const char *format, double a = 0, double b =
     return code;
 }
 
+// The value as the project file keeps it: written "%f" and read back.
+float asProjectFileKeepsIt(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    float back = 0.0f;
+    std::sscanf(text, "%f", &back);
+    return back;
+}
+
+// A grid fitted to the FFT lattice (rad/s): its bottom on the lattice, its
+// step a whole number of lattice steps not above the step asked for, its top
+// and its number of points; Beyond is the first point past the top, the one
+// dropped when the count asked for reached above 2 pi / T_min.
+struct LatticeGrid {
+    float Bottom = 0.0f;
+    float Step = 0.0f;
+    float Top = 0.0f;
+    float Beyond = 0.0f;
+    int Points = 0;
+};
+
+// The fit of nw points from wlo to whi with the FFT step dW: the bottom
+// rounded up to the lattice, the step s0 = (whi - wlo) / (nw - 1) down to
+// whole lattice steps; a last point above whi is dropped, and the grid goes
+// on with that step as long as it stays at or below whi.
+LatticeGrid fitToLattice(float wlo, float whi, int nw, float dW)
+{
+    LatticeGrid g;
+    const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
+    const long k = static_cast<long>(s0 / dW);
+    g.Step = static_cast<float>(k) * dW;
+    g.Bottom = static_cast<float>(static_cast<long>(wlo / dW + 0.5f)) * dW;
+    if (wlo > g.Bottom)
+        g.Bottom += dW;
+    const float wt = g.Bottom + static_cast<float>(nw - 1) * g.Step;
+    if (wt > whi) {
+        g.Top = wt - g.Step;
+        g.Points = nw - 1;
+        g.Beyond = wt;
+    } else {
+        const long m = static_cast<long>((whi - wt) / g.Step);
+        g.Top = wt + static_cast<float>(m) * g.Step;
+        g.Points = nw + static_cast<int>(m);
+        g.Beyond = g.Top + g.Step;
+    }
+    return g;
+}
+
+// Whether Get accepts the periods tmin to tmax (s) in nw points with the
+// FFT step dW and the FFT length fft: the lattice holds the step, the
+// shortest period is within half the FFT length, the fitted grid has two
+// points or more and its lines, its ends as the project file keeps them,
+// fit the computation inputs.
+bool acceptedGrid(float tmin, float tmax, int nw, float dW, long fft, SmallestStepCheck check)
+{
+    const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
+    if (nw < 2 || !(dW <= (whi - wlo) / static_cast<float>(nw - 1)))
+        return false;
+    if (!(whi / dW + 0.5f < static_cast<float>(fft / 2 + 1)))
+        return false;
+    const LatticeGrid g = fitToLattice(wlo, whi, nw, dW);
+    if (g.Points < 2 || (check == SmallestStepCheck::On && g.Step < 0.0001f))
+        return false;
+    char unused[SPECTRAL_RANGE_MESSAGE_SIZE];
+    return Check_Grid_Lines(g.Points, asProjectFileKeepsIt(TWO_PI / g.Top), asProjectFileKeepsIt(TWO_PI / g.Bottom),
+                            {}, COMPUTATION_BAND_MARGIN, unused, sizeof unused) == 0;
+}
+
+// A grid fitted to the lattice with a single point: the computation takes
+// the grid's step from its two ends.  The advice names what gives two
+// points that the computation inputs take: Nw 3 (which loses at most its
+// last point), and the shortest period at the point that was dropped,
+// rounded down to what a typed period can hold; each only when Get accepts
+// it.
+int refuseOnePoint(const LatticeGrid &g, float tmin, float tmax, float dW, long fft, SmallestStepCheck check,
+                   char *message)
+{
+    std::string advice;
+    if (acceptedGrid(tmin, tmax, 3, dW, fft, check))
+        advice = " Nw 3 or more gives two points";
+    const double dropped = TWO_PI / g.Beyond;
+    for (int decimals = 3; decimals <= 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double typed = std::floor(dropped * scale) / scale;
+        if (!(typed > 0.0) || !acceptedGrid(static_cast<float>(typed), tmax, 2, dW, fft, check))
+            continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, typed);
+        advice += advice.empty() ? std::string(" T_min ") + text + " s gives two points"
+                                 : std::string(", and so does T_min ") + text + " s";
+        break;
+    }
+    if (advice.empty())
+        advice = " Widen the range";
+    std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                  "The grid fitted to the FFT lattice has 1 point (%.3f s): its second would lie below T_min %.3f "
+                  "s.%s",
+                  static_cast<double>(TWO_PI / g.Bottom), static_cast<double>(tmin), advice.c_str());
+    return 2;
+}
+
+// The FFT step is above the step asked for.  A longer FFT refines the
+// lattice; where even the longest one offered is too coarse, say how many
+// points the range takes there.
+int refuseCoarseLattice(float wlo, float whi, int nw, float dW, float dt, float tmin, float tmax, char *message)
+{
+    const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
+    const float finest = TWO_PI / (dt * static_cast<float>(SPECTRAL_RANGE_MAX_FFT));
+    if (finest <= s0) {
+        const float times = dW / s0 + 1;
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                      "Number of frequencies for FTT should be %ld times bigger!",
+                      times < 9.0e18f ? static_cast<long>(times) : LONG_MAX);
+        return 2;
+    }
+    // The largest count whose step is not below that lattice's step; below
+    // nw, so that the quotient fits a whole number.
+    const float width = whi - wlo;
+    long most = static_cast<long>(width / finest) + 1;
+    while (most > 1 && !(finest <= width / static_cast<float>(most - 1)))
+        --most;
+    while (finest <= width / static_cast<float>(most))
+        ++most;
+    if (most >= 2)
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                      "The range from %.3f to %.3f s is too narrow for Nw %d even at the largest FFT length %ld, "
+                      "which takes Nw %ld at most",
+                      static_cast<double>(tmin), static_cast<double>(tmax), nw, SPECTRAL_RANGE_MAX_FFT, most);
+    else
+        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
+                      "The range from %.3f to %.3f s is too narrow for Nw %d even at the largest FFT length %ld, "
+                      "which has no two points in it: widen the range",
+                      static_cast<double>(tmin), static_cast<double>(tmax), nw, SPECTRAL_RANGE_MAX_FFT);
+    return 2;
+}
+
 } // namespace
 
 void Set_Period_List(StringList &periods, const char *minimumText, const char *maximumText)
@@ -79,33 +216,19 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
 
     const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
     const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
-    if (!(dW <= s0)) {
-        const float times = dW / s0 + 1;
-        std::snprintf(message, SPECTRAL_RANGE_MESSAGE_SIZE,
-                      "Number of frequencies for FTT should be %ld times bigger!",
-                      times < 9.0e18f ? static_cast<long>(times) : LONG_MAX);
-        return 2;
-    }
+    if (!(dW <= s0))
+        return refuseCoarseLattice(wlo, whi, nw, dW, dt, tmin, tmax, message);
     // nearest(whi / dW) > N / 2, compared before the conversion.
     if (!(whi / dW + 0.5f < static_cast<float>(fft / 2 + 1)))
         return refuse(message, 3, "T_min (%f) is too small!", tmin);
-    const long k = static_cast<long>(s0 / dW);
-    const float s = static_cast<float>(k) * dW;
+    const LatticeGrid grid = fitToLattice(wlo, whi, nw, dW);
+    const float s = grid.Step;
     if (check == SmallestStepCheck::On && s < 0.0001f)
         return refuse(message, 4, "Omega step (%f) is too small!", s);
-    float wb = static_cast<float>(static_cast<long>(wlo / dW + 0.5f)) * dW;
-    if (wlo > wb)
-        wb += dW;
-    const float wt = wb + static_cast<float>(nw - 1) * s;
-    float wtop;
-    if (wt > whi) {
-        wtop = wt - s;
-        nw -= 1;
-    } else {
-        const long m = static_cast<long>((whi - wt) / s);
-        wtop = wt + static_cast<float>(m) * s;
-        nw += static_cast<int>(m);
-    }
+    if (grid.Points < 2)
+        return refuseOnePoint(grid, tmin, tmax, dW, fft, check, message);
+    const float wb = grid.Bottom, wtop = grid.Top;
+    nw = grid.Points;
     // The new values are kept aside until the computation inputs are known
     // to hold every line of the grid.
     SpectralRange fitted;
@@ -163,7 +286,9 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
         band.Points = points;
         bands.push_back(band);
     }
-    const float tcmin = TWO_PI / wtop, tcmax = TWO_PI / wb;
+    // The grid's ends as a saved project gives them back when opened, so
+    // that what is accepted here is what every later run reads.
+    const float tcmin = asProjectFileKeepsIt(TWO_PI / wtop), tcmax = asProjectFileKeepsIt(TWO_PI / wb);
     if (Check_Grid_Lines(nw, tcmin, tcmax, bands, COMPUTATION_BAND_MARGIN, message, SPECTRAL_RANGE_MESSAGE_SIZE) != 0)
         return 5;
 

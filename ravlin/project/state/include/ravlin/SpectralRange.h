@@ -70,9 +70,18 @@ void Set_Period_List(StringList &periods, const char *minimumText, const char *m
 // SPECTRAL_RANGE_MESSAGE_SIZE characters):
 //   1 "Not input any DBWdisc": no database or no record in it;
 //   2 "Number of frequencies for FTT should be %ld times bigger!": the FFT
-//     step is above the requested step; also, with their own texts, Nw
-//     below 2, a maximum period not above the minimum, an FFT length below
-//     2 and a sampling interval that is not above 0;
+//     step is above the requested step; where even the largest FFT length
+//     offered (SPECTRAL_RANGE_MAX_FFT) is too coarse, "The range from %.3f
+//     to %.3f s is too narrow for Nw %d even at the largest FFT length %ld,
+//     which takes Nw %ld at most" instead (or, for fewer than two points
+//     there, "... which has no two points in it: widen the range"); also
+//     "The grid fitted to the FFT lattice has 1 point (%.3f s): its second
+//     would lie below T_min %.3f s." followed by what gives two points (Nw
+//     3, or the shortest period at the dropped point, rounded down), each
+//     named only when Get accepts it ("Widen the range" when neither is);
+//     and, with their own texts, Nw below 2, a
+//     maximum period not above the minimum, an FFT length below 2 and a
+//     sampling interval that is not above 0;
 //   3 "T_min (%f) is too small!": the shortest period lies beyond half the
 //     FFT length, or is not above 0;
 //   4 "Omega step (%f) is too small!": the grid step is below 0.0001
@@ -81,6 +90,9 @@ void Set_Period_List(StringList &periods, const char *minimumText, const char *m
 //     record's band (with the build's COMPUTATION_BAND_MARGIN): the text of
 //     Check_Grid_Lines (GridLines.h), which names the shortest or longest
 //     usable period.
+// The fitted grid's shortest and longest period are kept as the project
+// file writes them ("%f") and reads them back, and checked as kept, so that
+// a saved range is accepted again when opened.
 // The inputs are checked before anything is converted to a whole number,
 // and a refused input changes nothing; past those checks dt, the FFT step
 // and the record count are kept even when codes 2 to 5 follow.
