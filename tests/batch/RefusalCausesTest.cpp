@@ -5,6 +5,7 @@
 // built here from the row's own values (counts, line numbers, the largest
 // number of points that fit), not copied from a run.
 #include "DatabaseEdits.h"
+#include "LatticeFit.h"
 #include "RoadFixture.h"
 #include "TestSupport.h"
 
@@ -124,30 +125,6 @@ std::string shortModelStop(const std::string &content)
 // The model file of the bad-model rows: layer 1 takes "20 5.8 15 6.5"
 // over lines 2 and 3, and the file ends inside layer 2.
 const std::string kShortModel = "3\n20 5.8\n15 6.5 3.85 2.92\n";
-
-// The spectral grid that Get fits to the FFT lattice of length n (samples
-// of 1 s), in lattice units (k stands for the angular frequency 2 pi k / n):
-// the bottom, the lattice steps between points, the points, and the first
-// point past the top.
-struct RangeLattice {
-    long bottom, step;
-    int points;
-    long beyond;
-};
-
-RangeLattice rangeLattice(double n, double tmin, double tmax, int nw)
-{
-    const double lo = n / tmax, hi = n / tmin;
-    const long step = static_cast<long>((hi - lo) / (nw - 1));
-    long bottom = std::lround(lo);
-    if (bottom < lo)
-        ++bottom;
-    const long top = bottom + (nw - 1) * step;
-    if (top > hi)
-        return {bottom, step, nw - 1, top};
-    const int more = static_cast<int>((hi - top) / step);
-    return {bottom, step, nw + more, top + (more + 1) * step};
-}
 
 std::string rangeNumber(const char *format, double value)
 {

@@ -11,6 +11,7 @@
 
 #include <vkit/vkit_test.h>
 
+#include "LatticeFit.h"
 #include "RoadFixture.h"
 #include "TestSupport.h"
 
@@ -87,19 +88,10 @@ std::string batchRefusal(const std::string &dir, const std::vector<std::string> 
 }
 
 // The number of points of the grid that Get fits to the lattice of an FFT
-// of n samples of 1 s, in lattice steps (2 pi / n): the bottom is the first
-// lattice value not below n / tmax; the step the whole number of lattice
-// steps in the step asked for; points are dropped from or added at the top
-// so that the grid ends at or below n / tmin.
+// of n samples of 1 s.
 int fittedPoints(double n, double tmin, double tmax, int nw)
 {
-    const double lo = n / tmax, hi = n / tmin;
-    const long step = static_cast<long>((hi - lo) / (nw - 1));
-    long bottom = std::lround(lo);
-    if (bottom < lo)
-        ++bottom;
-    const long top = bottom + (nw - 1) * step;
-    return top > hi ? nw - 1 : nw + static_cast<int>((hi - top) / step);
+    return ravtest::rangeLattice(n, tmin, tmax, nw).points;
 }
 
 struct Row {

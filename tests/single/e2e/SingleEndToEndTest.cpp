@@ -75,6 +75,14 @@ std::string stationWords()
     return words;
 }
 
+// The command that writes the thrust event of these tests, with the
+// stations of stationWords, into dir.
+std::string eventCommand(const std::string &dir)
+{
+    return std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir +
+           "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() + " > /dev/null 2>&1";
+}
+
 std::string shot(const std::string &name)
 {
     return ravtest::sessionScreenshot(RAVLIN_SCREENSHOT_DIR, "single_", "single_e2e_", name);
@@ -222,9 +230,7 @@ TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
     ravtest::TempDir dir;
     const std::string session = dir.file("session"), batch = dir.file("batch");
     {
-        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + session +
-                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
-                                " > /dev/null 2>&1";
+        const std::string cmd = eventCommand(session);
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     ravtest::copyTree(session, batch);
@@ -365,9 +371,7 @@ TEST(SingleEndToEnd, SpectraDriverRefusesFirstThenWritesItsInputs)
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
     ravtest::TempDir dir;
     {
-        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
-                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
-                                " > /dev/null 2>&1";
+        const std::string cmd = eventCommand(dir.path());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     char here[4096];
@@ -476,9 +480,7 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
     ravtest::TempDir dir;
     {
-        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
-                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
-                                " > /dev/null 2>&1";
+        const std::string cmd = eventCommand(dir.path());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     char here[4096];
@@ -574,9 +576,7 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
         SCOPED_TRACE(c.what);
         ravtest::TempDir dir;
         {
-            const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir.path() +
-                                    "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
-                                    " > /dev/null 2>&1";
+            const std::string cmd = eventCommand(dir.path());
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
         std::string expected;
@@ -689,9 +689,7 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         const std::string dir = tmp.file("q" + std::to_string(++n));
-        const std::string cmd = std::string("'") + SYNTHETIC_EVENT_EXE + "' --out '" + dir +
-                                "' --event 12,140,30,1262304000 --mechanism 30,45,90,1e20" + stationWords() +
-                                " > /dev/null 2>&1";
+        const std::string cmd = eventCommand(dir);
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         row.change(dir);
         ASSERT_EQ(chdir(dir.c_str()), 0);
