@@ -77,24 +77,46 @@ LatticeGrid fitToLattice(float wlo, float whi, int nw, float dW)
     return g;
 }
 
+// How the common grid of nw points from wlo to whi (rad/s) fits the FFT
+// lattice of step dW and length fft, before any record is looked at.
+enum class CommonFit {
+    Fitted,       // two points or more
+    Coarse,       // the lattice step is above the step asked for
+    TminTooSmall, // 2 pi / T_min lies beyond half the FFT length
+    StepTooSmall, // the fitted step is below 0.0001 rad/s (when checked)
+    OnePoint,     // the fitted grid has a single point
+};
+
+CommonFit fitCommonGrid(float wlo, float whi, int nw, float dW, long fft, SmallestStepCheck check, LatticeGrid &g)
+{
+    if (!(dW <= (whi - wlo) / static_cast<float>(nw - 1)))
+        return CommonFit::Coarse;
+    // nearest(whi / dW) > N / 2, compared before the conversion.
+    if (!(whi / dW + 0.5f < static_cast<float>(fft / 2 + 1)))
+        return CommonFit::TminTooSmall;
+    g = fitToLattice(wlo, whi, nw, dW);
+    if (check == SmallestStepCheck::On && g.Step < 0.0001f)
+        return CommonFit::StepTooSmall;
+    return g.Points < 2 ? CommonFit::OnePoint : CommonFit::Fitted;
+}
+
+// The shortest and longest period of a fitted grid as the project file
+// keeps them.
+float keptShortestPeriod(const LatticeGrid &g) { return asProjectFileKeepsIt(TWO_PI / g.Top); }
+float keptLongestPeriod(const LatticeGrid &g) { return asProjectFileKeepsIt(TWO_PI / g.Bottom); }
+
 // Whether Get accepts the periods tmin to tmax (s) in nw points with the
-// FFT step dW and the FFT length fft: the lattice holds the step, the
-// shortest period is within half the FFT length, the fitted grid has two
-// points or more and its lines, its ends as the project file keeps them,
-// fit the computation inputs.
+// FFT step dW and the FFT length fft: the common grid fits the lattice with
+// two points or more and its lines, its ends as the project file keeps
+// them, fit the computation inputs.
 bool acceptedGrid(float tmin, float tmax, int nw, float dW, long fft, SmallestStepCheck check)
 {
-    const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
-    if (nw < 2 || !(dW <= (whi - wlo) / static_cast<float>(nw - 1)))
-        return false;
-    if (!(whi / dW + 0.5f < static_cast<float>(fft / 2 + 1)))
-        return false;
-    const LatticeGrid g = fitToLattice(wlo, whi, nw, dW);
-    if (g.Points < 2 || (check == SmallestStepCheck::On && g.Step < 0.0001f))
+    LatticeGrid g;
+    if (nw < 2 || fitCommonGrid(TWO_PI / tmax, TWO_PI / tmin, nw, dW, fft, check, g) != CommonFit::Fitted)
         return false;
     char unused[SPECTRAL_RANGE_MESSAGE_SIZE];
-    return Check_Grid_Lines(g.Points, asProjectFileKeepsIt(TWO_PI / g.Top), asProjectFileKeepsIt(TWO_PI / g.Bottom),
-                            {}, COMPUTATION_BAND_MARGIN, unused, sizeof unused) == 0;
+    return Check_Grid_Lines(g.Points, keptShortestPeriod(g), keptLongestPeriod(g), {}, COMPUTATION_BAND_MARGIN, unused,
+                            sizeof unused) == 0;
 }
 
 // A grid fitted to the lattice with a single point: the computation takes
@@ -215,18 +237,20 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
     r.Number_Records_for_Spectra_Preparation = records;
 
     const float wlo = TWO_PI / tmax, whi = TWO_PI / tmin;
-    const float s0 = (whi - wlo) / static_cast<float>(nw - 1);
-    if (!(dW <= s0))
+    LatticeGrid grid;
+    switch (fitCommonGrid(wlo, whi, nw, dW, fft, check, grid)) {
+    case CommonFit::Coarse:
         return refuseCoarseLattice(wlo, whi, nw, dW, dt, tmin, tmax, message);
-    // nearest(whi / dW) > N / 2, compared before the conversion.
-    if (!(whi / dW + 0.5f < static_cast<float>(fft / 2 + 1)))
+    case CommonFit::TminTooSmall:
         return refuse(message, 3, "T_min (%f) is too small!", tmin);
-    const LatticeGrid grid = fitToLattice(wlo, whi, nw, dW);
-    const float s = grid.Step;
-    if (check == SmallestStepCheck::On && s < 0.0001f)
-        return refuse(message, 4, "Omega step (%f) is too small!", s);
-    if (grid.Points < 2)
+    case CommonFit::StepTooSmall:
+        return refuse(message, 4, "Omega step (%f) is too small!", grid.Step);
+    case CommonFit::OnePoint:
         return refuseOnePoint(grid, tmin, tmax, dW, fft, check, message);
+    case CommonFit::Fitted:
+        break;
+    }
+    const float s = grid.Step;
     const float wb = grid.Bottom, wtop = grid.Top;
     nw = grid.Points;
     // The new values are kept aside until the computation inputs are known
@@ -288,7 +312,7 @@ int Fill_RecDescrList(SpectralRange &r, SmallestStepCheck check, char *message)
     }
     // The grid's ends as a saved project gives them back when opened, so
     // that what is accepted here is what every later run reads.
-    const float tcmin = asProjectFileKeepsIt(TWO_PI / wtop), tcmax = asProjectFileKeepsIt(TWO_PI / wb);
+    const float tcmin = keptShortestPeriod(grid), tcmax = keptLongestPeriod(grid);
     if (Check_Grid_Lines(nw, tcmin, tcmax, bands, COMPUTATION_BAND_MARGIN, message, SPECTRAL_RANGE_MESSAGE_SIZE) != 0)
         return 5;
 
