@@ -17,7 +17,6 @@
 
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -73,9 +72,7 @@ int checkInversionInput(RavlinProjectState &state, const std::vector<SinglePair>
         int in = -1, ie = -1;
         if (Find_Seismogram_Records(source, last.Position, last.Name.c_str(), in, ie, message) != 0)
             return 5;
-        // The reader hands a radial trace over with the east record.
-        const bool radial = std::tolower(static_cast<unsigned char>(last.Name.back())) == 'r';
-        const SeiRecord &rec = *source.Table->sei[radial && ie >= 0 ? ie : in];
+        const SeiRecord &rec = *source.Table->sei[Trace_Record(last.Name.c_str(), in, ie)];
         const int fields[4] = {0, 0, 0, 0};
         bool frequencies = false;
         for (const SingleRecord &r : pair.Records)

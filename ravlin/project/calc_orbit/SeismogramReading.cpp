@@ -8,6 +8,7 @@
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,14 @@ int Find_Seismogram_Records(const SeismogramSource &source, int listPosition, co
     return 0;
 }
 
+int Trace_Record(const char *recordName, int in, int ie)
+{
+    const size_t length = recordName ? std::strlen(recordName) : 0;
+    const bool transverse =
+        length > 0 && std::tolower(static_cast<unsigned char>(recordName[length - 1])) == 't';
+    return ie >= 0 && !transverse ? ie : in;
+}
+
 int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &policy, int &indexOut,
                          int listPosition, const char *recordName, char *message)
 {
@@ -255,7 +264,7 @@ int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &polic
     N.or_hang = wrapAngle(b - 90.0f);
 
     // Hand over; the main program negates the trace of an even orbit.
-    const bool transverse = name.back() == 't';
+    const bool transverse = Trace_Record(recordName, in, ie) == in;
     SeiRecord &keep = transverse ? N : E;
     SeiRecord &drop = transverse ? E : N;
     const std::vector<float> &trace = transverse ? T : R;

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -110,17 +109,14 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
         }
         // The records whose samples are read: a vertical one, or both
         // records of a horizontal pair, which the rotation combines sample
-        // by sample.  The record whose samples become the trace (the north
-        // record for a transverse name, the east record for a radial one)
-        // is named by the entry, the other one of the pair by its own name.
+        // by sample.  The record whose samples become the trace is named by
+        // the entry, the other one of the pair by its own name.
         int in = -1, ie = -1;
         if (Find_Seismogram_Records(source, i, entry.Name.c_str(), in, ie, message) != 0) {
             rc = 5;
             break;
         }
-        const bool radial =
-            !entry.Name.empty() && std::tolower(static_cast<unsigned char>(entry.Name.back())) == 'r';
-        const int kept = radial && ie >= 0 ? ie : in;
+        const int kept = Trace_Record(entry.Name.c_str(), in, ie);
         const int other = kept == in ? ie : in;
         const float dt = state.Delta_t_in_records;
         if (!usableRecord(*source.Table->sei[kept], dt, entry.Name, message) ||

@@ -60,3 +60,9 @@ int Check_Seismogram(SeismogramSource &source, int listPosition, const char *rec
 // 0, or 2 with "Not found" in message.
 int Find_Seismogram_Records(const SeismogramSource &source, int listPosition, const char *recordName, int &in,
                             int &ie, char *message);
+
+// Which of the records in and ie that Find_Seismogram_Records found for
+// recordName holds the trace Read_Seismogram hands over: in for a vertical
+// name (ie -1) and for a transverse one, ie for any other horizontal name
+// (the radial trace).
+int Trace_Record(const char *recordName, int in, int ie);
