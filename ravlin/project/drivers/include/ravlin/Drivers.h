@@ -318,8 +318,7 @@ int Finish_Spectra_Preparation(RavlinProjectState &state, const std::string &kel
 // model of the structures not in MODELS, Torvix_Structures; 6 more pairs
 // than inversion::kMaxStations; 20 a station line of Check_Station_Line).
 // 0 or the code with its message.  No file is written or removed and the
-// current
-// directory stays; the callers run it before they turn Results off.
+// current directory stays; the callers run it before they turn Results off.
 int Check_Spectra_Preparation(RavlinProjectState &state, char *message);
 
 // Spectra preparation: the checks of Check_Spectra_Preparation, then the
