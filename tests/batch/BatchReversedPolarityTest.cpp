@@ -3,6 +3,7 @@
 // That is the same ground motion as the untouched database, so ravlin-batch
 // must find the same best solution and write the same result files, byte for
 // byte, in every variant of the inversion that the database allows.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "TestSupport.h"
 
@@ -17,19 +18,6 @@ using namespace ravtest;
 namespace {
 
 const int kCalib = 101, kCalibWidth = 16; // columns of calib in a wfdisc row
-
-// The text of a field of the wfdisc row of sta and chan, blanks removed.
-std::string wfdiscField(const std::string &dir, const std::string &sta, const std::string &chan, int column,
-                        int width)
-{
-    for (const std::string &l : readLines(dir + "/synth.wfdisc"))
-        if (l.compare(0, sta.size() + 1, sta + " ") == 0 && l.compare(7, chan.size() + 1, chan + " ") == 0) {
-            std::string v = l.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
-            v.erase(0, v.find_first_not_of(' '));
-            return v;
-        }
-    return std::string();
-}
 
 // Negates every sample of a waveform file of big-endian 4-byte floats (t4):
 // the sign is the top bit of each first byte.  The number of samples.
@@ -89,7 +77,7 @@ TEST(BatchReversedPolarity, NegatedSamplesWithNegatedCalibGiveTheSameResultsInEv
 
         // The same ground motion recorded with reversed polarity, in the
         // same directory (the project and its results name their paths).
-        const std::string calib = wfdiscField(upright, "ST03", "LHN", kCalib, kCalibWidth);
+        const std::string calib = fieldValue(wfdiscField(upright, "ST03", "LHN", kCalib, kCalibWidth));
         ASSERT_FALSE(calib.empty());
         ASSERT_NE(calib[0], '-');
         ASSERT_GT(negateSamples(upright + "/wf/ST03.LHN.w"), 0);

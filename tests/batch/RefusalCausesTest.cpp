@@ -6,6 +6,7 @@
 // number of points that fit), not copied from a run.
 #include "DatabaseEdits.h"
 #include "LatticeFit.h"
+#include "ModelFileReading.h"
 #include "RoadFixture.h"
 #include "TestSupport.h"
 
@@ -14,10 +15,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,33 +52,9 @@ struct Row {
     std::function<std::string(const std::string &dir)> expected;
 };
 
-// A row of a CSS 3.0 table of dir whose sta and chan (columns 1 and 8) are
-// the given ones: the text of its columns [column, column + width), blanks
-// removed; with a value, that field is set first (right-aligned).
-std::string calcTableField(const std::string &dir, const std::string &table, const std::string &sta,
-                           const std::string &chan, int column, int width, const std::string *value = nullptr)
-{
-    const std::string path = dir + "/synth." + table;
-    std::string text, field;
-    for (std::string line : readLines(path)) {
-        if (field.empty() && line.compare(0, sta.size() + 1, sta + " ") == 0 &&
-            line.compare(7, chan.size() + 1, chan + " ") == 0) {
-            if (value)
-                line.replace(static_cast<size_t>(column - 1), static_cast<size_t>(width),
-                             std::string(static_cast<size_t>(width) - value->size(), ' ') + *value);
-            field = line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
-            field.erase(0, field.find_first_not_of(' '));
-        }
-        text += line + "\n";
-    }
-    if (value)
-        writeFile(path, text);
-    return field;
-}
-
 // The name "sta:chan" of the first wfdisc row of dir, whose record the
 // loader completes first.
-std::string calcFirstRecord(const std::string &dir)
+std::string firstRecordName(const std::string &dir)
 {
     const std::string row = readLines(dir + "/synth.wfdisc").at(0);
     auto word = [&row](size_t from, size_t width) {
@@ -90,37 +65,7 @@ std::string calcFirstRecord(const std::string &dir)
 }
 
 // The response file of every instrument of the synthetic database.
-const std::string kCalcResponse = "response/lp20.paz";
-
-// A model file that ends too early, as the model reader takes it: the
-// numbers in turn across the lines, the count n, then 4 for each of the
-// n - 1 layers and 3 for the half-space.  What the refusal says of it:
-// "line N: the file ends before the <value> of layer <k>" (or of the
-// half-space), N being the line of the last number present.
-std::string shortModelStop(const std::string &content)
-{
-    std::vector<int> lineOfNumber;
-    std::istringstream lines(content);
-    std::string line;
-    for (int n = 1; std::getline(lines, line); ++n) {
-        std::istringstream words(line);
-        for (std::string w; words >> w;)
-            lineOfNumber.push_back(n);
-    }
-    const int count = std::atoi(content.c_str());
-    const size_t present = lineOfNumber.size();
-    const size_t needed = 1 + 4 * static_cast<size_t>(count - 1) + 3;
-    if (present == 0 || present >= needed)
-        return "(not a short model)";
-    const char *const values[] = {"thickness", "P velocity", "S velocity", "density"};
-    const size_t layer = (present - 1) / 4 + 1;
-    const std::string what = layer < static_cast<size_t>(count)
-                                 ? std::string(values[(present - 1) % 4]) + " of layer " + std::to_string(layer)
-                                 : std::string(values[present + 4 - needed]) + " of the half-space";
-    return "line " + std::to_string(lineOfNumber.back()) + ": the file ends before the " + what +
-           " (the numbers are read in turn across the lines: the number of lines n, then 4 for each of the n - 1 "
-           "layers and 3 for the half-space)";
-}
+const std::string kResponseFile = "response/lp20.paz";
 
 // The model file of the bad-model rows: layer 1 takes "20 5.8 15 6.5"
 // over lines 2 and 3, and the file ends inside layer 2.
@@ -189,31 +134,30 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
         // Rows, one per refusal.
         {"instrument row", "a sensor row whose inid has no instrument row",
          [](const std::string &dir) {
-             const std::string inid = "2";
-             calcTableField(dir, "sensor", "ST02", "LHZ", 53, 8, &inid);
+             EXPECT_TRUE(setTableField(dir, "sensor", "ST02", "LHZ", 53, 8, "2"));
          },
          {},
          [](const std::string &dir) {
-             const std::string inid = calcTableField(dir, "sensor", "ST02", "LHZ", 53, 8);
+             const std::string inid = fieldValue(tableField(dir, "sensor", "ST02", "LHZ", 53, 8));
              char time[32];
-             std::snprintf(time, sizeof time, "%g", std::stod(calcTableField(dir, "wfdisc", "ST02", "LHZ", 17, 17)));
+             std::snprintf(time, sizeof time, "%g", std::stod(wfdiscField(dir, "ST02", "LHZ", 17, 17)));
              return kBatch + "project: Error: sta(ST02),chan(LHZ),time(" + time + "): the sensor row's inid " + inid +
                     " has no row in the instrument table (code 2)";
          }},
         {"response file", "a response file that does not read",
-         [](const std::string &dir) { writeFile(dir + "/" + kCalcResponse, "garbage here\n"); },
+         [](const std::string &dir) { writeFile(dir + "/" + kResponseFile, "garbage here\n"); },
          {},
          [](const std::string &dir) {
-             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
-                    calcFirstRecord(dir) +
+             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kResponseFile + "' for '" +
+                    firstRecordName(dir) +
                     "' (Bad source = 'garbage' in file line 1; expected theoretical, measured or unknown) (code 2)";
          }},
         {"response file", "a response file that is not there",
-         [](const std::string &dir) { std::remove((dir + "/" + kCalcResponse).c_str()); },
+         [](const std::string &dir) { std::remove((dir + "/" + kResponseFile).c_str()); },
          {},
          [](const std::string &dir) {
-             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kCalcResponse + "' for '" +
-                    calcFirstRecord(dir) + "' (" + std::strerror(ENOENT) + ") (code 2)";
+             return kBatch + "project: Error: Cannot read response file '" + dir + "/" + kResponseFile + "' for '" +
+                    firstRecordName(dir) + "' (" + std::strerror(ENOENT) + ") (code 2)";
          }},
         {"component", "a vertical channel named LH1",
          [](const std::string &dir) { renameChannel(dir, "ST01", "LHZ", "LH1"); },
@@ -233,14 +177,14 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
          [](const std::string &dir) {
              const std::string path = dir + "/MODELS/bad.mod";
              return kBatch + "--model 'bad' names " + path + ", which the model reader refuses: Error: Read_Model: "
-                             "Bad model file '" + path + "' " + shortModelStop(kShortModel);
+                             "Bad model file '" + path + "' " + expectedModelStop(kShortModel);
          }},
         {"model file", "an unused file of MODELS holds no model",
          [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kShortModel); },
          {},
          [](const std::string &dir) {
              return kBatch + "project: Error: Read_Model: Bad model file '" + dir + "/MODELS/bad.mod' " +
-                    shortModelStop(kShortModel) +
+                    expectedModelStop(kShortModel) +
                     " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or "
                     "move it out of MODELS (code 5)";
          }},

@@ -50,15 +50,51 @@ inline void putOriginFirst(const std::string &dir, double lat, double lon, doubl
     writeFile(path, text);
 }
 
-// A field of the wfdisc row of sta and chan in dir/synth.wfdisc, by its
-// 1-based first column and width (blanks kept); empty without such a row.
-inline std::string wfdiscField(const std::string &dir, const std::string &sta, const std::string &chan, int column,
-                               int width)
+// A field of the row of sta and chan (columns 1 and 8) in dir/synth.TABLE,
+// by its 1-based first column and width (blanks kept); empty without such
+// a row.
+inline std::string tableField(const std::string &dir, const std::string &table, const std::string &sta,
+                              const std::string &chan, int column, int width)
 {
-    for (const std::string &line : readLines(dir + "/synth.wfdisc"))
+    for (const std::string &line : readLines(dir + "/synth." + table))
         if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, chan.size() + 1, chan + " ") == 0)
             return line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
     return std::string();
+}
+
+inline std::string wfdiscField(const std::string &dir, const std::string &sta, const std::string &chan, int column,
+                               int width)
+{
+    return tableField(dir, "wfdisc", sta, chan, column, width);
+}
+
+// Sets that field of the first such row to value, right-aligned in its
+// columns; false without such a row.
+inline bool setTableField(const std::string &dir, const std::string &table, const std::string &sta,
+                          const std::string &chan, int column, int width, const std::string &value)
+{
+    const std::string path = dir + "/synth." + table;
+    std::string text;
+    bool set = false;
+    for (std::string line : readLines(path)) {
+        if (!set && line.compare(0, sta.size() + 1, sta + " ") == 0 &&
+            line.compare(7, chan.size() + 1, chan + " ") == 0) {
+            line.replace(static_cast<size_t>(column - 1), static_cast<size_t>(width),
+                         std::string(static_cast<size_t>(width) - value.size(), ' ') + value);
+            set = true;
+        }
+        text += line + "\n";
+    }
+    if (set)
+        writeFile(path, text);
+    return set;
+}
+
+// A field's value: its text without the blanks that align it.
+inline std::string fieldValue(std::string text)
+{
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
 }
 
 // A time of the tables (epoch seconds) as the messages quote it:
