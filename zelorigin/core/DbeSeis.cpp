@@ -133,6 +133,13 @@ static int fillRecords(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, c
             std::fputs(message, stderr);
             return 4;
         }
+        // Two sensor rows valid at the record's time must name one instrument.
+        const std::string sensorConflict = tables.Sensor_Disagreement(rec->sta, chan.c_str(), rec->time);
+        if (!sensorConflict.empty()) {
+            SetMessage(message, "%s", sensorConflict.c_str());
+            std::fputs(message, stderr);
+            return 4;
+        }
 
         const RootFind<RootInstrument> instrument = tables.Instrument(sensor.row->inid);
         if (instrument.kind == RootFind<RootInstrument>::Unreadable) {
@@ -154,6 +161,12 @@ static int fillRecords(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, c
         if (site.kind != RootFind<RootSite>::Found) {
             std::fprintf(stderr, "Error: sta(%s),time(%g) are not found in DbSite \n", rec->sta, rec->time);
             SetMessage(message, "Error:  sta(%s),time(%g) are not found in DbSite \n", rec->sta, rec->time);
+            return 7;
+        }
+        const std::string siteConflict = tables.Site_Disagreement(rec->sta, day);
+        if (!siteConflict.empty()) {
+            SetMessage(message, "%s", siteConflict.c_str());
+            std::fputs(message, stderr);
             return 7;
         }
         rec->st_lat = site.row->lat;

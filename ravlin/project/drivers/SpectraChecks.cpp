@@ -1,6 +1,7 @@
 // Checks of the spectra preparation's inputs before anything is deleted.
 #include <ravlin/CalcOrbit.h>
 #include <ravlin/Drivers.h>
+#include <ravlin/Orientation.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/SampleChecks.h>
 #include <ravlin/SpectraChecks.h>
@@ -113,6 +114,11 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
         // the entry, the other one of the pair by its own name.
         int in = -1, ie = -1;
         if (Find_Seismogram_Records(source, i, entry.Name.c_str(), in, ie, message) != 0) {
+            rc = 5;
+            break;
+        }
+        if (Check_Record_Orientation(*source.Table->sei[in], ie >= 0 ? source.Table->sei[ie] : nullptr,
+                                     state.Database->RootPath(), message, DRIVER_MESSAGE_SIZE) != 0) {
             rc = 5;
             break;
         }

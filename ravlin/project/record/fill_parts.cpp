@@ -173,6 +173,16 @@ int refusedFind(const RootFind<Row> &find, int code, char *message)
     return code;
 }
 
+// A refusal text of the root tables (empty: none): code with the message.
+static int refusedText(const std::string &text, int code, char *message)
+{
+    if (text.empty())
+        return 0;
+    SeiMessage(message, "%s", text.c_str());
+    std::fputs(message, stderr);
+    return code;
+}
+
 int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, double eventTime, char *message)
 {
     rec->nsample = rec->nsamp;
@@ -199,6 +209,8 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, doubl
         std::fputs(message, stderr);
         return 4;
     }
+    if (int rc = refusedText(tables.Sensor_Disagreement(rec->sta, rec->chan, rec->time), 4, message))
+        return rc;
 
     // Instrument of the sensor.
     const RootFind<RootInstrument> instrument = tables.Instrument(sensor.row->inid);
@@ -241,6 +253,8 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, doubl
         std::fputs(message, stderr);
         return 7;
     }
+    if (int rc = refusedText(tables.Site_Disagreement(rec->sta, dayNumber), 7, message))
+        return rc;
     rec->st_lat = site.row->lat;
     rec->st_lon = site.row->lon;
     rec->st_elev = site.row->elev;
@@ -252,11 +266,16 @@ int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, doubl
     if (sitechan.kind == RootFind<RootSitechan>::Layout)
         return refusedFind(sitechan, 7, message);
     if (sitechan.kind != RootFind<RootSitechan>::Found) {
+        if (const RootUnreadSitechan *unread = tables.Unread_Sitechan(rec->sta, rec->chan, dayNumber))
+            return refusedText(Root_Unread_Sitechan_Text(rec->sta, rec->chan, rec->time, *unread), 7, message);
         SeiMessage(message, "Error:  sta(%s),time(%g) are not found in DbSitechan \n", rec->sta, rec->time);
         std::fputs(message, stderr);
         return 7;
     }
+    if (int rc = refusedText(tables.Sitechan_Disagreement(rec->sta, rec->chan, dayNumber), 7, message))
+        return rc;
     rec->vang = sitechan.row->vang;
     rec->hang = sitechan.row->hang;
+    rec->sitechan_line = sitechan.row->line;
     return 0;
 }

@@ -65,6 +65,10 @@ std::string DBL_last_problem();
 // that must not take fields from a line of another layout ask first.
 std::string DBL_layout_problem(Dbptr *db, const char *table, int record);
 
+// The path of the named table's file, as the texts of DBL_last_problem and
+// DBL_layout_problem name it; empty when the database has no such table.
+std::string DBL_table_file(Dbptr *db, const char *table);
+
 // Number of tables of the database (0 when it has no usable schema).
 int DBL_get_nrels(Dbptr *db);
 

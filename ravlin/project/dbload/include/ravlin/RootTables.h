@@ -11,6 +11,11 @@
 //     tables pass over such a row).
 // Rows behind the first stopping row are never reached by any scan and are
 // therefore not read.
+//
+// Beside the first match, a load asks whether a later row matches the same
+// record too and says otherwise (the *_Disagreement texts): two rows valid
+// at one time that give the record different values leave it undecided
+// which one describes the station.
 #pragma once
 
 #include <ravlin_db/dbl.h>
@@ -23,24 +28,39 @@ struct RootSensor {
     std::string sta, chan;
     double time = 0.0, endtime = 0.0; // endtime -1: no end
     int inid = 0;
+    // Read apart from the fields above, so that a row is matched exactly
+    // when it was before; NaN when they do not read.
+    float calper = 0.0f, calratio = 0.0f;
+    int line = 0; // line of the row in its table file, from 1
 };
 
 struct RootInstrument {
     int inid = 0;
     float ncalib = 0.0f;
     std::string rsptype, dir, dfile;
+    int line = 0;
 };
 
 struct RootSite {
     std::string sta;
     int ondate = 0, offdate = 0; // offdate -1: no end
     float lat = 0.0f, lon = 0.0f, elev = 0.0f;
+    int line = 0;
 };
 
 struct RootSitechan {
     std::string sta, chan;
     int ondate = 0, offdate = 0; // offdate -1: no end
     float vang = 0.0f, hang = 0.0f;
+    int line = 0;
+};
+
+// A sitechan row that does not read although its sta, chan, ondate and
+// offdate do: its vang or hang is no number.
+struct RootUnreadSitechan {
+    std::string sta, chan;
+    int ondate = 0, offdate = 0;
+    std::string problem; // "<table file> line <n>: field ... holds ..."
 };
 
 // The answer of one look-up.
@@ -64,6 +84,7 @@ template <class Row> struct RootTable {
     std::unordered_map<std::string, std::vector<int>> byKey;
     typename RootFind<Row>::Kind stop = RootFind<Row>::None;
     std::string stopProblem;
+    std::string file; // the table's file
 };
 
 class RootTables {
@@ -82,9 +103,25 @@ public:
     // The first sitechan row of sta and chan with ondate <= day <= offdate.
     RootFind<RootSitechan> Sitechan(const char *sta, const char *chan, int day) const;
 
+    // Whether a later row matches where the look-up above matched and
+    // gives another value of a field the record takes: empty when every
+    // matching row agrees with the first, else the refusal naming the table
+    // file, both lines, the field and both values (ends in " \n").
+    // Sensor: inid, calper, calratio; site: lat, lon, elev; sitechan: vang,
+    // hang.
+    std::string Sensor_Disagreement(const char *sta, const char *chan, double t) const;
+    std::string Site_Disagreement(const char *sta, int day) const;
+    std::string Sitechan_Disagreement(const char *sta, const char *chan, int day) const;
+
+    // The first sitechan row of sta and chan valid on day whose vang or
+    // hang does not read; null when there is none.  The look-up passes
+    // over such a row, so it only says why none was found.
+    const RootUnreadSitechan *Unread_Sitechan(const char *sta, const char *chan, int day) const;
+
 private:
     RootTable<RootSensor> sensor_;
     RootTable<RootSitechan> sitechan_;
+    std::vector<RootUnreadSitechan> unreadSitechan_;
     RootTable<RootSite> site_;
     RootTable<RootInstrument> instrument_;
     std::unordered_map<int, int> instrumentById_; // inid -> first row
@@ -94,3 +131,8 @@ private:
 // instrument table lacks: the record's sta, the channel its sensor row was
 // found by, its time, and the sensor row's inid.  Ends in " \n".
 std::string Root_Missing_Instrument_Text(const char *sta, const char *chan, double time, int inid);
+
+// The refusal of a record whose sitechan row does not read (u, from
+// Unread_Sitechan): the record's sta, chan and time, the row's line, field
+// and value.  Ends in " \n".
+std::string Root_Unread_Sitechan_Text(const char *sta, const char *chan, double time, const RootUnreadSitechan &u);

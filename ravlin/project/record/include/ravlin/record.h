@@ -74,6 +74,7 @@ struct SeiRecord {
                           // against the instrument table's directory)
     char resp_file[200];  // response file
     float vang, hang;     // sitechan
+    int sitechan_line;    // line of that sitechan row in its table file
     float *samples;       // allocated with new[], owned by the record
 };
 
