@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -56,9 +57,34 @@ std::string notIn(const char *table, const std::string &sta, double t)
     return buf;
 }
 
+// Two rows, at lines a and b of the table file, that match one record (what)
+// and differ in field.
+std::string disagree(const std::string &file, int a, int b, const std::string &what, const char *field, double va,
+                     double vb, const char *validity)
+{
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "Error: %s lines %d and %d both hold %s and differ in %s: %g and %g; end the validity of one row "
+                  "(%s) before the other begins, or give both rows the same %s \n",
+                  file.c_str(), a, b, what.c_str(), field, va, vb, validity, field);
+    return buf;
+}
+
+// The first field in which two rows' values differ (NaN equal to NaN), or
+// -1.
+int firstDifference(const std::vector<double> &a, const std::vector<double> &b)
+{
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k]))))
+            return static_cast<int>(k);
+    return -1;
+}
+
 // Scans the tables from their first row: a line of another layout refuses
 // at once, an unreadable sensor, site or sitechan row is passed over, an
-// unreadable instrument row refuses.
+// unreadable instrument row refuses.  Behind the first match of a sensor,
+// site or sitechan scan, up to a line of another layout, a later row that
+// matches too and differs in a field the record takes refuses.
 RootAnswer plainScan(Dbptr *root, const std::string &sta, const std::string &mapped, const std::string &chan,
                      double time, int day)
 {
@@ -75,17 +101,42 @@ RootAnswer plainScan(Dbptr *root, const std::string &sta, const std::string &map
     std::string problem;
     int inid = 0;
     bool found = false;
-    for (int j = 0; j < DBL_get_ntuples(root, "sensor") && !found; ++j) {
-        if (layout("sensor", j, &problem))
+    std::vector<double> firstSensor;
+    int firstLine = 0;
+    for (int j = 0; j < DBL_get_ntuples(root, "sensor"); ++j) {
+        if (layout("sensor", j, &problem)) {
+            if (found)
+                break;
             return refuse(4, "Error: " + problem + "\n");
+        }
         char s[64], c[64];
         double t0, t1;
         int id;
         if (DBL_get_attrs(root, "sensor", j, "sta", s, "chan", c, "time", &t0, "endtime", &t1, "inid", &id,
                           nullptr) == 1 &&
             sta == s && mapped == c && t0 <= time && (time <= t1 || t1 == -1.0)) {
-            inid = id;
-            found = true;
+            float calper = std::nanf(""), calratio = std::nanf("");
+            float cp = 0, cr = 0;
+            if (DBL_get_attrs(root, "sensor", j, "calper", &cp, "calratio", &cr, nullptr) == 1) {
+                calper = cp;
+                calratio = cr;
+            }
+            const std::vector<double> values = {static_cast<double>(id), calper, calratio};
+            if (!found) {
+                inid = id;
+                found = true;
+                firstSensor = values;
+                firstLine = j + 1;
+                continue;
+            }
+            const int f = firstDifference(firstSensor, values);
+            if (f >= 0) {
+                static const char *const names[] = {"inid", "calper", "calratio"};
+                char what[128];
+                std::snprintf(what, sizeof what, "%s %s at time %.3f", sta.c_str(), mapped.c_str(), time);
+                return refuse(4, disagree(DBL_table_file(root, "sensor"), firstLine, j + 1, what, names[f],
+                                          firstSensor[f], values[f], "time, endtime"));
+            }
         }
     }
     if (!found)
@@ -112,36 +163,66 @@ RootAnswer plainScan(Dbptr *root, const std::string &sta, const std::string &map
     if (!found)
         return refuse(6, noInstrument(sta, mapped, time, inid));
     found = false;
-    for (int j = 0; j < DBL_get_ntuples(root, "site") && !found; ++j) {
-        if (layout("site", j, &problem))
+    for (int j = 0; j < DBL_get_ntuples(root, "site"); ++j) {
+        if (layout("site", j, &problem)) {
+            if (found)
+                break;
             return refuse(7, "Error: " + problem + "\n");
+        }
         char s[64];
         int on, off;
         float lat, lon, elev;
         if (DBL_get_attrs(root, "site", j, "sta", s, "ondate", &on, "offdate", &off, "lat", &lat, "lon", &lon,
                           "elev", &elev, nullptr) == 1 &&
             sta == s && on <= day && (day <= off || off == -1)) {
-            a.lat = lat;
-            a.lon = lon;
-            a.elev = elev;
-            found = true;
+            if (!found) {
+                a.lat = lat;
+                a.lon = lon;
+                a.elev = elev;
+                found = true;
+                firstLine = j + 1;
+                continue;
+            }
+            const std::vector<double> first = {a.lat, a.lon, a.elev}, values = {lat, lon, elev};
+            const int f = firstDifference(first, values);
+            if (f >= 0) {
+                static const char *const names[] = {"lat", "lon", "elev"};
+                return refuse(7, disagree(DBL_table_file(root, "site"), firstLine, j + 1,
+                                          sta + " on day " + std::to_string(day), names[f], first[f], values[f],
+                                          "ondate, offdate"));
+            }
         }
     }
     if (!found)
         return refuse(7, notIn("DbSite", sta, time));
     found = false;
-    for (int j = 0; j < DBL_get_ntuples(root, "sitechan") && !found; ++j) {
-        if (layout("sitechan", j, &problem))
+    for (int j = 0; j < DBL_get_ntuples(root, "sitechan"); ++j) {
+        if (layout("sitechan", j, &problem)) {
+            if (found)
+                break;
             return refuse(7, "Error: " + problem + "\n");
+        }
         char s[64], c[64];
         int on, off;
         float vang, hang;
         if (DBL_get_attrs(root, "sitechan", j, "sta", s, "chan", c, "ondate", &on, "offdate", &off, "vang", &vang,
                           "hang", &hang, nullptr) == 1 &&
             sta == s && chan == c && on <= day && (day <= off || off == -1)) {
-            a.vang = vang;
-            a.hang = hang;
-            found = true;
+            if (!found) {
+                a.vang = vang;
+                a.hang = hang;
+                found = true;
+                firstLine = j + 1;
+                continue;
+            }
+            const std::vector<double> first = {a.vang, a.hang}, values = {vang, hang};
+            const int f = firstDifference(first, values);
+            if (f >= 0) {
+                static const char *const names[] = {"vang", "hang"};
+                return refuse(7, disagree(DBL_table_file(root, "sitechan"), firstLine, j + 1,
+                                          sta + " " + chan + " on day " + std::to_string(day), names[f], first[f],
+                                          values[f], "ondate, offdate"));
+            }
         }
     }
     if (!found)
@@ -203,8 +284,9 @@ int compareWithPlainScan(const std::string &wfdisc, const std::string &root, con
 
 // The quake fixture with several epochs per station: closed epochs before
 // the records, later ones after them, overlapping duplicates further down
-// (which must lose against the first match), unreadable rows in front, and
-// a second instrument row with the same inid.
+// that agree with the first match in what the record takes (another
+// lddate), unreadable rows in front, and a second instrument row with the
+// same inid.
 Tables epochs()
 {
     Tables t = recordfixture::quake();
@@ -221,7 +303,7 @@ Tables epochs()
     for (const Row &r : t.sensor)
         sensor.push_back(r);
     for (Row r : t.sensor) {
-        r["inid"] = "2"; // the same span again: never chosen
+        r["lddate"] = "1195700000.00000"; // the same span again, the same instrument
         sensor.push_back(r);
     }
     for (Row r : t.site) {
@@ -237,7 +319,7 @@ Tables epochs()
     for (const Row &r : t.site)
         site.push_back(r);
     for (Row r : t.site) {
-        r["lat"] = "-10.0000";
+        r["lddate"] = "1195700000.00000";
         site.push_back(r);
     }
     for (Row r : t.sitechan) {
@@ -250,7 +332,7 @@ Tables epochs()
     for (const Row &r : t.sitechan)
         sitechan.push_back(r);
     for (Row r : t.sitechan) {
-        r["hang"] = "135.0";
+        r["lddate"] = "1195700000.00000";
         sitechan.push_back(r);
     }
     t.sensor = sensor;
@@ -367,6 +449,16 @@ TEST(RootLookup, EpochsAndRefusalsAsAPlainScan)
                      r["chan"] = "BH2";
          },
          nullptr, 0, 7},
+        {"a later sensor duplicate of another instrument", [](Tables &t) { t.sensor.back()["inid"] = "2"; },
+         nullptr, 0, 4},
+        {"a later sensor duplicate of another calper", [](Tables &t) { t.sensor.back()["calper"] = "25.000000"; },
+         nullptr, 0, 4},
+        {"a later site duplicate at another latitude", [](Tables &t) { t.site.back()["lat"] = "-10.0000"; }, nullptr,
+         0, 7},
+        {"a later sitechan duplicate of another hang", [](Tables &t) { t.sitechan.back()["hang"] = "135.0"; },
+         nullptr, 0, 7},
+        {"a disagreeing sitechan duplicate behind a line of another layout",
+         [](Tables &t) { t.sitechan.back()["hang"] = "135.0"; }, "root.sitechan", 0, 0},
         {"sitechan line of another layout reached", [](Tables &) {}, "root.sitechan", 1, 7},
         {"sitechan line of another layout behind every match", [](Tables &) {}, "root.sitechan", 0, 0},
     };

@@ -262,7 +262,8 @@ TEST(ZelLoader, FillMessagesGoToStderr)
 }
 
 // Matching rules: both time bounds inclusive, a day equal to ondate or
-// offdate matches, the first of two matching sensor rows decides, and only
+// offdate matches, the first matching sensor row decides (a later one that
+// matches too must agree with it), and only
 // a lower-case 'b' is mapped (lbz is looked up as Bz).
 TEST(ZelLoader, MatchingRules)
 {
@@ -279,10 +280,11 @@ TEST(ZelLoader, MatchingRules)
          "sts2.resp"},
         {"site opens on the day", [](Tables &t) { t.site[0]["ondate"] = "2015152"; }, "KIEV", "BHZ", "sts2.resp"},
         {"site closes on the day", [](Tables &t) { t.site[0]["offdate"] = "2015152"; }, "KIEV", "BHZ", "sts2.resp"},
-        {"first matching sensor wins",
+        {"a closed sensor row in front passed over, the first matching one decides",
          [](Tables &t) {
              t.sensor.insert(t.sensor.begin(),
-                             zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1451606399.00000", 3));
+                             zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1433152899.00000", 1));
+             t.sensor[1]["inid"] = "3";
          },
          "KIEV", "BHZ", "lp.resp"},
         {"lbz looked up as Bz",
@@ -299,8 +301,8 @@ TEST(ZelLoader, MatchingRules)
                              {zelfixture::sensor("KIEV", "BHZ", "946684800.00000", "978307199.00000", 3), unreadable});
          },
          "KIEV", "BHZ", "sts2.resp"},
-        {"later sensor duplicate loses",
-         [](Tables &t) { t.sensor.push_back(zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1451606399.00000", 3)); }, "KIEV", "BHZ",
+        {"a later sensor duplicate of the same instrument loads",
+         [](Tables &t) { t.sensor.push_back(zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1451606399.00000", 1)); }, "KIEV", "BHZ",
          "sts2.resp"},
         {"first instrument of the inid wins, an unreadable row behind it is never reached",
          [](Tables &t) {
@@ -310,13 +312,13 @@ TEST(ZelLoader, MatchingRules)
              t.instrument.push_back(bad);
          },
          "KIEV", "BHZ", "sts2.resp"},
-        {"site epochs: the closed one and an unreadable one passed over, a later duplicate loses",
+        {"site epochs: the closed one and an unreadable one passed over, a later duplicate agrees",
          [](Tables &t) {
              Row bad = zelfixture::site("KIEV", "2000001", "-1", "1.0000", "30.5000", "0.1800");
              bad["elev"] = "high";
              t.site.insert(t.site.begin(),
                            {zelfixture::site("KIEV", "1990001", "1999365", "10.0000", "30.5000", "0.1800"), bad});
-             t.site.push_back(zelfixture::site("KIEV", "2000001", "-1", "-10.0000", "30.5000", "0.1800"));
+             t.site.push_back(zelfixture::site("KIEV", "2010001", "-1", "50.4500", "30.5000", "0.1800"));
          },
          "KIEV", "BHZ", "sts2.resp", 50.45f},
     };
@@ -335,6 +337,54 @@ TEST(ZelLoader, MatchingRules)
         if (c.lat != 0.0f) {
             EXPECT_FLOAT_EQ(rec->st_lat, c.lat);
         }
+        zel::FreeSeiSet(&set);
+    }
+}
+
+// Two sensor rows valid at a record's time, or two site rows valid on its
+// day, that give the record different values: the loader cannot tell which
+// describes the station and refuses, naming the table file, both lines, the
+// field and both values.  Rows that agree load (MatchingRules).
+TEST(ZelLoader, RowsValidAtOnceThatDisagreeAreRefused)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Tables &)> edit;
+        const char *table, *what, *field, *first, *second, *validity;
+        int firstLine, secondLine, code;
+    };
+    const Case cases[] = {
+        {"a sensor row of another instrument in front",
+         [](Tables &t) {
+             t.sensor.insert(t.sensor.begin(),
+                             zelfixture::sensor("KIEV", "BHZ", "1420070400.00000", "1451606399.00000", 3));
+         },
+         "root.sensor", "KIEV BHZ at time 1433152900.000", "inid", "3", "1", "time, endtime", 1, 2, 101},
+        {"a later sensor row of another calper",
+         [](Tables &t) {
+             Row later = zelfixture::sensor("obn", "BHE", "1420070400.00000", "-1", 1);
+             later["calper"] = "1.000000";
+             t.sensor.push_back(later);
+         },
+         "root.sensor", "obn BHE at time 1433152900.000", "calper", "20", "1", "time, endtime", 6, 9, 101},
+        {"a later site row of another elevation",
+         [](Tables &t) { t.site.push_back(zelfixture::site("KIEV", "2015001", "2015365", "50.4500", "30.5000", "0.2000")); },
+         "root.site", "KIEV on day 2015152", "elev", "0.18", "0.2", "ondate, offdate", 1, 5, 101},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        Tables t = zelfixture::quake();
+        c.edit(t);
+        zelfixture::write(tmp.path(), t);
+        zel::set_sei set;
+        Load r = loadDir(set, tmp.path());
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.message, "Error: " + tmp.file(c.table) + " lines " + std::to_string(c.firstLine) + " and " +
+                                 std::to_string(c.secondLine) + " both hold " + c.what + " and differ in " +
+                                 c.field + ": " + c.first + " and " + c.second + "; end the validity of one row (" +
+                                 c.validity + ") before the other begins, or give both rows the same " + c.field +
+                                 " \n");
         zel::FreeSeiSet(&set);
     }
 }

@@ -627,9 +627,20 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
     }
 }
 
+// The line (from 1) of the sitechan row of sta and chan in dir/synth.sitechan.
+static int sitechanLine(const std::string &dir, const std::string &sta, const std::string &chan)
+{
+    const std::vector<std::string> lines = ravtest::readLines(dir + "/synth.sitechan");
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].compare(0, sta.size() + 1, sta + " ") == 0 && lines[k].compare(7, chan.size() + 1, chan + " ") == 0)
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
 // Databases whose records load and read but that the spectra cannot use:
 // a vertical channel named LH1 (the waveform reader would put the station's
-// rotated north and east records in its place), the east record of a pair
+// rotated north and east records in its place), a vertical channel that is
+// not vertical, a horizontal pair not at right angles, the east record of a pair
 // at another sampling rate than the north record it is rotated with, and
 // another event's origin in the first row, after which every record ends.
 // The driver's plan refuses each by name, before a directory is made.
@@ -666,6 +677,32 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
                            "Error: Sampling interval %g s of record 'ST02:LHE' differs from the project's %g s",
                            1.0 / 2.0, project);
              return std::string(text);
+         }},
+        {"ST01 LHZ at vang 90",
+         [](const std::string &dir) {
+             EXPECT_TRUE(ravtest::setTableField(dir, "sitechan", "ST01", "LHZ", 66, 6, "90.0"));
+         },
+         5,
+         [](const std::string &dir) {
+             return "Error: Record 'ST01:LHZ': vang 90 of its sitechan row (" + dir + "/synth.sitechan line " +
+                    std::to_string(sitechanLine(dir, "ST01", "LHZ")) +
+                    ") is not vertical: a vertical channel is taken with vang within 2 degrees of 0 (up; -1, the "
+                    "empty value, counts as up) or of 180 (down); set vang to 0 or 180, or leave the record out in "
+                    "the record selection";
+         }},
+        {"ST03 LHN at hang 10, LHE at 90",
+         [](const std::string &dir) {
+             EXPECT_TRUE(ravtest::setTableField(dir, "sitechan", "ST03", "LHN", 59, 6, "10.0"));
+         },
+         5,
+         [](const std::string &dir) {
+             const std::string file = dir + "/synth.sitechan line ";
+             return "Error: Records 'ST03:LHN' and 'ST03:LHE': hang 10 (" + file +
+                    std::to_string(sitechanLine(dir, "ST03", "LHN")) + ") and hang 90 (" + file +
+                    std::to_string(sitechanLine(dir, "ST03", "LHE")) +
+                    ") are 80 degrees apart; the two horizontal channels are rotated as a pair at right angles, "
+                    "their hang 90 degrees apart within 2 degrees (mod 360): set the hang of each row to the "
+                    "azimuth its channel records, or leave the records out in the record selection";
          }},
         {"another event's origin first", [&](const std::string &dir) { ravtest::putOriginFirst(dir, 0, 0, 10, later); },
          5,
