@@ -300,9 +300,19 @@ void RavlinCmdWindow::On_Polarities()
         Polarity_Data_Sources = d.Polarity_Data_Sources;
         P_Wave_Velocity_Value = d.P_Wave_Velocity_Value;
         char message[polarity::kPolarityMessageSize] = "";
+        std::string failed;
         bool done = false;
+        // The polarity files, the smoothed ones in KEL_VO and the project
+        // file are rewritten as one step, put back when it fails.
+        KeptResults kept;
+        std::string refused;
         // The preparation reads and writes by paths relative to KEL_VO.
-        if (Enter_Kel_Vo()) {
+        const std::string polar = ProjectDirectory(Result_Directory) + "/POLAR/";
+        if (kept.Keep(Project_File_Path, Result_Directory, refused,
+                      {polar + "polarity.ori", polar + "bulletin.protocol"}) != 0) {
+            Show_Notice(refused.c_str());
+            Report(refused.c_str());
+        } else if (Enter_Kel_Vo()) {
             if (polarity::OnCreatePolarityData(Polarity_Context(*this), message) == 0) {
                 if (Enter_Kel_Vo()) {
                     float angle = static_cast<float>(d.Enable_Polary);
@@ -318,13 +328,16 @@ void RavlinCmdWindow::On_Polarities()
                     done = true;
                 }
             } else {
-                Show_Notice(message);
-                Report(message);
+                failed = message;
             }
         }
-        if (!done) {
+        if (done) {
+            kept.Drop();
+        } else {
             Polarity_Data_Sources = source;
             P_Wave_Velocity_Value = velocity;
+            if (kept.Active())
+                Put_Back_Results(kept, failed);
         }
     }
     Enter_Working_Directory();

@@ -26,10 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <complex>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +224,27 @@ std::string markLine(const std::string &project)
         if (line.find("Enable_Kelvo") != std::string::npos)
             return line;
     return "";
+}
+
+// The program's spectrum routine, and waveform files that go away once it
+// has made the first spectrum of a run: the records read after it fail,
+// past every check of the run.
+NumericRoutines singleProgramRoutines;
+std::vector<std::string> singleVanishing;
+
+void singleSpectrumThenWavesGone(const int *N, float *x, float *y, float *re, float *im, float *omega,
+                                 const int *kmax, float *amp, float *phase, const int *nsamp, const float *t0,
+                                 const float *dt, const int *comp, const char *wave, const float *Tmin,
+                                 const float *Tmax, const char *name, int *ierr, const float *AMP, const float *dist,
+                                 const float *az, const int *nzeros, const int *npoles, const float *A0,
+                                 const std::complex<float> *zeros, const std::complex<float> *poles, const int *orbit,
+                                 int wave_len, int name_len)
+{
+    singleProgramRoutines.ravlin(N, x, y, re, im, omega, kmax, amp, phase, nsamp, t0, dt, comp, wave, Tmin, Tmax,
+                                 name, ierr, AMP, dist, az, nzeros, npoles, A0, zeros, poles, orbit, wave_len,
+                                 name_len);
+    for (const std::string &path : singleVanishing)
+        std::remove(path.c_str());
 }
 
 } // namespace
@@ -550,6 +575,143 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
     before.erase(".quake.rvl.lock");
     EXPECT_TRUE(after == before);
+    ASSERT_EQ(chdir(here), 0);
+}
+
+// A Build of the single-orbit window that fails after it began puts back
+// every file it removed or rewrote: the project tree holds the bytes it
+// held (the lock file aside), Results stays offered with "1 Enable_Kelvo",
+// no kept copy is left, and the notice adds that the earlier results were
+// kept.  A copy that cannot be made (a file size limit, as a full disk)
+// refuses the run before anything is removed.
+TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    ravtest::TempDir dir;
+    {
+        const std::string cmd = eventCommand(dir.path());
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    Install_Numeric_Routines();
+    const NumericRoutines routines = Numeric_Routines();
+    const std::string project = dir.file("quake.rvl");
+    const auto window = [](RavlinApp &app, Harness &h) {
+        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+        h.setClock(2026, 12, 17, 15, 4, 5);
+        return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+    };
+    const auto build = [](Harness &h, RavlinCmdWindow *win) {
+        h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
+        h.answerYN(1);
+        ravtest::StderrCapture quiet;
+        win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
+    };
+    {
+        RavlinApp app{RAVLIN_APP_NAME};
+        Harness h;
+        RavlinCmdWindow *win = window(app, h);
+        {
+            ravtest::StderrCapture quiet;
+            prepareProject(h, win);
+        }
+        if (HasFatalFailure())
+            return;
+        build(h, win);
+        ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
+    }
+    ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
+
+    // Every model and waveform file, with its bytes.
+    std::map<std::string, std::string> models, waves;
+    for (const auto &e : std::filesystem::directory_iterator(dir.file("MODELS")))
+        models[e.path().string()] = ravtest::readFile(e.path().string());
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (e.path().extension() == ".w")
+            waves[e.path().string()] = ravtest::readFile(e.path().string());
+    ASSERT_FALSE(models.empty());
+    ASSERT_FALSE(waves.empty());
+    const auto restore = [&] {
+        Numeric_Routines() = routines;
+        singleVanishing.clear();
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = r.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &r);
+        for (const auto *files : {&models, &waves})
+            for (const auto &f : *files)
+                ravtest::writeFile(f.first, f.second);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        const char *notice;
+        bool kept;
+    } cases[] = {
+        {"a last layer whose root search finds no zero",
+         [&] {
+             for (const auto &m : models) {
+                 std::string text = m.second;
+                 text.erase(text.rfind('\n', text.size() - 2) + 1);
+                 ravtest::writeFile(m.first, text + "   5.0 2.5 2.0\n");
+             }
+         },
+         "No zero found", true},
+        {"the waveform files go away while the spectra are made",
+         [&] {
+             singleProgramRoutines = routines;
+             for (const auto &w : waves)
+                 singleVanishing.push_back(w.first);
+             Numeric_Routines().ravlin = singleSpectrumThenWavesGone;
+         },
+         "Cannot open file", true},
+        {"no room for the copy",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit r{};
+             getrlimit(RLIMIT_FSIZE, &r);
+             r.rlim_cur = static_cast<rlim_t>(ravtest::readFile(project).size()) + 16;
+             setrlimit(RLIMIT_FSIZE, &r);
+         },
+         "Error: The earlier results cannot be kept in '", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> notices;
+        auto before = ravtest::treeDigest(dir.path());
+        {
+            RavlinApp app{RAVLIN_APP_NAME};
+            Harness h;
+            RavlinCmdWindow *win = window(app, h);
+            scriptFileSelect(h, "quake.rvl");
+            {
+                ravtest::StderrCapture quiet;
+                h.press(*win, M_Open);
+            }
+            ASSERT_EQ(win->Enable_Kelvo, 1);
+            c.spoil();
+            build(h, win);
+            restore();
+            for (const auto &n : h.notices())
+                notices.push_back(n.second);
+            EXPECT_EQ(win->Enable_Kelvo, 1);
+            EXPECT_TRUE(h.isSensitive(*win, RAVLIN_RESULTS_ID));
+        }
+        const auto said = [&](const std::string &text) {
+            return std::any_of(notices.begin(), notices.end(),
+                               [&](const std::string &n) { return n.find(text) != std::string::npos; });
+        };
+        EXPECT_TRUE(said(c.notice)) << ::testing::PrintToString(notices);
+        EXPECT_EQ(said("Info: The earlier results were kept."), c.kept) << ::testing::PrintToString(notices);
+        EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
+        EXPECT_FALSE(ravtest::fileExists(dir.file("quake.RVL/KEPT")));
+        auto after = ravtest::treeDigest(dir.path());
+        after.erase(".quake.rvl.lock");
+        before.erase(".quake.rvl.lock");
+        EXPECT_TRUE(after == before);
+    }
     ASSERT_EQ(chdir(here), 0);
 }
 
