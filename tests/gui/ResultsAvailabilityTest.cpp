@@ -332,6 +332,9 @@ TEST(ResultsAvailability, RunFailingAfterItBeganPutsBackEveryFile)
     // kept, then some of them removed and the project file rewritten.  The
     // next ravlin-batch puts the copy back before anything else, says so,
     // and its run gives the earlier results again.
+    // The project file as ravlin-batch saves it, and a file of the analyst.
+    const ChildRun again = ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, batchArgs, "", err, 120);
+    ASSERT_EQ(again.status, 0) << ravtest::readFile(err);
     ravtest::writeFile(results + "/RESULTS/analyst-notes.txt", "kept by hand\n");
     auto before = ravtest::treeDigest(dir);
     before.erase(".quake.rvl.lock");
@@ -344,7 +347,9 @@ TEST(ResultsAvailability, RunFailingAfterItBeganPutsBackEveryFile)
             std::remove((results + "/RESULTS/analyst-notes.txt").c_str());
             std::remove((results + "/KEL_VO/l01_obs").c_str());
             ravtest::writeFile(results + "/KEL_VO/half-made", "x\n");
-            ravtest::writeFile(project, "");
+            std::string text = ravtest::readFile(project);
+            text.replace(text.find("1 Enable_Kelvo"), 1, "0");
+            ravtest::writeFile(project, text);
             return 0;
         },
         60);
