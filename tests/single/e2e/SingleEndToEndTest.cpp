@@ -20,6 +20,7 @@
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/gui/RavlinApp.h>
 #include <ravlin/gui/RavlinCmdWindow.h>
+#include <f2cio/f2cio.h>
 #include <shell/shell.h>
 
 #include <vkit/vkit_test.h>
@@ -230,6 +231,14 @@ std::string markLine(const std::string &project)
 // has made the first spectrum of a run: the records read after it fail,
 // past every check of the run.
 NumericRoutines singleProgramRoutines;
+
+// The inversion as it ends when one of its result files cannot be written.
+void singleUnwritableMapKelvo(int *err, int *, int *, float *, char *msg, int *, float *, float *, float *, int *,
+                              float *, int len)
+{
+    *err = 4;
+    f2cio::setMessage(msg, "Cannot write file map_gmt.inp", len);
+}
 std::vector<std::string> singleVanishing;
 
 void singleSpectrumThenWavesGone(const int *N, float *x, float *y, float *re, float *im, float *omega,
@@ -623,15 +632,23 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
         ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
     }
     ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
+    // The project file as Open and Save leave it, so that Build's answered
+    // save rewrites it with the same bytes.
+    {
+        RavlinApp app{RAVLIN_APP_NAME};
+        Harness h;
+        RavlinCmdWindow *win = window(app, h);
+        scriptFileSelect(h, "quake.rvl");
+        ravtest::StderrCapture quiet;
+        h.press(*win, M_Open);
+        win->WindowCommand(M_Save, M_Save, C_Button);
+    }
 
-    // Every model and waveform file, with its bytes.
-    std::map<std::string, std::string> models, waves;
-    for (const auto &e : std::filesystem::directory_iterator(dir.file("MODELS")))
-        models[e.path().string()] = ravtest::readFile(e.path().string());
+    // Every waveform file, with its bytes.
+    std::map<std::string, std::string> waves;
     for (const auto &e : std::filesystem::recursive_directory_iterator(dir.path()))
         if (e.path().extension() == ".w")
             waves[e.path().string()] = ravtest::readFile(e.path().string());
-    ASSERT_FALSE(models.empty());
     ASSERT_FALSE(waves.empty());
     const auto restore = [&] {
         Numeric_Routines() = routines;
@@ -640,9 +657,8 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
         getrlimit(RLIMIT_FSIZE, &r);
         r.rlim_cur = r.rlim_max;
         setrlimit(RLIMIT_FSIZE, &r);
-        for (const auto *files : {&models, &waves})
-            for (const auto &f : *files)
-                ravtest::writeFile(f.first, f.second);
+        for (const auto &w : waves)
+            ravtest::writeFile(w.first, w.second);
     };
     const struct {
         const char *what;
@@ -650,15 +666,8 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
         const char *notice;
         bool kept;
     } cases[] = {
-        {"a last layer whose root search finds no zero",
-         [&] {
-             for (const auto &m : models) {
-                 std::string text = m.second;
-                 text.erase(text.rfind('\n', text.size() - 2) + 1);
-                 ravtest::writeFile(m.first, text + "   5.0 2.5 2.0\n");
-             }
-         },
-         "No zero found", true},
+        {"the inversion cannot write its map input", [] { Numeric_Routines().kelvo = singleUnwritableMapKelvo; },
+         "Cannot write file map_gmt.inp", true},
         {"the waveform files go away while the spectra are made",
          [&] {
              singleProgramRoutines = routines;
