@@ -338,21 +338,24 @@ TEST(ResultsAvailability, RunFailingAfterItBeganPutsBackEveryFile)
     ravtest::writeFile(results + "/RESULTS/analyst-notes.txt", "kept by hand\n");
     auto before = ravtest::treeDigest(dir);
     before.erase(".quake.rvl.lock");
-    const ChildRun killed = ravtest::runInChild(
-        [&](std::string &report) {
-            // Never destroyed: the process ends as a killed one would.
-            KeptResults *kept = new KeptResults;
-            if (kept->Keep(project, results, report) != 0)
-                return 1;
-            std::remove((results + "/RESULTS/analyst-notes.txt").c_str());
-            std::remove((results + "/KEL_VO/l01_obs").c_str());
-            ravtest::writeFile(results + "/KEL_VO/half-made", "x\n");
-            std::string text = ravtest::readFile(project);
-            text.replace(text.find("1 Enable_Kelvo"), 1, "0");
-            ravtest::writeFile(project, text);
-            return 0;
-        },
-        60);
+    const auto killRun = [&] {
+        return ravtest::runInChild(
+            [&](std::string &report) {
+                // Never destroyed: the process ends as a killed one would.
+                KeptResults *kept = new KeptResults;
+                if (kept->Keep(project, results, report) != 0)
+                    return 1;
+                std::remove((results + "/RESULTS/analyst-notes.txt").c_str());
+                std::remove((results + "/KEL_VO/l01_obs").c_str());
+                ravtest::writeFile(results + "/KEL_VO/half-made", "x\n");
+                std::string text = ravtest::readFile(project);
+                text.replace(text.find("1 Enable_Kelvo"), 1, "0");
+                ravtest::writeFile(project, text);
+                return 0;
+            },
+            60);
+    };
+    const ChildRun killed = killRun();
     ASSERT_EQ(killed.status, 0) << killed.report;
     ASSERT_TRUE(ravtest::fileExists(results + "/KEPT"));
     const ChildRun next = ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, batchArgs, out, err, 120);
@@ -361,6 +364,22 @@ TEST(ResultsAvailability, RunFailingAfterItBeganPutsBackEveryFile)
               std::string::npos)
         << ravtest::readFile(out);
     auto after = ravtest::treeDigest(dir);
+    after.erase(".quake.rvl.lock");
+    EXPECT_TRUE(after == before) << differences(before, after);
+
+    // Killed again: Open of the window puts the copy back before it reads
+    // the project, and says so in the pane.
+    const ChildRun killedAgain = killRun();
+    ASSERT_EQ(killedAgain.status, 0) << killedAgain.report;
+    {
+        MainWindow m;
+        open(m);
+        EXPECT_TRUE(resultsOffered(m));
+        EXPECT_NE(m.paneText().find("Info: The earlier results were put back from '" + results + "/KEPT'"),
+                  std::string::npos)
+            << m.paneText();
+    }
+    after = ravtest::treeDigest(dir);
     after.erase(".quake.rvl.lock");
     EXPECT_TRUE(after == before) << differences(before, after);
 }

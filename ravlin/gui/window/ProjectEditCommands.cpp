@@ -302,17 +302,18 @@ void RavlinCmdWindow::On_Polarities()
         char message[polarity::kPolarityMessageSize] = "";
         std::string failed;
         bool done = false;
-        // The polarity files, the smoothed ones in KEL_VO and the project
-        // file are rewritten as one step, put back when it fails.
+        // polarity.ori, the smoothed polarities in KEL_VO and the project
+        // file are rewritten as one step, put back when it fails.  The
+        // conversion protocol stays as the failed run wrote it: it tells
+        // why the bulletin was refused.
         KeptResults kept;
         std::string refused;
-        // The preparation reads and writes by paths relative to KEL_VO.
-        const std::string polar = ProjectDirectory(Result_Directory) + "/POLAR/";
-        if (kept.Keep(Project_File_Path, Result_Directory, refused,
-                      {polar + "polarity.ori", polar + "bulletin.protocol"}) != 0) {
+        const std::string polarities = ProjectDirectory(Result_Directory) + "/POLAR/polarity.ori";
+        if (kept.Keep(Project_File_Path, Result_Directory, refused, {polarities}) != 0) {
             Show_Notice(refused.c_str());
             Report(refused.c_str());
         } else if (Enter_Kel_Vo()) {
+            // The preparation reads and writes by paths relative to KEL_VO.
             if (polarity::OnCreatePolarityData(Polarity_Context(*this), message) == 0) {
                 if (Enter_Kel_Vo()) {
                     float angle = static_cast<float>(d.Enable_Polary);
