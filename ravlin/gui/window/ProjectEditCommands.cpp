@@ -307,12 +307,7 @@ void RavlinCmdWindow::On_Polarities()
         // conversion protocol stays as the failed run wrote it: it tells
         // why the bulletin was refused.
         KeptResults kept;
-        std::string refused;
-        const std::string polarities = ProjectDirectory(Result_Directory) + "/POLAR/polarity.ori";
-        if (kept.Keep(Project_File_Path, Result_Directory, refused, {polarities}) != 0) {
-            Show_Notice(refused.c_str());
-            Report(refused.c_str());
-        } else if (Enter_Kel_Vo()) {
+        if (Keep_Results(kept, {ProjectDirectory(Result_Directory) + "/POLAR/polarity.ori"}) && Enter_Kel_Vo()) {
             // The preparation reads and writes by paths relative to KEL_VO.
             if (polarity::OnCreatePolarityData(Polarity_Context(*this), message) == 0) {
                 if (Enter_Kel_Vo()) {

@@ -279,6 +279,16 @@ void RavlinCmdWindow::Restore_Left_Results(const std::string &projectFile)
     }
 }
 
+bool RavlinCmdWindow::Keep_Results(KeptResults &kept, const std::vector<std::string> &others)
+{
+    std::string refused;
+    if (kept.Keep(Project_File_Path, Result_Directory, refused, others) == 0)
+        return true;
+    Show_Notice(refused.c_str());
+    Report(refused.c_str());
+    return false;
+}
+
 void RavlinCmdWindow::Put_Back_Results(KeptResults &kept, const std::string &failed)
 {
     std::string text = failed.empty() ? "Info: The earlier results were kept." : KeptResults::With_Kept_Note(failed);
@@ -453,10 +463,7 @@ void RavlinCmdWindow::Computation_Action()
         // The run is one step: what it removes or rewrites is kept first,
         // and put back when it fails after it began.
         KeptResults kept;
-        std::string refused;
-        if (kept.Keep(Project_File_Path, Result_Directory, refused) != 0) {
-            Show_Notice(refused.c_str());
-            Report(refused.c_str());
+        if (!Keep_Results(kept)) {
             Release(RAVLIN_MOMENT_TENSOR_ID);
             Enter_Working_Directory();
             return;
@@ -509,10 +516,7 @@ void RavlinCmdWindow::Result_Files_Action()
     // The map and spectra files are rewritten as one step, put back when
     // the driver fails after it began.
     KeptResults kept;
-    std::string refused;
-    if (kept.Keep(Project_File_Path, Result_Directory, refused) != 0) {
-        Show_Notice(refused.c_str());
-        Report(refused.c_str());
+    if (!Keep_Results(kept)) {
         Release(RAVLIN_RESULTS_ID);
         Enter_Working_Directory();
         return;

@@ -256,6 +256,41 @@ void singleSpectrumThenWavesGone(const int *N, float *x, float *y, float *re, fl
         std::remove(path.c_str());
 }
 
+// The main window of a new application object, its clock frozen and the
+// deferred actions idle.
+RavlinCmdWindow *singleWindow(RavlinApp &app, Harness &h)
+{
+    WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+    h.setClock(2026, 12, 17, 15, 4, 5);
+    return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+}
+
+// Build > Moment tensor, Yes to the save question, and the tick that runs it.
+void buildInWindow(Harness &h, RavlinCmdWindow *win)
+{
+    h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
+    h.answerYN(1);
+    ravtest::StderrCapture quiet;
+    win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
+}
+
+// The project of the current directory prepared in a window and a Build of
+// it that goes through.
+void analyseInTheWindow()
+{
+    RavlinApp app{RAVLIN_APP_NAME};
+    Harness h;
+    RavlinCmdWindow *win = singleWindow(app, h);
+    {
+        ravtest::StderrCapture quiet;
+        prepareProject(h, win);
+    }
+    if (::testing::Test::HasFatalFailure())
+        return;
+    buildInWindow(h, win);
+    ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
+}
+
 } // namespace
 
 TEST(SingleEndToEnd, SyntheticThrustThroughTheWindowRecoversTheMechanism)
@@ -522,30 +557,9 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     Install_Numeric_Routines();
     const std::string project = dir.file("quake.rvl");
-    const auto window = [](RavlinApp &app, Harness &h) {
-        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
-        h.setClock(2026, 12, 17, 15, 4, 5);
-        return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
-    };
-    const auto build = [](Harness &h, RavlinCmdWindow *win) {
-        h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
-        h.answerYN(1);
-        ravtest::StderrCapture quiet;
-        win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
-    };
-    {
-        RavlinApp app{RAVLIN_APP_NAME};
-        Harness h;
-        RavlinCmdWindow *win = window(app, h);
-        {
-            ravtest::StderrCapture quiet;
-            prepareProject(h, win);
-        }
-        if (HasFatalFailure())
-            return;
-        build(h, win);
-        ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
-    }
+    analyseInTheWindow();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
     ASSERT_TRUE(ravtest::fileExists(dir.file("quake.RVL/KEL_VO/epsamdpt")));
 
@@ -559,7 +573,7 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     {
         RavlinApp app{RAVLIN_APP_NAME};
         Harness h;
-        RavlinCmdWindow *win = window(app, h);
+        RavlinCmdWindow *win = singleWindow(app, h);
         scriptFileSelect(h, "quake.rvl");
         {
             ravtest::StderrCapture quiet;
@@ -570,7 +584,7 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
         // the analysis, which the start of the run accepts.
         char message[DRIVER_MESSAGE_SIZE] = "";
         ASSERT_EQ(Check_Spectra_Start(*win, message), 0) << message;
-        build(h, win);
+        buildInWindow(h, win);
         ASSERT_FALSE(h.notices().empty());
         EXPECT_EQ(h.notices().back().second,
                   "Error: Sampling interval 0.5 s of record 'ST02:LHZ' differs from the project's 1 s");
@@ -607,37 +621,16 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
     Install_Numeric_Routines();
     const NumericRoutines routines = Numeric_Routines();
     const std::string project = dir.file("quake.rvl");
-    const auto window = [](RavlinApp &app, Harness &h) {
-        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
-        h.setClock(2026, 12, 17, 15, 4, 5);
-        return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
-    };
-    const auto build = [](Harness &h, RavlinCmdWindow *win) {
-        h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
-        h.answerYN(1);
-        ravtest::StderrCapture quiet;
-        win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
-    };
-    {
-        RavlinApp app{RAVLIN_APP_NAME};
-        Harness h;
-        RavlinCmdWindow *win = window(app, h);
-        {
-            ravtest::StderrCapture quiet;
-            prepareProject(h, win);
-        }
-        if (HasFatalFailure())
-            return;
-        build(h, win);
-        ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
-    }
+    analyseInTheWindow();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
     // The project file as Open and Save leave it, so that Build's answered
     // save rewrites it with the same bytes.
     {
         RavlinApp app{RAVLIN_APP_NAME};
         Harness h;
-        RavlinCmdWindow *win = window(app, h);
+        RavlinCmdWindow *win = singleWindow(app, h);
         scriptFileSelect(h, "quake.rvl");
         ravtest::StderrCapture quiet;
         h.press(*win, M_Open);
@@ -693,7 +686,7 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
         {
             RavlinApp app{RAVLIN_APP_NAME};
             Harness h;
-            RavlinCmdWindow *win = window(app, h);
+            RavlinCmdWindow *win = singleWindow(app, h);
             scriptFileSelect(h, "quake.rvl");
             {
                 ravtest::StderrCapture quiet;
@@ -701,7 +694,7 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
             }
             ASSERT_EQ(win->Enable_Kelvo, 1);
             c.spoil();
-            build(h, win);
+            buildInWindow(h, win);
             restore();
             for (const auto &n : h.notices())
                 notices.push_back(n.second);

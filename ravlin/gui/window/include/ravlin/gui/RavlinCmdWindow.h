@@ -180,6 +180,11 @@ protected:
         bool held_ = false;
     };
 
+    // Keeps the project file, the result directory and others before a
+    // command removes or rewrites them (see KeptResults); false after the
+    // refusal, naming the folder and the reason, is shown in a notice and
+    // in the pane: the command must stop before it removes anything.
+    bool Keep_Results(KeptResults &kept, const std::vector<std::string> &others = {});
     // A command that failed after it began: puts back what kept holds and
     // shows failed (the command's message, or nothing when the command has
     // shown it) with the line that the earlier results were kept, in a
