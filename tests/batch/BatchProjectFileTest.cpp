@@ -60,7 +60,8 @@ struct Database {
 } // namespace
 
 // A project file an ordinary user made read-only is refused with the
-// writer's message and stays as it was; nothing else is written.
+// writer's message, after the run began (the save is its first write), and
+// stays as it was; nothing else is left.
 TEST(BatchProjectFile, ReadOnlyProjectFileIsKept)
 {
     Database db;
@@ -73,7 +74,8 @@ TEST(BatchProjectFile, ReadOnlyProjectFileIsKept)
     const ChildRun run = runBatch(db.args(project), db.err, true);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(lastLine(db.err), "ravlin-batch: computation: Fatal Error: OutPut file " + project +
-                                    " is not available for writing. (Permission denied) (code 1)");
+                                    " is not available for writing. (Permission denied) (code 1)"
+                                    " Info: The earlier results were kept.");
     auto after = inputs::resultFiles(db.dir);
     after.erase(".quake.rvl.lock");   // the project's lock file, made by the run and kept
     EXPECT_TRUE(after == before);

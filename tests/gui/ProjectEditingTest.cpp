@@ -315,7 +315,9 @@ TEST(ProjectEditing, PolaritiesWithoutFilesOrWithoutSaving)
 }
 
 // A bulletin that is no bulletin: the preparation fails, the source and
-// velocity come back, the message is shown and reported.
+// velocity come back, polarity.ori holds its earlier lines again, the
+// message is shown and reported with the line that the earlier results
+// were kept.
 TEST(ProjectEditing, PolaritiesFromABadBulletin)
 {
     Workspace ws;
@@ -323,6 +325,8 @@ TEST(ProjectEditing, PolaritiesFromABadBulletin)
     windowtest::newQuietProject(m);
     ravtest::makeDirs(ws.file("POLAR"));
     ravtest::writeFile(ws.file("POLAR/bulletin"), "this is not a bulletin\n");
+    const std::string earlier = " 45.300  10.000  1.0\n";
+    ravtest::writeFile(ws.file("POLAR/polarity.ori"), earlier);
     m.win->Polarity_Data_Sources = 1;
     m.win->P_Wave_Velocity_Value = 6.5f;
     m.h->answerYN(1);
@@ -335,12 +339,17 @@ TEST(ProjectEditing, PolaritiesFromABadBulletin)
         ravtest::StderrCapture quiet;
         m.win->WindowCommand(RAVLIN_POLARITY_ID, 1, C_ToggleIconButton);
     }
-    const std::string message = "Fatal Error: Bulletin transformation was not completed.";
+    const std::string message =
+        "Fatal Error: Bulletin transformation was not completed.\nInfo: The earlier results were kept.";
     EXPECT_EQ(m.h->notices().back().second, message);
     EXPECT_EQ(m.paneText().substr(m.paneText().size() - message.size()), message);
     EXPECT_EQ(m.win->Polarity_Data_Sources, 1);
     EXPECT_FLOAT_EQ(m.win->P_Wave_Velocity_Value, 6.5f);
     EXPECT_EQ(m.win->Enable_Polary, 0);
+    // The earlier polarities are back; the protocol tells what failed.
+    EXPECT_EQ(ravtest::readFile(ws.file("POLAR/polarity.ori")), earlier);
+    EXPECT_TRUE(ravtest::fileExists(ws.file("POLAR/bulletin.protocol")));
+    EXPECT_FALSE(ravtest::fileExists(ws.file("quake.RVL/KEPT")));
     EXPECT_EQ(ravtest::currentDir(), ws.dir.path());
     EXPECT_EQ(m.h->statusText(*m.win, STATUS_TEXT_ID), "Ready");
 }

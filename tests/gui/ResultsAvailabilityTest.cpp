@@ -1,17 +1,25 @@
-// Results after Build > Moment tensor: available exactly when the last
-// inversion went through, in the window (button and menu), in the saved
-// project file and in a window that opens that file again.  A Build that is
+// Results after Build > Moment tensor: available when an inversion went
+// through, in the window (button and menu), in the saved project file and
+// in a window that opens that file again; a run that fails after it began
+// puts back every file it removed or rewrote.  A Build that is
 // refused by a check of its inputs saves the project, as its question was
 // answered, and leaves Results and every result file as they were.
 #include "RoadFixture.h"
 #include "SpectralScript.h"
 #include "StationMove.h"
+#include "TreeDigest.h"
 #include "WindowTestSupport.h"
 
 #include <ravlin/Drivers.h>
+#include <ravlin/KeptResults.h>
 #include <ravlin/NumericRoutines.h>
 
 #include <f2cio/f2cio.h>
+#include <shell/shell.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +30,7 @@
 #include <string>
 #include <vector>
 
+using ravtest::ChildRun;
 using windowtest::MainWindow;
 
 namespace {
@@ -35,6 +44,18 @@ void unwritableMapKelvo(int *err, int *, int *, float *, char *msg, int *, float
 {
     *err = 4;
     f2cio::setMessage(msg, "Cannot write file map_gmt.inp", len);
+}
+
+// The results routine as it ends when it fails part-way: a result file
+// removed, another begun.
+void failingGmtgraph(f2cio::integer *, f2cio::real *, f2cio::integer *, f2cio::integer *, f2cio::integer *err,
+                     char *msg, char *, char *, char *, char *, f2cio::integer *, f2cio::ftnlen len, f2cio::ftnlen,
+                     f2cio::ftnlen, f2cio::ftnlen, f2cio::ftnlen)
+{
+    std::remove("epsamang");
+    ravtest::writeFile("maps.com", "half\n");
+    *err = 1;
+    f2cio::setMessage(msg, "Cannot write file maps.com", len);
 }
 
 // The program's spectrum routine, and waveform files that go away once it
@@ -138,25 +159,55 @@ void replaceInFile(const std::string &path, const std::string &from, const std::
     ravtest::writeFile(path, text);
 }
 
+// The entries of two tree digests that differ, one a line.
+std::string differences(const std::map<std::string, std::string> &a, const std::map<std::string, std::string> &b)
+{
+    std::string out;
+    for (const auto &e : a)
+        if (!b.count(e.first) || b.at(e.first) != e.second)
+            out += "before only or changed: " + e.first + "\n";
+    for (const auto &e : b)
+        if (!a.count(e.first))
+            out += "after only: " + e.first + "\n";
+    return out;
+}
+
 } // namespace
 
-TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
+// A run that fails after it began, past every check, puts back every file
+// it removed or rewrote: Build in the window (spectra and inversion),
+// Results, and ravlin-batch (computation and results as one).  Each row
+// starts from a project whose results are on and ends with the project
+// tree holding the bytes it held (the lock file aside), "1 Enable_Kelvo",
+// no kept copy, and the message saying that the earlier results were kept.
+// A copy that cannot be made (a file size limit, as a full disk) refuses
+// the run before anything is removed; a copy left behind as a killed run
+// leaves it is put back by the next ravlin-batch.
+TEST(ResultsAvailability, RunFailingAfterItBeganPutsBackEveryFile)
 {
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
     Install_Numeric_Routines();
     windowtest::Workspace ws;
     const std::string dir = ws.dir.path();
     const std::string project = ws.file("quake.rvl");
+    const std::string results = ws.file("quake.RVL");
+    const std::string err = dir + "/../batch.err", out = dir + "/../batch.out";
+    const std::vector<std::string> batchArgs = {"--project", project, "--database", dir + "/synth", "--depths",
+                                                "20,10,3"};
     // A completed analysis of the workspace's database.
-    const inputs::RoadRun first = inputs::runRoad(dir);
-    ASSERT_EQ(first.code, 0) << first.message;
+    const ChildRun first = ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, batchArgs, "", err, 120);
+    ASSERT_EQ(first.status, 0) << ravtest::readFile(err);
+    ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
+    // The project file as the window saves it, so that Build's answered
+    // save rewrites it with the same bytes.
+    {
+        MainWindow m;
+        open(m);
+        ASSERT_TRUE(resultsOffered(m));
+        m.win->WindowCommand(M_Save, M_Save, C_Button);
+    }
     const NumericRoutines routines = Numeric_Routines();
 
-    struct Case {
-        const char *what;
-        std::function<void()> spoil, mend;
-        const char *notice;
-    };
     // Every waveform file of the database, with its bytes.
     std::map<std::string, std::string> waves;
     for (const std::string &sta : windowtest::syntheticStations())
@@ -165,10 +216,45 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
             ASSERT_TRUE(ravtest::fileExists(path)) << path;
             waves[path] = ravtest::readFile(path);
         }
+    const std::string model = dir + "/MODELS/000.mod";
+    const std::string modelText = ravtest::readFile(model);
+    // A last layer that the model reader accepts and whose root search
+    // finds no zero.
+    const auto lastLayer = [&] {
+        std::string text = modelText;
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+        ravtest::writeFile(model, text + "   5.0 2.5 2.0\n");
+    };
+    // Files written no larger than the project file, as on a full disk:
+    // the answered save goes through, the copy of the results does not.
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlim_t limit = static_cast<rlim_t>(ravtest::readFile(project).size()) + 16;
+    const auto fileSizeLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = unlimited;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    };
+
+    enum Run { Build, Results, Batch, BatchLimited };
+    struct Case {
+        const char *what;
+        Run run;
+        std::function<void()> spoil, mend;
+        const char *text;   // in a notice, or in ravlin-batch's last line
+        bool kept;          // the run began, and its failure adds that the results were kept
+    };
     const Case cases[] = {
-        {"the inversion cannot write its map input", [] { Numeric_Routines().kelvo = unwritableMapKelvo; },
-         [&] { Numeric_Routines() = routines; }, "Cannot write file map_gmt.inp"},
+        {"a last layer whose root search finds no zero, Build", Build, lastLayer,
+         [&] { ravtest::writeFile(model, modelText); }, "No zero found", true},
+        {"a last layer whose root search finds no zero, ravlin-batch", Batch, lastLayer,
+         [&] { ravtest::writeFile(model, modelText); }, "No zero found (code 103) Info: The earlier results were kept.",
+         true},
+        {"the inversion cannot write its map input", Build, [] { Numeric_Routines().kelvo = unwritableMapKelvo; },
+         [&] { Numeric_Routines() = routines; }, "Cannot write file map_gmt.inp", true},
         {"the waveform files go away while the spectra are made",
+         Build,
          [&] {
              programRoutines = routines;
              for (const auto &w : waves)
@@ -181,43 +267,121 @@ TEST(ResultsAvailability, FailedBuildTurnsResultsOffUntilABuildGoesThrough)
              for (const auto &w : waves)
                  ravtest::writeFile(w.first, w.second);
          },
-         "Cannot open file  wf/"},
+         "Cannot open file  wf/", true},
+        {"the results routine fails part-way", Results, [] { Numeric_Routines().gmtgraph = failingGmtgraph; },
+         [&] { Numeric_Routines() = routines; }, "Cannot write file maps.com", true},
+        {"no room for the copy, Build", Build, fileSizeLimit,
+         [&] { setrlimit(RLIMIT_FSIZE, &unlimited); },
+         "Error: The earlier results cannot be kept in '", false},
+        {"no room for the copy, ravlin-batch", BatchLimited, [] {}, [] {},
+         "Error: The earlier results cannot be kept in '", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            MainWindow m;
-            open(m);
-            ASSERT_TRUE(resultsOffered(m));
-        }
-        ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
-
+        auto before = ravtest::treeDigest(dir);
         c.spoil();
-        {
+        std::vector<std::string> messages;
+        if (c.run == Build || c.run == Results) {
             MainWindow m;
             open(m);
-            build(m);
-            EXPECT_TRUE(shown(m, c.notice));
-            EXPECT_FALSE(resultsOffered(m));
-            EXPECT_TRUE(m.h->screenshot(*m.win, std::string(RAVLIN_SCREENSHOT_DIR) + "/failed_build_" +
-                                                    std::to_string(&c - cases) + ".png"));
-        }
-        EXPECT_EQ(markLine(project), "0 Enable_Kelvo");
-        {
-            MainWindow again;
-            open(again);
-            EXPECT_FALSE(resultsOffered(again));
-        }
-
-        c.mend();
-        {
-            MainWindow m;
-            open(m);
-            build(m);
+            if (c.run == Build) {
+                build(m);
+            } else {
+                shell::setShellHook([](const std::string &) { return 0; });
+                m.h->onDialog([](vkit::test::DialogDriver &d) { d.press(M_OK); });
+                m.h->press(*m.win, RAVLIN_RESULTS_ID);
+                ravtest::StderrCapture quiet;
+                m.tick();
+                shell::setShellHook({});
+            }
+            c.mend();
+            messages = windowtest::noticeTexts(*m.h);
             EXPECT_TRUE(resultsOffered(m));
+        } else {
+            std::vector<std::string> args = batchArgs;
+            const char *program = RAVLIN_BATCH_EXE;
+            if (c.run == BatchLimited) {
+                args.insert(args.begin(), {"-c", "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(limit) +
+                                                     " \"$0\" \"$@\"",
+                                           RAVLIN_BATCH_EXE});
+                program = "/bin/sh";
+            }
+            const ChildRun run = ravtest::runProgramToFiles(program, args, "", err, 120);
+            c.mend();
+            EXPECT_EQ(run.status, 2);
+            const std::vector<std::string> lines = ravtest::readLines(err);
+            messages.push_back(lines.empty() ? std::string() : lines.back());
         }
+        const auto said = [&](const std::string &text) {
+            for (const std::string &m : messages)
+                if (m.find(text) != std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(said(c.text)) << ::testing::PrintToString(messages);
+        EXPECT_EQ(said("Info: The earlier results were kept."), c.kept) << ::testing::PrintToString(messages);
         EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
+        EXPECT_FALSE(ravtest::fileExists(results + "/KEPT"));
+        auto after = ravtest::treeDigest(dir);
+        after.erase(".quake.rvl.lock");
+        before.erase(".quake.rvl.lock");
+        EXPECT_TRUE(after == before) << differences(before, after);
     }
+
+    // A copy left behind as a killed run leaves it: the earlier results
+    // kept, then some of them removed and the project file rewritten.  The
+    // next ravlin-batch puts the copy back before anything else, says so,
+    // and its run gives the earlier results again.
+    // The project file as ravlin-batch saves it, and a file of the analyst.
+    const ChildRun again = ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, batchArgs, "", err, 120);
+    ASSERT_EQ(again.status, 0) << ravtest::readFile(err);
+    ravtest::writeFile(results + "/RESULTS/analyst-notes.txt", "kept by hand\n");
+    auto before = ravtest::treeDigest(dir);
+    before.erase(".quake.rvl.lock");
+    const auto killRun = [&] {
+        return ravtest::runInChild(
+            [&](std::string &report) {
+                // Never destroyed: the process ends as a killed one would.
+                KeptResults *kept = new KeptResults;
+                if (kept->Keep(project, results, report) != 0)
+                    return 1;
+                std::remove((results + "/RESULTS/analyst-notes.txt").c_str());
+                std::remove((results + "/KEL_VO/l01_obs").c_str());
+                ravtest::writeFile(results + "/KEL_VO/half-made", "x\n");
+                std::string text = ravtest::readFile(project);
+                text.replace(text.find("1 Enable_Kelvo"), 1, "0");
+                ravtest::writeFile(project, text);
+                return 0;
+            },
+            60);
+    };
+    const ChildRun killed = killRun();
+    ASSERT_EQ(killed.status, 0) << killed.report;
+    ASSERT_TRUE(ravtest::fileExists(results + "/KEPT"));
+    const ChildRun next = ravtest::runProgramToFiles(RAVLIN_BATCH_EXE, batchArgs, out, err, 120);
+    EXPECT_EQ(next.status, 0) << ravtest::readFile(err);
+    EXPECT_NE(ravtest::readFile(out).find("Info: The earlier results were put back from '" + results + "/KEPT'"),
+              std::string::npos)
+        << ravtest::readFile(out);
+    auto after = ravtest::treeDigest(dir);
+    after.erase(".quake.rvl.lock");
+    EXPECT_TRUE(after == before) << differences(before, after);
+
+    // Killed again: Open of the window puts the copy back before it reads
+    // the project, and says so in the pane.
+    const ChildRun killedAgain = killRun();
+    ASSERT_EQ(killedAgain.status, 0) << killedAgain.report;
+    {
+        MainWindow m;
+        open(m);
+        EXPECT_TRUE(resultsOffered(m));
+        EXPECT_NE(m.paneText().find("Info: The earlier results were put back from '" + results + "/KEPT'"),
+                  std::string::npos)
+            << m.paneText();
+    }
+    after = ravtest::treeDigest(dir);
+    after.erase(".quake.rvl.lock");
+    EXPECT_TRUE(after == before) << differences(before, after);
 }
 
 // Build refused by a check that needs no spectrum, Yes answered to its save

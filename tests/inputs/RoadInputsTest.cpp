@@ -487,42 +487,6 @@ TEST_F(RoadInputs, UnwritableComputationFileIsNamedWithTheReason)
     }
 }
 
-// A run that fails after every check has passed, here because a waveform
-// file is removed while the spectra are made, has removed the earlier
-// results on its way: the project file it leaves says "0 Enable_Kelvo", so
-// that no program offers results that are gone.
-TEST_F(RoadInputs, RunFailingAfterItsChecksLeavesResultsOffInTheProjectFile)
-{
-    const std::string dir = copy("vanishing");
-    const std::string project = dir + "/quake.rvl";
-    const inputs::RoadRun first = inputs::runRoad(dir);
-    ASSERT_EQ(first.code, 0) << first.message;
-    const auto markLine = [&] {
-        for (const std::string &line : ravtest::readLines(project))
-            if (line.find("Enable_Kelvo") != std::string::npos)
-                return line;
-        return std::string();
-    };
-    ASSERT_EQ(markLine(), "1 Enable_Kelvo");
-    const std::string kelvo = dir + "/quake.RVL/KEL_VO";
-    ASSERT_TRUE(ravtest::fileExists(kelvo + "/l01_obs"));
-
-    Install_Numeric_Routines();
-    realRoutines = Numeric_Routines();
-    Numeric_Routines().ravlin = spectrumAndThen;
-    const std::string wave = dir + "/wf/ST06.LHZ.w";
-    afterSpectrum = [wave](const std::string &) { std::remove(wave.c_str()); };
-    const inputs::RoadRun second = inputs::runRoad(dir);
-    afterSpectrum = nullptr;
-    Numeric_Routines() = realRoutines;
-
-    EXPECT_NE(second.code, 0);
-    EXPECT_NE(second.message.find("Cannot open file  wf/ST06.LHZ.w"), std::string::npos) << second.message;
-    // The run went past its checks: the earlier results are gone.
-    EXPECT_FALSE(ravtest::fileExists(kelvo + "/l01_obs"));
-    EXPECT_EQ(markLine(), "0 Enable_Kelvo");
-}
-
 // The same samples stored as s4, i4 or f4 give the source found from t4.
 TEST_F(RoadInputs, IntegerAndLittleEndianSamplesGiveTheSameSource)
 {

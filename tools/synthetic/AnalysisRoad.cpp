@@ -187,7 +187,7 @@ int SaveProject(HeadlessState &state, std::string &message)
     return Save_Project(state, state.Project_File_Path, message);
 }
 
-int Compute(HeadlessState &state, std::string &message)
+int Compute(HeadlessState &state, std::string &message, KeptResults *kept)
 {
     if (!Numeric_Routines().ravlin)
         Install_Numeric_Routines();
@@ -202,6 +202,9 @@ int Compute(HeadlessState &state, std::string &message)
         state.Report(text);
         return rc;
     }
+    // The run begins: what it removes or rewrites is kept first.
+    if (kept && kept->Keep(state.Project_File_Path, state.Result_Directory, message) != 0)
+        return KEEP_REFUSED;
     // As in the main window: no results until this run's inversion has
     // gone through.
     state.Enable_Kelvo = 0;

@@ -7,6 +7,7 @@
 // viewer is started.
 #pragma once
 
+#include <ravlin/KeptResults.h>
 #include <ravlin/ProjectState.h>
 
 #include <string>
@@ -63,8 +64,12 @@ int SaveProject(HeadlessState &state, std::string &message);
 // inversion, the mark set when it went through, Save.  0; or the checks' or
 // the spectra driver's code with its message; or 100 + kelvo's error code
 // with kelvo's notice (and, after it, the message of a re-save that failed
-// too); or the code of a failed Save.
-int Compute(HeadlessState &state, std::string &message);
+// too); or the code of a failed Save.  With kept, the project file and the
+// result directory are kept there once the checks have passed (the caller
+// puts them back or drops them); KEEP_REFUSED when they cannot be, with the
+// message, before anything is written.
+enum { KEEP_REFUSED = 90 };
+int Compute(HeadlessState &state, std::string &message, KeptResults *kept = nullptr);
 
 // The best solution as the results driver read it back.
 struct BestSolution {

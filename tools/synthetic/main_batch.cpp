@@ -1,6 +1,7 @@
 // ravlin-batch: the analysis of a database without windows.
 #include "AnalysisRoad.h"
 
+#include <ravlin/KeptResults.h>
 #include <ravlin/ModelChecks.h>
 #include <ravlin/NewProject.h>
 #include <ravlin/ProjectLimits.h>
@@ -258,16 +259,37 @@ int main(int argc, char **argv)
     ProjectLock lock;
     if (lock.Take(state.Project_File_Path, message) != 0)
         return fail(message);
+    // Results a killed run left kept are put back before anything else.
+    std::string restored;
+    switch (KeptResults::Restore_Left(state.Result_Directory, restored)) {
+    case 0:
+        break;
+    case 1:
+        std::printf("%s\n", restored.c_str());
+        break;
+    default:
+        return fail(restored);
+    }
     std::printf("Project %s: %d records, %d stations, periods %.3f to %.3f s in %d points, FFT %d\n",
                 state.Project_File_Path, state.RecordInList.count(), state.Station_List.count(),
                 state.Correction_Common_Minimum_Period, state.Correction_Common_Maximum_Period,
                 state.Number_Points_for_every_Record, state.N2N_FFT);
-    if (int rc = road::Compute(state, message))
-        return fail("computation: " + message + " (code " + std::to_string(rc) + ")");
+    // The computation and the results are one step: a failure after the
+    // checks puts back every file the run removed or rewrote.
+    KeptResults kept;
+    const auto failed = [&kept](const std::string &text) {
+        if (!kept.Active())
+            return fail(text);
+        std::string why;
+        return fail(kept.Put_Back(why) == 0 ? KeptResults::With_Kept_Note(text) : text + "\n" + why);
+    };
+    if (int rc = road::Compute(state, message, &kept))
+        return failed("computation: " + message + " (code " + std::to_string(rc) + ")");
     road::BestSolution best;
     std::vector<std::string> commands;
     if (int rc = road::Results(state, static_cast<int>(variant), best, commands, message))
-        return fail("results: " + message + " (code " + std::to_string(rc) + ")");
+        return failed("results: " + message + " (code " + std::to_string(rc) + ")");
+    kept.Drop();
     std::printf("Best solution: depth %g km, moment %g N m, strike %g, dip %g, slip %g, angle %g\n", best.depth,
                 best.moment, best.strike, best.dip, best.slip, best.angle);
     std::printf("Results in %s/KEL_VO\n", state.Result_Directory);

@@ -300,9 +300,15 @@ void RavlinCmdWindow::On_Polarities()
         Polarity_Data_Sources = d.Polarity_Data_Sources;
         P_Wave_Velocity_Value = d.P_Wave_Velocity_Value;
         char message[polarity::kPolarityMessageSize] = "";
+        std::string failed;
         bool done = false;
-        // The preparation reads and writes by paths relative to KEL_VO.
-        if (Enter_Kel_Vo()) {
+        // polarity.ori, the smoothed polarities in KEL_VO and the project
+        // file are rewritten as one step, put back when it fails.  The
+        // conversion protocol stays as the failed run wrote it: it tells
+        // why the bulletin was refused.
+        KeptResults kept;
+        if (Keep_Results(kept, {ProjectDirectory(Result_Directory) + "/POLAR/polarity.ori"}) && Enter_Kel_Vo()) {
+            // The preparation reads and writes by paths relative to KEL_VO.
             if (polarity::OnCreatePolarityData(Polarity_Context(*this), message) == 0) {
                 if (Enter_Kel_Vo()) {
                     float angle = static_cast<float>(d.Enable_Polary);
@@ -318,13 +324,16 @@ void RavlinCmdWindow::On_Polarities()
                     done = true;
                 }
             } else {
-                Show_Notice(message);
-                Report(message);
+                failed = message;
             }
         }
-        if (!done) {
+        if (done) {
+            kept.Drop();
+        } else {
             Polarity_Data_Sources = source;
             P_Wave_Velocity_Value = velocity;
+            if (kept.Active())
+                Put_Back_Results(kept, failed);
         }
     }
     Enter_Working_Directory();

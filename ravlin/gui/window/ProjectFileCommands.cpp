@@ -222,6 +222,14 @@ void RavlinCmdWindow::On_Open()
         Release(M_Open);
     };
 
+    // Results that a killed run left kept are put back before the project
+    // is read, unless another program holds it (and the copy is its own).
+    if (KeptResults::Left(Result_Directory_Of(path))) {
+        ProjectLock lock;
+        std::string busy;
+        if (lock.Take(path, busy) == 0)
+            Restore_Left_Results(path);
+    }
     // The open project stays whole until the new one is read completely.
     CProjectAside previous(*this);
     EmptyProject();

@@ -6,6 +6,7 @@
 #include <ravlin/gui/RvResViewMdlg.h>
 
 #include <ravlin/Drivers.h>
+#include <ravlin/NewProject.h>
 #include <ravlin/RegularFiles.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
@@ -266,6 +267,36 @@ RavlinCmdWindow::Command_Lock::Command_Lock(RavlinCmdWindow &window, const std::
     outer_ = window.Held_Lock;
     window.Held_Lock = &lock_;
     held_ = true;
+    window.Restore_Left_Results(projectFile);
+}
+
+void RavlinCmdWindow::Restore_Left_Results(const std::string &projectFile)
+{
+    std::string line;
+    if (KeptResults::Restore_Left(Result_Directory_Of(projectFile), line) != 0) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        Append_Report((line + "\n").c_str());
+    }
+}
+
+bool RavlinCmdWindow::Keep_Results(KeptResults &kept, const std::vector<std::string> &others)
+{
+    std::string refused;
+    if (kept.Keep(Project_File_Path, Result_Directory, refused, others) == 0)
+        return true;
+    Show_Notice(refused.c_str());
+    Report(refused.c_str());
+    return false;
+}
+
+void RavlinCmdWindow::Put_Back_Results(KeptResults &kept, const std::string &failed)
+{
+    std::string text = failed.empty() ? "Info: The earlier results were kept." : KeptResults::With_Kept_Note(failed);
+    std::string why;
+    if (kept.Put_Back(why) != 0)
+        text = (failed.empty() ? std::string() : failed + "\n") + why;
+    Show_Notice(text.c_str());
+    Report(text.c_str());
 }
 
 RavlinCmdWindow::Command_Lock::~Command_Lock()
@@ -429,22 +460,35 @@ void RavlinCmdWindow::Computation_Action()
             Enter_Working_Directory();
             return;
         }
+        // The run is one step: what it removes or rewrites is kept first,
+        // and put back when it fails after it began.
+        KeptResults kept;
+        if (!Keep_Results(kept)) {
+            Release(RAVLIN_MOMENT_TENSOR_ID);
+            Enter_Working_Directory();
+            return;
+        }
         // Results stay off, in the window and in the saved file, until this
-        // run's inversion has gone through: a failed or interrupted run
-        // leaves no results that belong to the project as it now is.
+        // run's inversion has gone through.
         const bool offered = Enable_Kelvo != 0;
         Set_Results_Available(false);
         if (offered)
             WindowCommand(M_Save, M_Save, C_Button);
+        std::string failed;
         if (OnCalcSpe(*this, message) != 0) {
-            Show_Notice(message);
-            Report(message);
+            failed = message;
         } else {
             // The inversion releases 106, writes "Ready" and, when it went
-            // through, enables Results.
+            // through, enables Results; it has shown its own failure.
             if (KelvoCalc(*this) == 0)
                 Set_Results_Available(true);
             WindowCommand(M_Save, M_Save, C_Button);
+        }
+        if (Enable_Kelvo != 0) {
+            kept.Drop();
+        } else {
+            Set_Results_Available(offered);
+            Put_Back_Results(kept, failed);
         }
     }
     Release(RAVLIN_MOMENT_TENSOR_ID);
@@ -464,16 +508,27 @@ void RavlinCmdWindow::Set_Results_Available(bool available)
 
 void RavlinCmdWindow::Result_Files_Action()
 {
-    if (!Results_Dialog || !Enter_Kel_Vo()) {
+    if (!Results_Dialog) {
         Release(RAVLIN_RESULTS_ID);
         Enter_Working_Directory();
         return;
     }
-    if (ResultVewWnd(*this, Results_Dialog->Values()) != 0) {
+    // The map and spectra files are rewritten as one step, put back when
+    // the driver fails after it began.
+    KeptResults kept;
+    if (!Keep_Results(kept)) {
         Release(RAVLIN_RESULTS_ID);
         Enter_Working_Directory();
         return;
     }
+    if (!Enter_Kel_Vo() || ResultVewWnd(*this, Results_Dialog->Values()) != 0) {
+        // Both have shown their notice.
+        Put_Back_Results(kept, "");
+        Release(RAVLIN_RESULTS_ID);
+        Enter_Working_Directory();
+        return;
+    }
+    kept.Drop();
     for (const char *line : {s1, s2, s3, s4}) {
         const std::string text(line, strnlen(line, PLOT_LINE_LENGTH));
         const size_t at = text.rfind('@');

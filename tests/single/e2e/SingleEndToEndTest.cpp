@@ -20,16 +20,21 @@
 #include <ravlin/NumericRoutines.h>
 #include <ravlin/gui/RavlinApp.h>
 #include <ravlin/gui/RavlinCmdWindow.h>
+#include <f2cio/f2cio.h>
 #include <shell/shell.h>
 
 #include <vkit/vkit_test.h>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <complex>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +225,70 @@ std::string markLine(const std::string &project)
         if (line.find("Enable_Kelvo") != std::string::npos)
             return line;
     return "";
+}
+
+// The program's spectrum routine, and waveform files that go away once it
+// has made the first spectrum of a run: the records read after it fail,
+// past every check of the run.
+NumericRoutines singleProgramRoutines;
+
+// The inversion as it ends when one of its result files cannot be written.
+void singleUnwritableMapKelvo(int *err, int *, int *, float *, char *msg, int *, float *, float *, float *, int *,
+                              float *, int len)
+{
+    *err = 4;
+    f2cio::setMessage(msg, "Cannot write file map_gmt.inp", len);
+}
+std::vector<std::string> singleVanishing;
+
+void singleSpectrumThenWavesGone(const int *N, float *x, float *y, float *re, float *im, float *omega,
+                                 const int *kmax, float *amp, float *phase, const int *nsamp, const float *t0,
+                                 const float *dt, const int *comp, const char *wave, const float *Tmin,
+                                 const float *Tmax, const char *name, int *ierr, const float *AMP, const float *dist,
+                                 const float *az, const int *nzeros, const int *npoles, const float *A0,
+                                 const std::complex<float> *zeros, const std::complex<float> *poles, const int *orbit,
+                                 int wave_len, int name_len)
+{
+    singleProgramRoutines.ravlin(N, x, y, re, im, omega, kmax, amp, phase, nsamp, t0, dt, comp, wave, Tmin, Tmax,
+                                 name, ierr, AMP, dist, az, nzeros, npoles, A0, zeros, poles, orbit, wave_len,
+                                 name_len);
+    for (const std::string &path : singleVanishing)
+        std::remove(path.c_str());
+}
+
+// The main window of a new application object, its clock frozen and the
+// deferred actions idle.
+RavlinCmdWindow *singleWindow(RavlinApp &app, Harness &h)
+{
+    WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
+    h.setClock(2026, 12, 17, 15, 4, 5);
+    return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
+}
+
+// Build > Moment tensor, Yes to the save question, and the tick that runs it.
+void buildInWindow(Harness &h, RavlinCmdWindow *win)
+{
+    h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
+    h.answerYN(1);
+    ravtest::StderrCapture quiet;
+    win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
+}
+
+// The project of the current directory prepared in a window and a Build of
+// it that goes through.
+void analyseInTheWindow()
+{
+    RavlinApp app{RAVLIN_APP_NAME};
+    Harness h;
+    RavlinCmdWindow *win = singleWindow(app, h);
+    {
+        ravtest::StderrCapture quiet;
+        prepareProject(h, win);
+    }
+    if (::testing::Test::HasFatalFailure())
+        return;
+    buildInWindow(h, win);
+    ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
 }
 
 } // namespace
@@ -488,30 +557,9 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     Install_Numeric_Routines();
     const std::string project = dir.file("quake.rvl");
-    const auto window = [](RavlinApp &app, Harness &h) {
-        WndCmdDbView = WndCmdDbMap = WndCmdRveCalc = WndCmdResWiew = WndCmdDepthWiew = 0;
-        h.setClock(2026, 12, 17, 15, 4, 5);
-        return static_cast<RavlinCmdWindow *>(app.NewAppWin(nullptr, RAVLIN_APP_NAME, 450, 250, nullptr));
-    };
-    const auto build = [](Harness &h, RavlinCmdWindow *win) {
-        h.press(*win, RAVLIN_MOMENT_TENSOR_ID);
-        h.answerYN(1);
-        ravtest::StderrCapture quiet;
-        win->WindowCommand(RAVLIN_CLOCK_ID, RAVLIN_CLOCK_ID, C_Button);
-    };
-    {
-        RavlinApp app{RAVLIN_APP_NAME};
-        Harness h;
-        RavlinCmdWindow *win = window(app, h);
-        {
-            ravtest::StderrCapture quiet;
-            prepareProject(h, win);
-        }
-        if (HasFatalFailure())
-            return;
-        build(h, win);
-        ASSERT_EQ(win->Enable_Kelvo, 1) << (h.notices().empty() ? std::string() : h.notices().back().second);
-    }
+    analyseInTheWindow();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
     ASSERT_TRUE(ravtest::fileExists(dir.file("quake.RVL/KEL_VO/epsamdpt")));
 
@@ -525,7 +573,7 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     {
         RavlinApp app{RAVLIN_APP_NAME};
         Harness h;
-        RavlinCmdWindow *win = window(app, h);
+        RavlinCmdWindow *win = singleWindow(app, h);
         scriptFileSelect(h, "quake.rvl");
         {
             ravtest::StderrCapture quiet;
@@ -536,7 +584,7 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
         // the analysis, which the start of the run accepts.
         char message[DRIVER_MESSAGE_SIZE] = "";
         ASSERT_EQ(Check_Spectra_Start(*win, message), 0) << message;
-        build(h, win);
+        buildInWindow(h, win);
         ASSERT_FALSE(h.notices().empty());
         EXPECT_EQ(h.notices().back().second,
                   "Error: Sampling interval 0.5 s of record 'ST02:LHZ' differs from the project's 1 s");
@@ -550,6 +598,122 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
     before.erase(".quake.rvl.lock");
     EXPECT_TRUE(after == before);
+    ASSERT_EQ(chdir(here), 0);
+}
+
+// A Build of the single-orbit window that fails after it began puts back
+// every file it removed or rewrote: the project tree holds the bytes it
+// held (the lock file aside), Results stays offered with "1 Enable_Kelvo",
+// no kept copy is left, and the notice adds that the earlier results were
+// kept.  A copy that cannot be made (a file size limit, as a full disk)
+// refuses the run before anything is removed.
+TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    ravtest::TempDir dir;
+    {
+        const std::string cmd = eventCommand(dir.path());
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    Install_Numeric_Routines();
+    const NumericRoutines routines = Numeric_Routines();
+    const std::string project = dir.file("quake.rvl");
+    analyseInTheWindow();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
+    // The project file as Open and Save leave it, so that Build's answered
+    // save rewrites it with the same bytes.
+    {
+        RavlinApp app{RAVLIN_APP_NAME};
+        Harness h;
+        RavlinCmdWindow *win = singleWindow(app, h);
+        scriptFileSelect(h, "quake.rvl");
+        ravtest::StderrCapture quiet;
+        h.press(*win, M_Open);
+        win->WindowCommand(M_Save, M_Save, C_Button);
+    }
+
+    // Every waveform file, with its bytes.
+    std::map<std::string, std::string> waves;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir.path()))
+        if (e.path().extension() == ".w")
+            waves[e.path().string()] = ravtest::readFile(e.path().string());
+    ASSERT_FALSE(waves.empty());
+    const auto restore = [&] {
+        Numeric_Routines() = routines;
+        singleVanishing.clear();
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = r.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &r);
+        for (const auto &w : waves)
+            ravtest::writeFile(w.first, w.second);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> spoil;
+        const char *notice;
+        bool kept;
+    } cases[] = {
+        {"the inversion cannot write its map input", [] { Numeric_Routines().kelvo = singleUnwritableMapKelvo; },
+         "Cannot write file map_gmt.inp", true},
+        {"the waveform files go away while the spectra are made",
+         [&] {
+             singleProgramRoutines = routines;
+             for (const auto &w : waves)
+                 singleVanishing.push_back(w.first);
+             Numeric_Routines().ravlin = singleSpectrumThenWavesGone;
+         },
+         "Cannot open file", true},
+        {"no room for the copy",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit r{};
+             getrlimit(RLIMIT_FSIZE, &r);
+             r.rlim_cur = static_cast<rlim_t>(ravtest::readFile(project).size()) + 16;
+             setrlimit(RLIMIT_FSIZE, &r);
+         },
+         "Error: The earlier results cannot be kept in '", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> notices;
+        auto before = ravtest::treeDigest(dir.path());
+        {
+            RavlinApp app{RAVLIN_APP_NAME};
+            Harness h;
+            RavlinCmdWindow *win = singleWindow(app, h);
+            scriptFileSelect(h, "quake.rvl");
+            {
+                ravtest::StderrCapture quiet;
+                h.press(*win, M_Open);
+            }
+            ASSERT_EQ(win->Enable_Kelvo, 1);
+            c.spoil();
+            buildInWindow(h, win);
+            restore();
+            for (const auto &n : h.notices())
+                notices.push_back(n.second);
+            EXPECT_EQ(win->Enable_Kelvo, 1);
+            EXPECT_TRUE(h.isSensitive(*win, RAVLIN_RESULTS_ID));
+        }
+        const auto said = [&](const std::string &text) {
+            return std::any_of(notices.begin(), notices.end(),
+                               [&](const std::string &n) { return n.find(text) != std::string::npos; });
+        };
+        EXPECT_TRUE(said(c.notice)) << ::testing::PrintToString(notices);
+        EXPECT_EQ(said("Info: The earlier results were kept."), c.kept) << ::testing::PrintToString(notices);
+        EXPECT_EQ(markLine(project), "1 Enable_Kelvo");
+        EXPECT_FALSE(ravtest::fileExists(dir.file("quake.RVL/KEPT")));
+        auto after = ravtest::treeDigest(dir.path());
+        after.erase(".quake.rvl.lock");
+        before.erase(".quake.rvl.lock");
+        EXPECT_TRUE(after == before);
+    }
     ASSERT_EQ(chdir(here), 0);
 }
 

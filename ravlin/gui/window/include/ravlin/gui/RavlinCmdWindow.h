@@ -4,6 +4,7 @@
 // toolkit's notices, questions, controls and the message pane.
 #pragma once
 
+#include <ravlin/KeptResults.h>
 #include <ravlin/ProjectLock.h>
 #include <ravlin/ProjectState.h>
 #include <vkit/vkit.h>
@@ -178,6 +179,22 @@ protected:
         const ProjectLock *outer_ = nullptr;
         bool held_ = false;
     };
+
+    // Keeps the project file, the result directory and others before a
+    // command removes or rewrites them (see KeptResults); false after the
+    // refusal, naming the folder and the reason, is shown in a notice and
+    // in the pane: the command must stop before it removes anything.
+    bool Keep_Results(KeptResults &kept, const std::vector<std::string> &others = {});
+    // A command that failed after it began: puts back what kept holds and
+    // shows failed (the command's message, or nothing when the command has
+    // shown it) with the line that the earlier results were kept, in a
+    // notice and in the pane.
+    void Put_Back_Results(KeptResults &kept, const std::string &failed);
+    // Puts back the results a killed command left in the result directory
+    // of projectFile (see KeptResults) when there are any, with the line
+    // that says so in the pane and on the standard error stream.  Called
+    // by whoever has just taken the project's lock.
+    void Restore_Left_Results(const std::string &projectFile);
 
     // ---- deferred actions ---------------------------------------------------
     void Run_Deferred_Actions();
