@@ -6,7 +6,7 @@
 #include <ravlin/gui/RvResViewMdlg.h>
 
 #include <ravlin/Drivers.h>
-#include <ravlin/RegularFiles.h>
+#include <ravlin/PolaritySteps.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
 #include <shell/shell.h>
@@ -59,18 +59,6 @@ std::string directoryOf(const std::string &path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// Whether the file opens for reading; a FIFO or a device in its place is
-// not waited on and counts as no file.
-bool opensForReading(const std::string &path)
-{
-    std::string kind;
-    std::FILE *f = Open_Regular_File(path.c_str(), kind);
-    if (!f)
-        return false;
-    std::fclose(f);
-    return true;
 }
 
 std::string cannotCreate(const std::string &path)
@@ -382,9 +370,7 @@ void RavlinCmdWindow::Station_Map_Action()
 
 void RavlinCmdWindow::Polarity_Files(bool &supplementary, bool &bulletin) const
 {
-    const std::string polar = directoryOf(Result_Directory) + "/POLAR/";
-    supplementary = opensForReading(polar + "polarity.sup");
-    bulletin = opensForReading(polar + "bulletin");
+    ::Polarity_Files(directoryOf(Result_Directory), supplementary, bulletin);
 }
 
 bool RavlinCmdWindow::Polarity_Files_Notice()

@@ -1,7 +1,10 @@
-// The polarity preparation's view of the project state.
+// The polarity preparation's view of the project state, and the work of
+// Build > Polarity once its values are chosen.
 #pragma once
 
 #include <ravlin/polarity/PolarityPreparation.h>
+
+#include <string>
 
 class RavlinProjectState;
 
@@ -9,3 +12,22 @@ class RavlinProjectState;
 // event depth of the first record of the record table (none without
 // records).
 polarity::PolarityContext Polarity_Context(const RavlinProjectState &state);
+
+// Whether POLAR/polarity.sup and POLAR/bulletin of the working directory
+// directory can be opened for reading as regular files.
+void Polarity_Files(const std::string &directory, bool &supplementary, bool &bulletin);
+
+// The polarity source the files present allow without a choice: the
+// supplementary file alone 1, the bulletin alone 0, both 2 (bulletin plus
+// supplementary file); -1 when neither is there.
+int Polarity_Source_Of_Files(bool supplementary, bool bulletin);
+
+// The original polarity file from the state's Polarity_Data_Sources and
+// P_Wave_Velocity_Value (Polarity_Context), then its smoothing into
+// "polari" with the cone angle (degrees), both in the result directory's
+// KEL_VO, which is entered or created first.  The current directory is
+// left in KEL_VO, or where the failing step left it.  0; or 1 with the
+// reason in message ("System Error: Cannot create directory\n   %s" for
+// KEL_VO, the preparation's text, or the smoothing's when its files
+// cannot be written).
+int Prepare_Polarities(const RavlinProjectState &state, int angle, std::string &message);
