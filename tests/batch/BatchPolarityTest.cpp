@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 #include "TreeDigest.h"
 
+#include "../takeoff/TakeoffTestSupport.h"
+
 #include <ravlin/polarity/PolarityPreparation.h>
 
 #include <gtest/gtest.h>
@@ -44,17 +46,12 @@ BatchRun runVariant2(const std::string &dir)
 void generateWithFirstMotions(const std::string &dir, bool reversed)
 {
     inputs::generateEvent(dir);
-    TempDir tables;
-    for (const char *name : {"ak135.hed", "ak135.tbl", "ak135.loc"})
-        writeFile(tables.file(name), readFile(std::string(AK135_TABLES) + "/" + name));
-    polarity::SetTableDirectory(tables.path());
+    const takeofftest::PreparationTables tables(AK135_TABLES);
     const synthetic::Event e = synthetic::referenceThrust();
     const std::vector<synthetic::Station> stations = inputs::eventStations();
     std::vector<synthetic::FirstMotion> motions;
     std::string error;
-    const bool made = synthetic::firstMotions(e, stations, motions, error);
-    polarity::SetTableDirectory(polarity::kDefaultTableDirectory);
-    ASSERT_TRUE(made) << error;
+    ASSERT_TRUE(synthetic::firstMotions(e, stations, motions, error)) << error;
     ASSERT_EQ(motions.size(), stations.size());
     if (reversed)
         for (synthetic::FirstMotion &m : motions)
@@ -107,10 +104,7 @@ TEST(BatchPolarities, Variant2FindsTheSourceOfTheFirstMotions)
 // current again afterwards.
 TEST(BatchPolarities, TheFilesPresentChooseTheSource)
 {
-    TempDir tables;
-    for (const char *name : {"ak135.hed", "ak135.tbl", "ak135.loc"})
-        writeFile(tables.file(name), readFile(std::string(AK135_TABLES) + "/" + name));
-    polarity::SetTableDirectory(tables.path());
+    const takeofftest::PreparationTables tables(AK135_TABLES);
     const std::string supplementary = " 12.500  33.000  1.0\n200.000 120.250 -1.0\n";
     std::string fromBulletin;
     const struct {
@@ -157,7 +151,6 @@ TEST(BatchPolarities, TheFilesPresentChooseTheSource)
         EXPECT_EQ(original, c.source == 1 ? supplementary : fromBulletin + (c.source == 2 ? supplementary : ""));
         EXPECT_FALSE(readFile(dir + "/quake.RVL/KEL_VO/polari").empty());
     }
-    polarity::SetTableDirectory(polarity::kDefaultTableDirectory);
 }
 
 // Without a polarity file in POLAR -- no POLAR, an empty one, only the

@@ -63,13 +63,6 @@ double sphereDistance(const synthetic::Event &e, const synthetic::Station &s)
     return std::acos(std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl)) / kDeg;
 }
 
-// The table directory of the polarity code set for the test's lifetime.
-class TableDirectory {
-public:
-    explicit TableDirectory(const std::string &path) { polarity::SetTableDirectory(path); }
-    ~TableDirectory() { polarity::SetTableDirectory(polarity::kDefaultTableDirectory); }
-};
-
 } // namespace
 
 // The radiation's sign is the package's polarity sign of the double couple
@@ -111,8 +104,7 @@ TEST(SyntheticPolarity, RadiationSignIsThatOfThePolaritySignRoutine)
 // radiation along that ray; the file holds one polarity line each.
 TEST(SyntheticPolarity, FirstMotionsLeaveOnTheChordsOfAUniformSphere)
 {
-    takeofftest::TableCopy tables(UNIFORM_TABLES);
-    const TableDirectory directory(tables.path());
+    const takeofftest::PreparationTables tables(UNIFORM_TABLES);
     ravtest::TempDir tmp;
     const synthetic::Event e = synthetic::referenceThrust();
     const std::vector<synthetic::Station> stations = synthetic::readmeStations();
@@ -155,14 +147,13 @@ TEST(SyntheticPolarity, FirstMotionsLeaveOnTheChordsOfAUniformSphere)
 TEST(SyntheticPolarity, NoTablesNoFirstMotions)
 {
     ravtest::TempDir tmp;
-    {
-        const TableDirectory directory(tmp.file("none"));
-        std::vector<synthetic::FirstMotion> motions;
-        std::string error;
-        EXPECT_FALSE(synthetic::firstMotions(synthetic::referenceThrust(), synthetic::readmeStations(), motions, error));
-        EXPECT_NE(error.find(tmp.file("none")), std::string::npos) << error;
-        EXPECT_EQ(ravtest::currentDir(), tmp.path());
-    }
+    polarity::SetTableDirectory(tmp.file("none"));
+    std::vector<synthetic::FirstMotion> motions;
+    std::string error;
+    EXPECT_FALSE(synthetic::firstMotions(synthetic::referenceThrust(), synthetic::readmeStations(), motions, error));
+    polarity::SetTableDirectory(polarity::kDefaultTableDirectory);
+    EXPECT_NE(error.find(tmp.file("none")), std::string::npos) << error;
+    EXPECT_EQ(ravtest::currentDir(), tmp.path());
     // The program reads the installed tables, where they are.
     const std::string installed = std::string(polarity::kDefaultTableDirectory) + "/ak135.hed";
     const std::string request = std::string(SYNTHETIC_EVENT_EXE) +

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include <ravlin/polarity/PolarityPreparation.h>
 #include <ravlin/polarity/TauArrivals.h>
 #include <ravlin/polarity/TauDepth.h>
 #include <ravlin/polarity/TravelTimes.h>
@@ -26,6 +27,18 @@ public:
 
 private:
     ravtest::TempDir tmp_;
+};
+
+// A private copy of a table set made the polarity code's table directory
+// (the one the take-off angles are read from) for the object's lifetime.
+class PreparationTables {
+public:
+    explicit PreparationTables(const std::string &dir) : copy_(dir) { polarity::SetTableDirectory(copy_.path()); }
+    ~PreparationTables() { polarity::SetTableDirectory(polarity::kDefaultTableDirectory); }
+    const std::string &path() const { return copy_.path(); }
+
+private:
+    TableCopy copy_;
 };
 
 struct Arrival {
