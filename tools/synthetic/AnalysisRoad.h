@@ -58,9 +58,10 @@ int Discretize(HeadlessState &state, float minimumPeriod, float maximumPeriod, i
 // Save: the window's values into the project object and the project file.
 int SaveProject(HeadlessState &state, std::string &message);
 
-// The refusal of a run with polarities when neither POLAR/polarity.sup nor
-// POLAR/bulletin of the working directory directory is there, naming where
-// they must be; an empty text when one of them is.
+// The refusal of a run with polarities when neither polarity.sup nor
+// bulletin is in directory/POLAR (directory the project's working
+// directory), naming where they must be; an empty text when one of them
+// is.
 std::string PolarityFilesRefusal(const std::string &directory);
 
 // Build > Polarity without its dialog: the source is what the files in

@@ -225,14 +225,10 @@ bool RavlinCmdWindow::Enter_Working_Directory()
 
 bool RavlinCmdWindow::Enter_Kel_Vo()
 {
-    const std::string kelvo = std::string(Result_Directory) + "/KEL_VO";
-    char message[UTIL_MESSAGE_SIZE] = "";
-    if (Result_Directory[0] && CheckDirAndEnter(Result_Directory, message) == 0 &&
-        CheckDirAndEnter(kelvo.c_str(), message) == 0)
+    std::string message;
+    if (Enter_Kel_Vo_Directory(*this, message))
         return true;
-    const std::string text = cannotCreate(kelvo);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    Show_Notice(text.c_str());
+    Show_Notice(message.c_str());
     return false;
 }
 

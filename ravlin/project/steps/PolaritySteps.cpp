@@ -24,8 +24,9 @@ bool opensForReading(const std::string &path)
     return true;
 }
 
-// Enters (or creates) the result directory and its KEL_VO.
-bool enterKelVo(const RavlinProjectState &state, std::string &message)
+} // namespace
+
+bool Enter_Kel_Vo_Directory(const RavlinProjectState &state, std::string &message)
 {
     const std::string kelvo = std::string(state.Result_Directory) + "/KEL_VO";
     char text[UTIL_MESSAGE_SIZE] = "";
@@ -36,8 +37,6 @@ bool enterKelVo(const RavlinProjectState &state, std::string &message)
     std::fprintf(stderr, "%s\n", message.c_str());
     return false;
 }
-
-} // namespace
 
 polarity::PolarityContext Polarity_Context(const RavlinProjectState &state)
 {
@@ -74,7 +73,7 @@ int Polarity_Source_Of_Files(bool supplementary, bool bulletin)
 int Prepare_Polarities(const RavlinProjectState &state, int angle, std::string &message)
 {
     // The preparation reads and writes by paths relative to KEL_VO.
-    if (!enterKelVo(state, message))
+    if (!Enter_Kel_Vo_Directory(state, message))
         return 1;
     char text[polarity::kPolarityMessageSize] = "";
     if (polarity::OnCreatePolarityData(Polarity_Context(state), text) != 0) {
@@ -82,7 +81,7 @@ int Prepare_Polarities(const RavlinProjectState &state, int angle, std::string &
         return 1;
     }
     // A bulletin conversion leaves the working directory current.
-    if (!enterKelVo(state, message))
+    if (!Enter_Kel_Vo_Directory(state, message))
         return 1;
     float cone = static_cast<float>(angle);
     if (polsmu_(cone) != 0) {

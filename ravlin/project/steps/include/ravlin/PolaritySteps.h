@@ -8,13 +8,19 @@
 
 class RavlinProjectState;
 
+// Enters the result directory's KEL_VO, creating the result directory and
+// KEL_VO where they are missing.  false with "System Error: Cannot create
+// directory\n   %s" (KEL_VO's path) in message, also written to the
+// standard error stream.
+bool Enter_Kel_Vo_Directory(const RavlinProjectState &state, std::string &message);
+
 // Polarity_Data_Sources, P_Wave_Velocity_Value, Working_directory and the
 // event depth of the first record of the record table (none without
 // records).
 polarity::PolarityContext Polarity_Context(const RavlinProjectState &state);
 
-// Whether POLAR/polarity.sup and POLAR/bulletin of the working directory
-// directory can be opened for reading as regular files.
+// Whether directory/POLAR/polarity.sup and directory/POLAR/bulletin (a
+// project's working directory) open for reading as regular files.
 void Polarity_Files(const std::string &directory, bool &supplementary, bool &bulletin);
 
 // The polarity source the files present allow without a choice: the
