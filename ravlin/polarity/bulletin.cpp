@@ -15,6 +15,11 @@ namespace polarity {
 
 TakeoffRoutine DefaultTakeoffRoutine() { return &::takeoff_; }
 
+void WritePolarityLine(FILE *out, float azimuth, float takeoff, bool compression)
+{
+    std::fprintf(out, compression ? "%7.3f %7.3f  1.0\n" : "%7.3f %7.3f -1.0\n", azimuth, takeoff);
+}
+
 bool ReadBulletinLine(FILE *f, char (&buffer)[kLineBufferSize])
 {
     int n = 0;
@@ -64,10 +69,7 @@ int Bulletin::WriteFirstMotions(FILE *out, FILE *protocol, float depth, float ve
                          f2cio::messageText(message).c_str());
             return 0;
         }
-        if (s->motion == '+')
-            std::fprintf(out, "%7.3f %7.3f  1.0\n", s->azimuth, angle);
-        else
-            std::fprintf(out, "%7.3f %7.3f -1.0\n", s->azimuth, angle);
+        WritePolarityLine(out, s->azimuth, angle, s->motion == '+');
     }
     return 0;
 }

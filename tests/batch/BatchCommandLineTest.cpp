@@ -693,6 +693,9 @@ TEST(BatchCommandLine, HelpStatesEveryRange)
     // NW is what the grid asks for; the fitted grid is what is refused.
     EXPECT_NE(text.find("may have more points or one fewer"), std::string::npos);
     EXPECT_NE(text.find("is refused when it has more than 18"), std::string::npos);
+    // Where the P first motions of --variant 2 come from.
+    for (const char *file : {"DIR/POLAR/polarity.sup", "DIR/POLAR/bulletin"})
+        EXPECT_NE(text.find(file), std::string::npos) << file;
 }
 
 // The progress lines of the grid search come after the bytes of "clear" on

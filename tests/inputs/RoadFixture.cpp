@@ -73,11 +73,16 @@ std::vector<synthetic::Station> stationsAround(const synthetic::Event &event, co
     return out;
 }
 
+std::vector<synthetic::Station> eventStations()
+{
+    return stationsAround(synthetic::referenceThrust(), "ST", {35, 48, 62, 75, 40, 55},
+                          {10, 70, 130, 190, 250, 310});
+}
+
 void generateEvent(const std::string &dir)
 {
     const synthetic::Event e = synthetic::referenceThrust();
-    const std::vector<synthetic::Station> stations =
-        stationsAround(e, "ST", {35, 48, 62, 75, 40, 55}, {10, 70, 130, 190, 250, 310});
+    const std::vector<synthetic::Station> stations = eventStations();
     synthetic::Options o;
     o.samples = 4096;
     std::string error;

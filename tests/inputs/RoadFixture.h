@@ -12,8 +12,10 @@
 
 namespace inputs {
 
-// Writes the synthetic database (synth.*, wf/, response/, MODELS/) into dir.
+// Writes the synthetic database (synth.*, wf/, response/, MODELS/) into dir:
+// the reference thrust recorded at eventStations().
 void generateEvent(const std::string &dir);
+std::vector<synthetic::Station> eventStations();
 
 // Sets a field of the wfdisc row of sta and chan in dir/synth.wfdisc,
 // right-aligned in its columns (1-based first column and width of the CSS

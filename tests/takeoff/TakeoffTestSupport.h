@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include <ravlin/polarity/PolarityPreparation.h>
 #include <ravlin/polarity/TauArrivals.h>
 #include <ravlin/polarity/TauDepth.h>
 #include <ravlin/polarity/TravelTimes.h>
@@ -26,6 +27,18 @@ public:
 
 private:
     ravtest::TempDir tmp_;
+};
+
+// A private copy of a table set made the polarity code's table directory
+// (the one the take-off angles are read from) for the object's lifetime.
+class PreparationTables {
+public:
+    explicit PreparationTables(const std::string &dir) : copy_(dir) { polarity::SetTableDirectory(copy_.path()); }
+    ~PreparationTables() { polarity::SetTableDirectory(polarity::kDefaultTableDirectory); }
+    const std::string &path() const { return copy_.path(); }
+
+private:
+    TableCopy copy_;
 };
 
 struct Arrival {
@@ -58,5 +71,28 @@ inline std::vector<Arrival> arrivals(float depth, float distance, integer &statu
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadius = 6371.0;
+constexpr double kVelocity = 8.0;   // km/s, the uniform model of UNIFORM_TABLES
+
+struct Chord {
+    double tt, dtdd, dtdh, takeoff;
+};
+
+// Straight ray of the uniform model from radius rs to the surface at
+// distance delta (degrees).
+inline Chord chord(double depth, double delta)
+{
+    const double rs = kRadius - depth;
+    const double d = delta * kPi / 180.0;
+    const double len = std::sqrt(kRadius * kRadius + rs * rs - 2.0 * kRadius * rs * std::cos(d));
+    Chord c;
+    c.tt = len / kVelocity;
+    c.dtdd = (kPi / 180.0) * kRadius * rs * std::sin(d) / (kVelocity * len);
+    c.dtdh = -(rs - kRadius * std::cos(d)) / (kVelocity * len);
+    double angle = std::asin(kRadius * std::sin(d) / len) * 180.0 / kPi;
+    if (rs < kRadius * std::cos(d))
+        angle = 180.0 - angle;
+    c.takeoff = angle;
+    return c;
+}
 
 } // namespace takeofftest

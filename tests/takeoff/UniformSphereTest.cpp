@@ -8,33 +8,6 @@
 
 using namespace takeofftest;
 
-namespace {
-
-constexpr double kVelocity = 8.0;   // km/s, the uniform model
-
-struct Chord {
-    double tt, dtdd, dtdh, takeoff;
-};
-
-// Straight ray from radius rs to the surface at distance delta (degrees).
-Chord chord(double depth, double delta)
-{
-    const double rs = kRadius - depth;
-    const double d = delta * kPi / 180.0;
-    const double len = std::sqrt(kRadius * kRadius + rs * rs - 2.0 * kRadius * rs * std::cos(d));
-    Chord c;
-    c.tt = len / kVelocity;
-    c.dtdd = (kPi / 180.0) * kRadius * rs * std::sin(d) / (kVelocity * len);
-    c.dtdh = -(rs - kRadius * std::cos(d)) / (kVelocity * len);
-    double angle = std::asin(kRadius * std::sin(d) / len) * 180.0 / kPi;
-    if (rs < kRadius * std::cos(d))
-        angle = 180.0 - angle;
-    c.takeoff = angle;
-    return c;
-}
-
-} // namespace
-
 TEST(takeoff_UniformSphere, ArrivalsAndTakeoffMatchTheChord)
 {
     TableCopy tables(UNIFORM_TABLES);

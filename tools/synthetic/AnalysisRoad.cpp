@@ -6,6 +6,8 @@
 #include <ravlin/Drivers.h>
 #include <ravlin/NewProject.h>
 #include <ravlin/NumericRoutines.h>
+#include <ravlin/PolaritySteps.h>
+#include <ravlin/ProjectLimits.h>
 #include <ravlin/ProjectCopies.h>
 #include <ravlin/SampleChecks.h>
 #include <ravlin/SpectralRange.h>
@@ -187,7 +189,35 @@ int SaveProject(HeadlessState &state, std::string &message)
     return Save_Project(state, state.Project_File_Path, message);
 }
 
-int Compute(HeadlessState &state, std::string &message, KeptResults *kept)
+std::string PolarityFilesRefusal(const std::string &directory)
+{
+    bool supplementary = false, bulletin = false;
+    Polarity_Files(directory, supplementary, bulletin);
+    if (supplementary || bulletin)
+        return {};
+    return "Error: No P first motions: the polarities must be in " + directory +
+           "/POLAR, as 'polarity.sup' (azimuth, take-off angle, sign +1 or -1 per line) and/or 'bulletin'";
+}
+
+int PreparePolarities(HeadlessState &state, std::string &message)
+{
+    bool supplementary = false, bulletin = false;
+    Polarity_Files(state.Working_directory, supplementary, bulletin);
+    const int source = Polarity_Source_Of_Files(supplementary, bulletin);
+    if (source < 0) {
+        message = PolarityFilesRefusal(state.Working_directory);
+        return 1;
+    }
+    state.Polarity_Data_Sources = source;
+    const int angle = POLARITY_SMOOTHING_ANGLES[Smoothing_Angle_Index(state.Enable_Polary)];
+    const int rc = Prepare_Polarities(state, angle, message);
+    if (rc == 0)
+        state.Enable_Polary = angle;
+    (void)!chdir(state.Working_directory);
+    return rc;
+}
+
+int Compute(HeadlessState &state, std::string &message, bool polarities, KeptResults *kept)
 {
     if (!Numeric_Routines().ravlin)
         Install_Numeric_Routines();
@@ -203,13 +233,25 @@ int Compute(HeadlessState &state, std::string &message, KeptResults *kept)
         return rc;
     }
     // The run begins: what it removes or rewrites is kept first.
-    if (kept && kept->Keep(state.Project_File_Path, state.Result_Directory, message) != 0)
+    // With polarities, the original polarity file of POLAR is rewritten too.
+    std::vector<std::string> others;
+    if (polarities)
+        others.push_back(std::string(state.Working_directory) + "/POLAR/polarity.ori");
+    if (kept && kept->Keep(state.Project_File_Path, state.Result_Directory, message, others) != 0)
         return KEEP_REFUSED;
     // As in the main window: no results until this run's inversion has
     // gone through.
     state.Enable_Kelvo = 0;
     if (int saved = SaveProject(state, message))
         return saved;
+    if (polarities) {
+        rc = PreparePolarities(state, message);
+        if (rc != 0) {
+            state.Show_Notice(message.c_str());
+            state.Report(message.c_str());
+            return 200 + rc;
+        }
+    }
     rc = OnCalcSpe(state, text);
     if (rc != 0) {
         message = text;

@@ -59,17 +59,35 @@ int Discretize(HeadlessState &state, float minimumPeriod, float maximumPeriod, i
 // Save: the window's values into the project object and the project file.
 int SaveProject(HeadlessState &state, std::string &message);
 
+// The refusal of a run with polarities when neither polarity.sup nor
+// bulletin is in directory/POLAR (directory the project's working
+// directory), naming where they must be; an empty text when one of them
+// is.
+std::string PolarityFilesRefusal(const std::string &directory);
+
+// Build > Polarity without its dialog: the source is what the files in
+// POLAR of the working directory allow (polarity.sup alone, the bulletin
+// alone, or both), with the state's P velocity and, as the dialog offers
+// it, the smoothing angle of the state's Enable_Polary (the first listed
+// angle for a new project's 0); the source and the angle stay in the
+// state.  The original polarity file is made and smoothed into "polari"
+// in KEL_VO by the same step as the window's.  0, or 1 with the reason in
+// message; the working directory is current again on return.
+int PreparePolarities(HeadlessState &state, std::string &message);
+
 // Compute: the checks of the project and its records (a refusal writes
-// nothing), Save with the inversion-done mark cleared, spectra preparation,
-// inversion, the mark set when it went through, Save.  0; or the checks' or
-// the spectra driver's code with its message; or 100 + kelvo's error code
-// with kelvo's notice (and, after it, the message of a re-save that failed
-// too); or the code of a failed Save.  With kept, the project file and the
-// result directory are kept there once the checks have passed (the caller
-// puts them back or drops them); KEEP_REFUSED when they cannot be, with the
-// message, before anything is written.
+// nothing), Save with the inversion-done mark cleared, with polarities
+// PreparePolarities, spectra preparation, inversion, the mark set when it
+// went through, Save.  0; or the checks' or the spectra driver's code with
+// its message; or 100 + kelvo's error code with kelvo's notice (and, after
+// it, the message of a re-save that failed too); or 200 + the polarity
+// step's code with its message; or the code of a failed Save.  With kept,
+// the project file, the result directory and, with polarities, POLAR's
+// original polarity file are kept there once the checks have passed (the
+// caller puts them back or drops them); KEEP_REFUSED when they cannot be,
+// with the message, before anything is written.
 enum { KEEP_REFUSED = 90 };
-int Compute(HeadlessState &state, std::string &message, KeptResults *kept = nullptr);
+int Compute(HeadlessState &state, std::string &message, bool polarities = false, KeptResults *kept = nullptr);
 
 // The best solution as the results driver read it back.
 struct BestSolution {

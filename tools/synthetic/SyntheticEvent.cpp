@@ -8,13 +8,17 @@
 #include <ravlin/numerics/green.h>
 #include <ravlin/numerics/structure_pass.h>
 #include <ravlin/CalcOrbit.h>
+#include <ravlin/polarity/PolarityPreparation.h>
+#include <ravlin/polarity/takeoff.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -884,6 +888,79 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
         m << buf;
     }
     return writeText(dir + "/MODELS/000.mod", m.str(), error);
+}
+
+// ---------------------------------------------------------------- P first motions
+
+double pRadiation(double strike, double dip, double slip, double azimuth, double takeoff)
+{
+    const double d = dip * kDeg, l = slip * kDeg, i = takeoff * kDeg, f = (azimuth - strike) * kDeg;
+    const double si = std::sin(i), sf = std::sin(f);
+    return std::cos(l) * std::sin(d) * si * si * std::sin(2 * f) -
+           std::cos(l) * std::cos(d) * std::sin(2 * i) * std::cos(f) +
+           std::sin(l) * std::sin(2 * d) * (std::cos(i) * std::cos(i) - si * si * sf * sf) +
+           std::sin(l) * std::cos(2 * d) * std::sin(2 * i) * sf;
+}
+
+bool firstMotions(const Event &event, const std::vector<Station> &stations, std::vector<FirstMotion> &motions,
+                  std::string &error)
+{
+    motions.clear();
+    char *here = getcwd(nullptr, 0);
+    if (!here) {
+        error = "Error: cannot read the current directory";
+        return false;
+    }
+    // The take-off routine opens the tables by their bare names.
+    const std::string &tables = polarity::TableDirectory();
+    bool ok = chdir(tables.c_str()) == 0;
+    if (!ok)
+        error = "Error: the travel-time table directory '" + tables + "' cannot be entered";
+    for (size_t k = 0; ok && k < stations.size(); ++k) {
+        const Geometry g = stationGeometry(event, stations[k]);
+        float depth = static_cast<float>(event.depth), distance = static_cast<float>(g.delta);
+        float velocity = 0.0f, takeoff = 0.0f;
+        int status = 0;
+        char message[81] = {};
+        takeoff_(depth, distance, velocity, takeoff, status, message);
+        if (status != 0) {
+            std::string text(message, 80);
+            text = text.substr(0, text.find('@'));
+            error = "Error: no P take-off angle at station " + stations[k].name + " (" + format("%.2f", g.delta) +
+                    " degrees, tables of " + tables + "):" + text;
+            ok = false;
+            break;
+        }
+        const double p = pRadiation(event.strike, event.dip, event.slip, g.azimuth, takeoff);
+        if (p != 0.0)
+            motions.push_back({stations[k].name, g.azimuth, takeoff, p > 0.0 ? 1 : -1});
+    }
+    if (chdir(here) != 0 && ok) {
+        error = std::string("Error: cannot enter ") + here + " again";
+        ok = false;
+    }
+    std::free(here);
+    return ok;
+}
+
+bool writePolarities(const std::string &dir, const std::vector<FirstMotion> &motions, std::string &error)
+{
+    if (!makeDir(dir, error) || !makeDir(dir + "/POLAR", error))
+        return false;
+    const std::string path = dir + "/POLAR/polarity.sup";
+    FILE *out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        error = "Error: cannot write " + path;
+        return false;
+    }
+    for (const FirstMotion &m : motions)
+        polarity::WritePolarityLine(out, static_cast<float>(m.azimuth), static_cast<float>(m.takeoff), m.sign > 0);
+    const bool failed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0 || failed) {
+        error = "Error: cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 bool generate(const std::string &dir, const Event &event, const std::vector<Station> &stations,

@@ -218,6 +218,41 @@ bool write(const std::string &dir, const Event &event, const std::vector<Station
 bool generate(const std::string &dir, const Event &event, const std::vector<Station> &stations,
               const Structure &structure, const Options &options, std::string &error);
 
+// P radiation of the double couple (strike, dip, slip in degrees) along
+// the ray that leaves the source at azimuth (degrees clockwise from north)
+// and take-off angle (degrees from the downward vertical), for a unit
+// moment (Aki and Richards, eq. 4.89): positive for a compression, negative
+// for a dilatation, 0 on a nodal plane.
+double pRadiation(double strike, double dip, double slip, double azimuth, double takeoff);
+
+// The P first motion at one station, as a polarity line holds it: the
+// azimuth of the station at the epicentre and the take-off angle of the
+// ray (degrees from the downward vertical), and the sign, +1 compression
+// or -1 dilatation.
+struct FirstMotion {
+    std::string station;
+    double azimuth = 0.0, takeoff = 0.0;
+    int sign = 0;
+};
+
+// The P first motions of the event at its stations: the azimuth of
+// stationGeometry, the take-off angle of the earliest P arrival at the
+// event's depth and distance from the travel-time tables of
+// polarity::TableDirectory() through the package's take-off routine (with
+// the P velocity of the tables at the source, as a new project has it),
+// and the sign of pRadiation.  A station on a nodal plane has no first
+// motion and is left out.  The current directory is the same on return.
+// False with the reason in error (tables that cannot be read, a station
+// without a P arrival or take-off angle).
+bool firstMotions(const Event &event, const std::vector<Station> &stations, std::vector<FirstMotion> &motions,
+                  std::string &error);
+
+// Writes the first motions as dir/POLAR/polarity.sup, one line each in the
+// layout of the polarity preparation: "%7.3f %7.3f  1.0" or
+// "%7.3f %7.3f -1.0" (azimuth, take-off angle, sign).  False with the
+// reason in error.
+bool writePolarities(const std::string &dir, const std::vector<FirstMotion> &motions, std::string &error);
+
 // Inverse of X_k = sum_j x_j exp(-2 pi i j k / n): x_j = (1/n) sum_k X_k
 // exp(+2 pi i j k / n), n a power of two, in place.
 void inverseFourier(std::vector<std::complex<double>> &values);

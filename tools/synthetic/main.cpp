@@ -56,6 +56,15 @@ const char *const kUsage =
     "                       a further origin row (orid 2, 3, ... in the order\n"
     "                       given): another event of the catalogue, without\n"
     "                       waveforms; TIME as for --event\n"
+    "  --polarities         also writes DIR/POLAR/polarity.sup: the P first motion\n"
+    "                       of the double couple at every station (not on a nodal\n"
+    "                       plane), one line \"AZIMUTH TAKEOFF SIGN\" each: the\n"
+    "                       azimuth at the epicentre, the take-off angle from the\n"
+    "                       downward vertical (from the travel-time tables in\n"
+    "                       /opt/zel/MaldreTables, with their P velocity at the\n"
+    "                       source) in degrees, and 1.0 for a compression, -1.0\n"
+    "                       for a dilatation; a station the tables give no P\n"
+    "                       take-off angle stops the run before anything is written\n"
     "  --help               this text\n";
 
 bool numbers(const std::string &text, std::vector<std::string> &words, size_t min, size_t max)
@@ -89,7 +98,7 @@ int main(int argc, char **argv)
     std::string out, modelFile;
     synthetic::Event event;
     event.time = 1262304000.0;
-    bool haveEvent = false, haveMechanism = false;
+    bool haveEvent = false, haveMechanism = false, polarities = false;
     std::vector<synthetic::Station> stations;
     synthetic::Options options;
     std::vector<std::string> w;
@@ -98,6 +107,10 @@ int main(int argc, char **argv)
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--polarities") {
+            polarities = true;
+            continue;
         }
         if (i + 1 >= argc)
             return fail("option " + arg + " needs a value (see --help)");
@@ -178,7 +191,12 @@ int main(int argc, char **argv)
     std::string error;
     if (!modelFile.empty() && !synthetic::readModelFile(modelFile, structure, error))
         return fail(error);
+    std::vector<synthetic::FirstMotion> motions;
+    if (polarities && !synthetic::firstMotions(event, stations, motions, error))
+        return fail(error);
     if (!synthetic::generate(out, event, stations, structure, options, error))
+        return fail(error);
+    if (polarities && !synthetic::writePolarities(out, motions, error))
         return fail(error);
     std::string orbits;
     if (options.orbits.size() > 1 || options.orbits[0] != 1) {
@@ -188,5 +206,7 @@ int main(int argc, char **argv)
     }
     std::printf("Wrote %s/%s: %zu stations%s, %d samples of %g s\n", out.c_str(), options.name.c_str(),
                 stations.size(), orbits.c_str(), options.samples, options.interval);
+    if (polarities)
+        std::printf("Wrote %s/POLAR/polarity.sup: %zu P first motions\n", out.c_str(), motions.size());
     return 0;
 }

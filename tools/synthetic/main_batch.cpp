@@ -36,6 +36,13 @@ const char *const kUsage =
     "as the main window's New, Spectral Range, Save, Moment tensor and Results\n"
     "commands do.  The results lie in DIR/NAME.RVL/KEL_VO; the plot command lines\n"
     "are printed, not run, and no viewer is started.  ZEL_ARCHITECTURE_ must be set.\n"
+    "With --variant 2 the P first motions are prepared first, as Build > Polarity\n"
+    "does, from DIR/POLAR/polarity.sup (azimuth, take-off angle, sign +1 or -1 per\n"
+    "line), DIR/POLAR/bulletin, or both, whichever are there, with the P velocity of\n"
+    "the ak135 tables at the source (take-off angles of the bulletin from the tables\n"
+    "in /opt/zel/MaldreTables) and a smoothing angle of 1 degree; the polarity plot\n"
+    "script fpol.com runs when it is found.  With neither file the run is refused\n"
+    "before anything is written.\n"
     "An existing DIR/NAME.rvl is replaced only when it is a project file.\n"
     "\n"
     "  --periods TMIN,TMAX,NW  common spectral range (s), 0 < TMIN < TMAX, and\n"
@@ -54,8 +61,9 @@ const char *const kUsage =
     "                          without regard to case) that the model reader\n"
     "                          accepts, at most 7 bytes, no '/', '.' or blank\n"
     "                          (default 000, i.e. MODELS/000.mod)\n"
-    "  --variant V             1 amplitudes, 2 with P polarities, 3 with phases:\n"
-    "                          a whole number 1 <= V <= 3 (default 1)\n"
+    "  --variant V             1 amplitudes, 2 with P polarities (from DIR/POLAR),\n"
+    "                          3 with phases: a whole number 1 <= V <= 3\n"
+    "                          (default 1)\n"
     "  --help                  this text\n"
     "\n"
     "Real numbers are at most 3.40282e+38.  A value outside its range stops the\n"
@@ -248,6 +256,11 @@ int main(int argc, char **argv)
         if (!why.empty())
             return fail("--model '" + settings.stationModel + "' " + why);
     }
+    if (variant == 2) {
+        const std::string why = road::PolarityFilesRefusal(ProjectDirectory(settings.projectFile));
+        if (!why.empty())
+            return fail("--variant 2: " + why);
+    }
     road::HeadlessState state;
     state.echo = true;
     std::string message;
@@ -283,7 +296,7 @@ int main(int argc, char **argv)
         std::string why;
         return fail(kept.Put_Back(why) == 0 ? KeptResults::With_Kept_Note(text) : text + "\n" + why);
     };
-    if (int rc = road::Compute(state, message, &kept))
+    if (int rc = road::Compute(state, message, variant == 2, &kept))
         return failed("computation: " + message + " (code " + std::to_string(rc) + ")");
     road::BestSolution best;
     std::vector<std::string> commands;

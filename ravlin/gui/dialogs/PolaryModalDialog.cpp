@@ -84,13 +84,8 @@ void PolaryModalDialog::InitDialog()
         entry(210).retVal = k == 1;
         entry(220).retVal = k == 2;
     }
-    // The listed angle; any other angle preselects the first entry.
-    int preselect = 0;
-    for (int i = 0; i < kPolaryCount; ++i)
-        if (POLARITY_SMOOTHING_ANGLES[i] == Enable_Polary)
-            preselect = i;
     entry(300).itemList = PolaryList.data();
-    entry(300).retVal = preselect;
+    entry(300).retVal = Smoothing_Angle_Index(Enable_Polary);
     if (P_Wave_Velocity_Value < 0.000001f) {
         entry(250).retVal = 1;
         entry(260).retVal = 0;

@@ -16,7 +16,6 @@
 #include <ravlin/PolaritySteps.h>
 #include <ravlin/ProjectCopies.h>
 #include <ravlin/SampleChecks.h>
-#include <ravlin/polarity/polsmu.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -299,41 +298,32 @@ void RavlinCmdWindow::On_Polarities()
         const float velocity = P_Wave_Velocity_Value;
         Polarity_Data_Sources = d.Polarity_Data_Sources;
         P_Wave_Velocity_Value = d.P_Wave_Velocity_Value;
-        char message[polarity::kPolarityMessageSize] = "";
-        std::string failed;
-        bool done = false;
         // polarity.ori, the smoothed polarities in KEL_VO and the project
         // file are rewritten as one step, put back when it fails.  The
         // conversion protocol stays as the failed run wrote it: it tells
         // why the bulletin was refused.
         KeptResults kept;
-        if (Keep_Results(kept, {ProjectDirectory(Result_Directory) + "/POLAR/polarity.ori"}) && Enter_Kel_Vo()) {
-            // The preparation reads and writes by paths relative to KEL_VO.
-            if (polarity::OnCreatePolarityData(Polarity_Context(*this), message) == 0) {
-                if (Enter_Kel_Vo()) {
-                    float angle = static_cast<float>(d.Enable_Polary);
-                    polsmu_(angle);
-                    Enable_Polary = d.Enable_Polary;
-                    if (VERSIONKELVO == 1) {
-                        Definition_Polary_Variant = d.Definition_Polary_Variant;
-                        Value_Polary_Minimum = d.Value_Polary_Minimum;
-                    }
-                    if (Project)
-                        CopyStateToProject(*this, *Project);
-                    WindowCommand(M_Save, M_Save, C_Button);
-                    done = true;
-                }
-            } else {
-                failed = message;
+        std::string message;
+        if (Keep_Results(kept, {ProjectDirectory(Result_Directory) + "/POLAR/polarity.ori"}) &&
+            Prepare_Polarities(*this, d.Enable_Polary, message) == 0) {
+            Enable_Polary = d.Enable_Polary;
+            if (VERSIONKELVO == 1) {
+                Definition_Polary_Variant = d.Definition_Polary_Variant;
+                Value_Polary_Minimum = d.Value_Polary_Minimum;
             }
-        }
-        if (done) {
+            if (Project)
+                CopyStateToProject(*this, *Project);
+            WindowCommand(M_Save, M_Save, C_Button);
             kept.Drop();
         } else {
             Polarity_Data_Sources = source;
             P_Wave_Velocity_Value = velocity;
-            if (kept.Active())
-                Put_Back_Results(kept, failed);
+            if (kept.Active()) {
+                Put_Back_Results(kept, message);
+            } else if (!message.empty()) {
+                Show_Notice(message.c_str());
+                Report(message.c_str());
+            }
         }
     }
     Enter_Working_Directory();

@@ -7,6 +7,7 @@
 
 #include <ravlin/Drivers.h>
 #include <ravlin/NewProject.h>
+#include <ravlin/PolaritySteps.h>
 #include <ravlin/RegularFiles.h>
 #include <ravlin/record.h>
 #include <ravlin/util.h>
@@ -60,18 +61,6 @@ std::string directoryOf(const std::string &path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-// Whether the file opens for reading; a FIFO or a device in its place is
-// not waited on and counts as no file.
-bool opensForReading(const std::string &path)
-{
-    std::string kind;
-    std::FILE *f = Open_Regular_File(path.c_str(), kind);
-    if (!f)
-        return false;
-    std::fclose(f);
-    return true;
 }
 
 std::string cannotCreate(const std::string &path)
@@ -238,14 +227,10 @@ bool RavlinCmdWindow::Enter_Working_Directory()
 
 bool RavlinCmdWindow::Enter_Kel_Vo()
 {
-    const std::string kelvo = std::string(Result_Directory) + "/KEL_VO";
-    char message[UTIL_MESSAGE_SIZE] = "";
-    if (Result_Directory[0] && CheckDirAndEnter(Result_Directory, message) == 0 &&
-        CheckDirAndEnter(kelvo.c_str(), message) == 0)
+    std::string message;
+    if (Enter_Kel_Vo_Directory(*this, message))
         return true;
-    const std::string text = cannotCreate(kelvo);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    Show_Notice(text.c_str());
+    Show_Notice(message.c_str());
     return false;
 }
 
@@ -413,9 +398,7 @@ void RavlinCmdWindow::Station_Map_Action()
 
 void RavlinCmdWindow::Polarity_Files(bool &supplementary, bool &bulletin) const
 {
-    const std::string polar = directoryOf(Result_Directory) + "/POLAR/";
-    supplementary = opensForReading(polar + "polarity.sup");
-    bulletin = opensForReading(polar + "bulletin");
+    ::Polarity_Files(directoryOf(Result_Directory), supplementary, bulletin);
 }
 
 bool RavlinCmdWindow::Polarity_Files_Notice()

@@ -237,3 +237,12 @@ bool Fft_Length_Allowed(long n)
             return true;
     return false;
 }
+
+int Smoothing_Angle_Index(int degrees)
+{
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(std::size(POLARITY_SMOOTHING_ANGLES)); ++i)
+        if (POLARITY_SMOOTHING_ANGLES[i] == degrees)
+            index = i;
+    return index;
+}

@@ -16,6 +16,11 @@ using TakeoffRoutine =
     std::function<void(float &depth, float &distance, float &velocity, float &takeoff, int &error, char *message)>;
 TakeoffRoutine DefaultTakeoffRoutine();
 
+// One polarity line: azimuth and take-off angle (degrees), then the sign,
+// "%7.3f %7.3f  1.0\n" for a compression and "%7.3f %7.3f -1.0\n" for a
+// dilatation.
+void WritePolarityLine(FILE *out, float azimuth, float takeoff, bool compression);
+
 // Accepted epicentral distances of P readings, degrees (both inclusive).
 constexpr float kMinimumDistance = 20.0f;
 constexpr float kMaximumDistance = 89.0f;

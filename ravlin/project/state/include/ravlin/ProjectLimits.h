@@ -38,6 +38,11 @@ constexpr float POLARITY_MAX_MINIMUM = 1.0f;
 constexpr int POLARITY_SMOOTHING_ANGLES[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                              12, 13, 14, 15, 16, 17, 18, 19, 20, 25, 30};
 
+// The entry of POLARITY_SMOOTHING_ANGLES that a project's Enable_Polary
+// stands for: its own angle, or the first entry for any other value (0, the
+// new project's, included), as the polarity dialog preselects it.
+int Smoothing_Angle_Index(int degrees);
+
 // A value of a project that its dialog would not accept.
 struct ProjectValueRefusal {
     // The key word of the value's line; "record" for the per-record block.
