@@ -62,6 +62,26 @@ void expectRefusedAfterGoodRun(const std::string &dir, const std::vector<std::st
     EXPECT_TRUE(treeDigest(dir) == before);
 }
 
+// A change after a good run and the refusal expected from the changed
+// database.
+struct RefusedRow {
+    const char *what;
+    std::function<void(const std::string &dir)> change;
+    std::function<std::string(const std::string &dir)> expected;
+};
+
+// Each row on a fresh database of its own with the README's range and depths.
+void expectRowsRefusedAfterGoodRun(const std::vector<RefusedRow> &rows)
+{
+    TempDir tmp;
+    int n = 0;
+    for (const RefusedRow &row : rows) {
+        SCOPED_TRACE(row.what);
+        expectRefusedAfterGoodRun(tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
+                                  row.change, row.expected);
+    }
+}
+
 } // namespace
 
 // The vertical channel of ST01 renamed LH1 in its three tables (one row
@@ -93,13 +113,8 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
 {
     const double later = synthetic::referenceThrust().time + 13 * 3600.0;
     const std::string computation = "ravlin-batch: computation: ";
-    struct Row {
-        const char *what;
-        std::function<void(const std::string &dir)> change;
-        // The expected last line, from the database in dir as changed.
-        std::function<std::string(const std::string &dir)> expected;
-    };
-    const std::vector<Row> rows = {
+    // The expected last line comes from the database in dir as changed.
+    expectRowsRefusedAfterGoodRun({
         {"another event's origin first",
          [&](const std::string &dir) { ravtest::putOriginFirst(dir, 0.0, 0.0, 10.0, later); },
          [&](const std::string &dir) {
@@ -123,14 +138,7 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
                            1.0 / 2.0, project);
              return computation + text;
          }},
-    };
-    TempDir tmp;
-    int n = 0;
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        expectRefusedAfterGoodRun(tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
-                                  row.change, row.expected);
-    }
+    });
 }
 
 // ST02 moved, after a good run, to where the inversion cannot take it:
@@ -230,11 +238,6 @@ TEST(BatchRefusedRun, MoreStationOrbitPairsThanTheInversionTakesWritesNothing)
 // name before a file is removed or written.
 TEST(BatchRefusedRun, SamplesAndModelsTheComputationCannotTakeChangeNothing)
 {
-    struct Row {
-        const char *what;
-        std::function<void(const std::string &dir)> change;
-        std::function<std::string(const std::string &dir)> expected;
-    };
     // The ZEL_ARCHITECTURE_ that ravlin-batch runs with (runProgramToFiles).
     static const std::string kArch = "x86_64-pc-linux-gnu";
     const auto sampleAt = [](const char *sta, const char *chan, long index, float value) {
@@ -246,10 +249,9 @@ TEST(BatchRefusedRun, SamplesAndModelsTheComputationCannotTakeChangeNothing)
             return "ravlin-batch: computation: " + unusableSampleText(dir, sta, chan, "1", true, kArch) + " (code 5)";
         };
     };
-    const std::vector<Row> rows = {
+    expectRowsRefusedAfterGoodRun({
         {"a nan in the vertical record", sampleAt("ST01", "LHZ", 1000, std::nanf("")), refusalOf("ST01", "LHZ")},
-        {"an inf in the north record of a pair", sampleAt("ST03", "LHN", 17, HUGE_VALF),
-         refusalOf("ST03", "LHN")},
+        {"an inf in the north record of a pair", sampleAt("ST03", "LHN", 17, HUGE_VALF), refusalOf("ST03", "LHN")},
         {"3e38 in the east record of a pair", sampleAt("ST02", "LHE", 4095, 3e38f), refusalOf("ST02", "LHE")},
         {"-2e30 in the vertical record", sampleAt("ST05", "LHZ", 0, -2e30f), refusalOf("ST05", "LHZ")},
         {"little-endian samples under datatype t4",
@@ -289,12 +291,5 @@ TEST(BatchRefusedRun, SamplesAndModelsTheComputationCannotTakeChangeNothing)
                     " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or "
                     "move it out of MODELS (code 5)";
          }},
-    };
-    TempDir tmp;
-    int n = 0;
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        expectRefusedAfterGoodRun(tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
-                                  row.change, row.expected);
-    }
+    });
 }

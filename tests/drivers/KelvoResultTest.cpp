@@ -76,7 +76,8 @@ TEST_F(KelvoCalcTest, NoticesByErrorCode)
     const std::string obn = "Model file '" + models + "/OBN@.mod' of station OBN orbit 2\n";
     const Case cases[] = {
         {1, 0, 2, 25.0f, "Phase velocity for source structure can not be calculated!", nullptr,
-         head + source + "Rayleigh wave\nPeriod =    25.00\nPhase velocity for source structure can not be calculated!\n"},
+         head + source +
+             "Rayleigh wave\nPeriod =    25.00\nPhase velocity for source structure can not be calculated!\n"},
         {1, 2, 1, 120.5f, "Phase velocity can not be calculated!", nullptr,
          head + "Station   OBN:2\n" + obn + "Love wave\nPeriod =   120.50\nPhase velocity can not be calculated!\n"},
         {2, 1, 0, 0.0f, "Cut off from the list - too close to the epicenter antipode", nullptr,

@@ -82,7 +82,8 @@ std::string stopLine(const ModelReadStop &stop)
         text += "the file ends before " + what;
         break;
     case ModelReadStop::NotANumber:
-        text += "'" + shownWord(stop.written, SHOWN_WORD_BYTES) + "' is not " + (stop.number == 0 ? "a whole number" : "a number") + "; " +
+        text += "'" + shownWord(stop.written, SHOWN_WORD_BYTES) + "' is not " +
+                (stop.number == 0 ? "a whole number" : "a number") + "; " +
                 what + " is read there";
         break;
     case ModelReadStop::OutOfRange:
@@ -160,7 +161,8 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
                 // A value that is no finite number is shown as written: a
                 // number too large for a float has become an infinity.
                 std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-                what = std::string(field.name) + " " + (std::isfinite(v) || written.empty() ? text : shownWord(written));
+                what = std::string(field.name) + " " +
+                       (std::isfinite(v) || written.empty() ? std::string(text) : shownWord(written));
                 std::snprintf(text, sizeof text, " is outside %g %s %s <= %g %s", static_cast<double>(field.low),
                               field.lowIncluded ? "<=" : "<", field.name, static_cast<double>(field.high),
                               field.unit);

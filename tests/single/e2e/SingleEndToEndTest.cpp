@@ -682,8 +682,8 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
                     ravtest::tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row";
          }},
-        {"a nan in a vertical record", [](const std::string &dir) { ravtest::writeSample(dir, "ST01", "LHZ", 1000, NAN); },
-         5,
+        {"a nan in a vertical record",
+         [](const std::string &dir) { ravtest::writeSample(dir, "ST01", "LHZ", 1000, NAN); }, 5,
          [](const std::string &dir) { return ravtest::unusableSampleText(dir, "ST01", "LHZ", "", true, kArch); }},
         {"3e38 in the east record of a pair",
          [](const std::string &dir) { ravtest::writeSample(dir, "ST02", "LHE", 7, 3e38f); }, 5,
@@ -692,7 +692,9 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
         // "linuxelf" in this build (with "linux" in the main program's): the
         // big-endian samples of the file are read in the order of this host.
         {"big-endian samples under datatype -",
-         [](const std::string &dir) { EXPECT_TRUE(ravtest::setTableField(dir, "wfdisc", "ST03", "LHZ", 144, 2, "- ")); },
+         [](const std::string &dir) {
+             EXPECT_TRUE(ravtest::setTableField(dir, "wfdisc", "ST03", "LHZ", 144, 2, "- "));
+         },
          5, [](const std::string &dir) { return ravtest::unusableSampleText(dir, "ST03", "LHZ", "", false, kArch); }},
     };
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", kArch);
