@@ -4,6 +4,7 @@
 // keeps its bytes and no file is made.
 #include "DatabaseEdits.h"
 #include "RoadFixture.h"
+#include "SampleEdits.h"
 #include "StationMove.h"
 #include "TestSupport.h"
 #include "TreeDigest.h"
@@ -61,6 +62,26 @@ void expectRefusedAfterGoodRun(const std::string &dir, const std::vector<std::st
     EXPECT_TRUE(treeDigest(dir) == before);
 }
 
+// A change after a good run and the refusal expected from the changed
+// database.
+struct RefusedRow {
+    const char *what;
+    std::function<void(const std::string &dir)> change;
+    std::function<std::string(const std::string &dir)> expected;
+};
+
+// Each row on a fresh database of its own with the README's range and depths.
+void expectRowsRefusedAfterGoodRun(const std::vector<RefusedRow> &rows)
+{
+    TempDir tmp;
+    int n = 0;
+    for (const RefusedRow &row : rows) {
+        SCOPED_TRACE(row.what);
+        expectRefusedAfterGoodRun(tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
+                                  row.change, row.expected);
+    }
+}
+
 } // namespace
 
 // The vertical channel of ST01 renamed LH1 in its three tables (one row
@@ -92,13 +113,8 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
 {
     const double later = synthetic::referenceThrust().time + 13 * 3600.0;
     const std::string computation = "ravlin-batch: computation: ";
-    struct Row {
-        const char *what;
-        std::function<void(const std::string &dir)> change;
-        // The expected last line, from the database in dir as changed.
-        std::function<std::string(const std::string &dir)> expected;
-    };
-    const std::vector<Row> rows = {
+    // The expected last line comes from the database in dir as changed.
+    expectRowsRefusedAfterGoodRun({
         {"another event's origin first",
          [&](const std::string &dir) { ravtest::putOriginFirst(dir, 0.0, 0.0, 10.0, later); },
          [&](const std::string &dir) {
@@ -122,14 +138,7 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
                            1.0 / 2.0, project);
              return computation + text;
          }},
-    };
-    TempDir tmp;
-    int n = 0;
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        expectRefusedAfterGoodRun(tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
-                                  row.change, row.expected);
-    }
+    });
 }
 
 // ST02 moved, after a good run, to where the inversion cannot take it:
@@ -218,4 +227,69 @@ TEST(BatchRefusedRun, MoreStationOrbitPairsThanTheInversionTakesWritesNothing)
     auto after = treeDigest(dir);
     after.erase(".quake.rvl.lock"); // the project's lock file, made when missing and kept
     EXPECT_TRUE(after == before);
+}
+
+// Inputs that every record check takes but that no spectrum or structure can
+// come from, after a good run: a sample that is not a number, or infinite,
+// or so large that the spectrum's sums would overflow (in the vertical
+// record, and in either record of a horizontal pair), a waveform file whose
+// bytes are in the other order than its datatype says, and a source model
+// whose layers reach deeper than the Earth's centre.  Each is refused by
+// name before a file is removed or written.
+TEST(BatchRefusedRun, SamplesAndModelsTheComputationCannotTakeChangeNothing)
+{
+    // The ZEL_ARCHITECTURE_ that ravlin-batch runs with (runProgramToFiles).
+    static const std::string kArch = "x86_64-pc-linux-gnu";
+    const auto sampleAt = [](const char *sta, const char *chan, long index, float value) {
+        return [=](const std::string &dir) { writeSample(dir, sta, chan, index, value); };
+    };
+    // Datatype t4: the samples are read big-endian.
+    const auto refusalOf = [](const char *sta, const char *chan) {
+        return [=](const std::string &dir) {
+            return "ravlin-batch: computation: " + unusableSampleText(dir, sta, chan, "1", true, kArch) + " (code 5)";
+        };
+    };
+    expectRowsRefusedAfterGoodRun({
+        {"a nan in the vertical record", sampleAt("ST01", "LHZ", 1000, std::nanf("")), refusalOf("ST01", "LHZ")},
+        {"an inf in the north record of a pair", sampleAt("ST03", "LHN", 17, HUGE_VALF), refusalOf("ST03", "LHN")},
+        {"3e38 in the east record of a pair", sampleAt("ST02", "LHE", 4095, 3e38f), refusalOf("ST02", "LHE")},
+        {"-2e30 in the vertical record", sampleAt("ST05", "LHZ", 0, -2e30f), refusalOf("ST05", "LHZ")},
+        {"little-endian samples under datatype t4",
+         [](const std::string &dir) { swapSampleBytes(dir, "ST04", "LHZ"); }, refusalOf("ST04", "LHZ")},
+        {"a source model deeper than the Earth's radius",
+         [](const std::string &dir) {
+             // The first layer 6000 km thick, as an edit of its line.
+             const std::string path = dir + "/MODELS/000.mod";
+             std::vector<std::string> lines = readLines(path);
+             ASSERT_GE(lines.size(), 3u);
+             std::string &line = lines[1];
+             const size_t start = line.find_first_not_of(' ');
+             line.replace(start, line.find(' ', start) - start, "6000.0000");
+             std::string text;
+             for (const std::string &l : lines)
+                 text += l + "\n";
+             writeFile(path, text);
+         },
+         [](const std::string &dir) {
+             const std::string path = dir + "/MODELS/000.mod";
+             const std::vector<std::string> lines = readLines(path);
+             const int count = std::stoi(lines.at(0));
+             double depth = 0.0;
+             int layer = 1;
+             for (; layer < count; ++layer) {
+                 depth += std::strtof(lines.at(static_cast<size_t>(layer)).c_str(), nullptr);
+                 if (depth >= 6371.0)
+                     break;
+             }
+             EXPECT_LT(layer, count);
+             char text[300];
+             std::snprintf(text, sizeof text,
+                           "line %d: the bottom of layer %d lies %g km deep, not above the Earth's centre (radius "
+                           "6371 km): the thicknesses of the layers must add up to less than 6371 km",
+                           layer + 1, layer, depth);
+             return "ravlin-batch: project: Error: model file '" + path + "' " + text +
+                    " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or "
+                    "move it out of MODELS (code 5)";
+         }},
+    });
 }

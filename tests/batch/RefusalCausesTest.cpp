@@ -71,6 +71,25 @@ const std::string kResponseFile = "response/lp20.paz";
 // over lines 2 and 3, and the file ends inside layer 2.
 const std::string kShortModel = "3\n20 5.8\n15 6.5 3.85 2.92\n";
 
+// A model file whose count of lines is no whole number; read as 65 lines,
+// its ".5" would be taken for the first layer's thickness.
+const std::string kHalfCountModel = "65.5\n10 6 3.5 2.7\n8 4.5 3.3\n";
+
+// The start of an executable in place of a model: control bytes, NULs (at
+// which a C string would end) and, after its first blank, an escape
+// sequence of a terminal.
+const std::string kBinaryModel = std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(9, '\0') +
+                                 std::string("\x02\x00\x3e\x00\x01\x00\x00\x00", 8) + " \x1b[31m\x01\n";
+
+// The refusal of a file of MODELS that holds no model, which New reads
+// whether a station uses it or not: stop tells where the reading stopped.
+std::string unusedModelRefusal(const std::string &dir, const std::string &file, const std::string &stop)
+{
+    return kBatch + "project: Error: Read_Model: Bad model file '" + dir + "/MODELS/" + file + "' " + stop +
+           " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or move it out "
+           "of MODELS (code 5)";
+}
+
 std::string rangeNumber(const char *format, double value)
 {
     char text[64];
@@ -182,11 +201,32 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
         {"model file", "an unused file of MODELS holds no model",
          [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kShortModel); },
          {},
+         [](const std::string &dir) { return unusedModelRefusal(dir, "bad.mod", expectedModelStop(kShortModel)); }},
+        {"model file", "an unused file of MODELS whose count of lines is 65.5",
+         [](const std::string &dir) { writeFile(dir + "/MODELS/bad.mod", kHalfCountModel); },
+         {},
          [](const std::string &dir) {
-             return kBatch + "project: Error: Read_Model: Bad model file '" + dir + "/MODELS/bad.mod' " +
-                    expectedModelStop(kShortModel) +
-                    " It is a file of MODELS, which every run reads, whether its model is used or not: mend it or "
-                    "move it out of MODELS (code 5)";
+             return unusedModelRefusal(dir, "bad.mod", expectedModelStop(kHalfCountModel));
+         }},
+        {"model file", "a binary file junk.mod in MODELS",
+         [](const std::string &dir) { writeFile(dir + "/MODELS/junk.mod", kBinaryModel); },
+         {},
+         [](const std::string &dir) {
+             // Its first word, up to the first white space, quoted by its
+             // first 12 bytes: printable ones as they are, others as \xNN.
+             const std::string word = kBinaryModel.substr(0, kBinaryModel.find(' '));
+             std::string shown;
+             for (size_t i = 0; i < 12; ++i) {
+                 const unsigned char c = static_cast<unsigned char>(word.at(i));
+                 char hex[8];
+                 std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                 shown += c >= 0x20 && c < 0x7f ? std::string(1, static_cast<char>(c)) : std::string(hex);
+             }
+             return unusedModelRefusal(dir, "junk.mod",
+                                       "line 1: '" + shown +
+                                           "...' is not a whole number; the number of lines is read there (the "
+                                           "numbers are read in turn across the lines: the number of lines n, then 4 "
+                                           "for each of the n - 1 layers and 3 for the half-space)");
          }},
         {"one-point grid", "Nw 2 fitted to one point: 40 to 150 s", nullptr, {"--periods", "40,150,2"},
          [](const std::string &) { return onePointRefusal(40, 150); }},

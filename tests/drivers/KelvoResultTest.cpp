@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <ravlin/Drivers.h>
+#include <ravlin/Models.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,12 @@ protected:
         for (const char *entry : {"KIEV:1:LHT   50.000   8  200.000", "KIEV:1:LHZ   50.000   8  200.000",
                                   "OBN:2:LHZ    50.000   8  200.000"})
             state.Min_Max_Discretization_List.append(entry);
+        // The models of the source region and the stations, as the scan of
+        // MODELS found them: KIEV's model file written in lower case.
+        std::snprintf(state.Source_Models, sizeof state.Source_Models, "000");
+        for (const char *entry : {"ARU      KIEV", "3Smac    OBN"})
+            state.Model_Equivalence_Station_List.append(entry);
+        state.Model_Set.reset(new _MLTM(3, (models + " 000.mod aru.mod OBN@.mod ").c_str()));
         state.PT_axes = -1;
         state.PT_azimuth = 35.0f;
         state.PT_deviation = 20.0f;
@@ -49,6 +56,7 @@ protected:
 
     ravtest::TempDir dir;
     std::string kelvo = dir.path() + "/P.RVL/KEL_VO";
+    std::string models = dir.path() + "/MODELS";
     RecordingState state;
 };
 
@@ -62,18 +70,26 @@ TEST_F(KelvoCalcTest, NoticesByErrorCode)
         std::string notice;
     };
     const std::string head = HEAD;
+    // A failure of the modal routines names the model file of the pair.
+    const std::string source = "Model file '" + models + "/000.mod' of the source region\n";
+    const std::string kiev = "Model file '" + models + "/aru.mod' of station KIEV orbit 1\n";
+    const std::string obn = "Model file '" + models + "/OBN@.mod' of station OBN orbit 2\n";
     const Case cases[] = {
         {1, 0, 2, 25.0f, "Phase velocity for source structure can not be calculated!", nullptr,
-         head + "Rayleigh wave\nPeriod =    25.00\nPhase velocity for source structure can not be calculated!\n"},
+         head + source +
+             "Rayleigh wave\nPeriod =    25.00\nPhase velocity for source structure can not be calculated!\n"},
         {1, 2, 1, 120.5f, "Phase velocity can not be calculated!", nullptr,
-         head + "Station   OBN:2\nLove wave\nPeriod =   120.50\nPhase velocity can not be calculated!\n"},
+         head + "Station   OBN:2\n" + obn + "Love wave\nPeriod =   120.50\nPhase velocity can not be calculated!\n"},
         {2, 1, 0, 0.0f, "Cut off from the list - too close to the epicenter antipode", nullptr,
          head + "Station   KIEV:1\nCut off from the list - too close to the epicenter antipode\n"},
         {2, 3, 0, 0.0f, "Cut off", nullptr, head + "Station   number 3 (not in the station list)\nCut off\n"},
-        {3, 0, 7, 0.0f, "", "disper: no root\n  c = 4.5\n", head + "Source Model\nBad iwave\ndisper: no root\n  c = 4.5\n"},
-        {3, 1, 2, 0.0f, "", "no root\n", head + "Station   KIEV:1\nRayleigh wave\nno root\n"},
+        {3, 0, 7, 0.0f, "", "disper: no root\n  c = 4.5\n",
+         head + "Source Model\n" + source + "Bad iwave\ndisper: no root\n  c = 4.5\n"},
+        {3, 1, 2, 0.0f, "", "no root\n", head + "Station   KIEV:1\n" + kiev + "Rayleigh wave\nno root\n"},
         {4, 0, 0, 0.0f, "torvix.inp line 12: 47 structures, at most 46", nullptr,
          head + "torvix.inp line 12: 47 structures, at most 46\n"},
+        {4, 2, 0, 0.0f, "Error: structure 2 with 120 layers exceeds the mode routines", nullptr,
+         head + obn + "Error: structure 2 with 120 layers exceeds the mode routines\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.notice);

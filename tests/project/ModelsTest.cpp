@@ -337,6 +337,8 @@ TEST(Models, BadModelFileNamesTheLineWhereTheReadingStopped)
         "model\n2\n10 6 3.5 2.7\n8 4.5 3.3\n",
         "-3\n10 6 3.5 2.7\n8 4.5 3.3\n",
         "\n\n100\n10 6 3.5 2.7\n",
+        "65.5\n10 6 3.5 2.7\n8 4.5 3.3\n",            // a count that is no whole number
+        "\n2x\n10 6 3.5 2.7\n8 4.5 3.3\n",
     };
     for (const char *content : cases) {
         SCOPED_TRACE(content);
@@ -518,6 +520,19 @@ TEST(Models, ValuesOutOfRangeNameFileAndLine)
          "line 4: P velocity -8e38 is outside 0 < P velocity <= 20 km/s"},
         {"3\n10 6 3.5 2.7 25\n 6.5 3.7 2.9\n8 4.5 3.3\n", nullptr},
         {"3\n10 6 3.5 2.7 25\n 6.5 9 2.9\n8 4.5 3.3\n", "line 3: S velocity 9 is not below the P velocity 6.5"},
+        // The layers end at the Earth's centre, or just above it; the line
+        // is that of the thickness that reaches it.
+        {"3\n6000 6 3.5 2.7\n371 6.5 3.7 2.9\n8 4.5 3.3\n",
+         "line 3: the bottom of layer 2 lies 6371 km deep, not above the Earth's centre (radius 6371 km): the "
+         "thicknesses of the layers must add up to less than 6371 km"},
+        {"3\n6000 6 3.5 2.7 4000\n6.5 3.7 2.9\n8 4.5 3.3\n",
+         "line 2: the bottom of layer 2 lies 10000 km deep, not above the Earth's centre (radius 6371 km): the "
+         "thicknesses of the layers must add up to less than 6371 km"},
+        {"3\n6000 6 3.5 2.7\n370.5 6.5 3.7 2.9\n8 4.5 3.3\n", nullptr},
+        // A liquid half-space; a water layer above passes.
+        {"3\n3 1.5 0 1.03\n25 6.5 3.7 2.9\n8 0 3.3\n",
+         "line 4: the half-space has S velocity 0: a liquid half-space carries no surface-wave mode that the modal "
+         "routines compute; give it an S velocity above 0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content);

@@ -33,7 +33,7 @@ inline std::string expectedModelStop(const std::string &content)
         return "line 1: the file ends before the number of lines" + inTurn;
     char *end = nullptr;
     const long long n = std::strtoll(words[0].text.c_str(), &end, 10);
-    if (end == words[0].text.c_str())
+    if (end == words[0].text.c_str() || *end != '\0')
         return "line " + std::to_string(words[0].line) + ": '" + words[0].text +
                "' is not a whole number; the number of lines is read there" + inTurn;
     if (n < 2 || n > 100)

@@ -20,3 +20,9 @@ int Read_Seismogram(RavlinProjectState &state, int &indexOut, int listPosition, 
 {
     return Read_Seismogram_With(state, MULTI_ORBIT, indexOut, listPosition, recordName, message);
 }
+
+int Read_Stored_Samples(SeismogramSource &source, int listPosition, const char *recordName, int &in, int &ie,
+                        char *message)
+{
+    return Read_Stored_Samples_With(source, MULTI_ORBIT, listPosition, recordName, in, ie, message);
+}

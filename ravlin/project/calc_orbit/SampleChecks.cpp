@@ -84,6 +84,37 @@ std::string Record_Description(const SeiRecord &rec)
            rec.dfile + "')";
 }
 
+static_assert(static_cast<double>(SPECTRUM_SAMPLE_LIMIT) * SPECTRAL_RANGE_MAX_FFT * 1.0e4 < 3.4e38,
+              "a spectrum of samples up to the limit could overflow a float");
+
+long First_Unusable_Sample(const float *samples, long count)
+{
+    for (long k = 0; samples && k < count; ++k)
+        if (!std::isfinite(samples[k]) || std::fabs(samples[k]) > SPECTRUM_SAMPLE_LIMIT)
+            return k;
+    return -1;
+}
+
+std::string Unusable_Sample_Refusal(const SeiRecord &rec, long index)
+{
+    const float v = rec.samples && index >= 0 && index < rec.nsample ? rec.samples[index] : 0.0f;
+    char value[160];
+    if (std::isfinite(v))
+        std::snprintf(value, sizeof value, "%g, larger in magnitude than %g, which the spectrum's sums would overflow",
+                      static_cast<double>(v), static_cast<double>(SPECTRUM_SAMPLE_LIMIT));
+    else
+        std::snprintf(value, sizeof value, "%g, not a finite number", static_cast<double>(v));
+    const char *arch = std::getenv("ZEL_ARCHITECTURE_");
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "Error: Record %s: sample %ld (from 0; byte %lld of the file) is %s; check the wfdisc datatype "
+                  "and the byte order of the file (ZEL_ARCHITECTURE_): the row's datatype is '%s', "
+                  "ZEL_ARCHITECTURE_ is '%s'",
+                  Record_Description(rec).c_str(), index, static_cast<long long>(rec.foff) + 4LL * index, value,
+                  rec.datatype, arch ? arch : "");
+    return text;
+}
+
 std::string Longest_Record_Refusal(const set_sei *table)
 {
     const SeiRecord *longest = nullptr;

@@ -162,13 +162,9 @@ int Trace_Record(const char *recordName, int in, int ie)
     return ie >= 0 && !transverse ? ie : in;
 }
 
-int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &policy, int &indexOut,
-                         int listPosition, const char *recordName, char *message)
+int Read_Stored_Samples_With(SeismogramSource &source, const SeismogramPolicy &policy, int listPosition,
+                             const char *recordName, int &in, int &ie, char *message)
 {
-    set_sei *table = source.Table;
-    const std::string name = StrToLowerCopy(recordName ? recordName : "");
-    const bool vertical = !name.empty() && name.back() == 'z';
-    int in = -1, ie = -1;
     if (Find_Seismogram_Records(source, listPosition, recordName, in, ie, message) != 0)
         return 2;
 
@@ -178,11 +174,28 @@ int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &polic
         return 16;
     }
 
-    SeiRecord &N = *table->sei[in];
+    SeiRecord &N = *source.Table->sei[in];
     int rc = readSamples(N, arch, policy.Swap_Token, message);
+    if (rc != 0 || ie < 0)
+        return rc;
+    rc = readSamples(*source.Table->sei[ie], arch, policy.Swap_Token, message);
+    if (rc != 0)
+        freeSamples(N);
+    return rc;
+}
+
+int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &policy, int &indexOut,
+                         int listPosition, const char *recordName, char *message)
+{
+    set_sei *table = source.Table;
+    const std::string name = StrToLowerCopy(recordName ? recordName : "");
+    const bool vertical = !name.empty() && name.back() == 'z';
+    int in = -1, ie = -1;
+    const int rc = Read_Stored_Samples_With(source, policy, listPosition, recordName, in, ie, message);
     if (rc != 0)
         return rc;
 
+    SeiRecord &N = *table->sei[in];
     if (vertical) {
         const float c = static_cast<float>(std::cos(N.vang * DEG));
         for (int k = 0; k < N.nsample; ++k)
@@ -196,11 +209,6 @@ int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &polic
     }
 
     SeiRecord &E = *table->sei[ie];
-    rc = readSamples(E, arch, policy.Swap_Token, message);
-    if (rc != 0) {
-        freeSamples(N);
-        return rc;
-    }
 
     // Alignment: sample k of the earlier record and sample k - shift of the
     // later one are simultaneous.

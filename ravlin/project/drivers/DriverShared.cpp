@@ -6,11 +6,13 @@
 #include <ravlin/TextLines.h>
 #include <ravlin/BuildSwitches.h>
 #include <ravlin/Drivers.h>
+#include <ravlin/Models.h>
 #include <ravlin/ProjectPaths.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/util.h>
 
 #include <dirent.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,6 +173,16 @@ std::string Station_Model(const StringList &modelStation, const std::string &sta
         return model == "3Smac" ? station + "@" : model;
     }
     return std::string();
+}
+
+std::string Model_File_Path(const RavlinProjectState &state, const std::string &model)
+{
+    const std::string file = model + ".mod";
+    if (state.Model_Set)
+        for (const Model &m : state.Model_Set->Models)
+            if (strcasecmp(m.Name.c_str(), file.c_str()) == 0)
+                return state.Model_Set->Directory + "/" + m.Name;
+    return std::string(state.Working_directory) + "/MODELS/" + file;
 }
 
 // ---- component table ---------------------------------------------------------

@@ -38,6 +38,32 @@ std::string stationLine(const RavlinProjectState &state, int station)
     return line;
 }
 
+// The model file of the structure that the inversion computed modes of for
+// pair number station (from 1; 0 the source region): "Model file '<path>'
+// of the source region\n" or "... of station ST02 orbit 1\n" ("of
+// station ST02" without an orbit); empty when the pair is not known.
+std::string modelLine(const RavlinProjectState &state, int station)
+{
+    std::string model, pair;
+    if (station == 0) {
+        model = std::string(state.Source_Models).compare(0, 5, "3Smac") == 0 ? std::string("000@")
+                                                                                : std::string(state.Source_Models);
+        pair = "the source region";
+    } else {
+        const std::vector<std::string> keys = Station_Orbit_Keys(state.Min_Max_Discretization_List);
+        if (station < 1 || station > static_cast<int>(keys.size()))
+            return std::string();
+        const std::string &key = keys[static_cast<size_t>(station - 1)];
+        const size_t colon = key.find(':');
+        const std::string name = key.substr(0, colon);
+        model = Station_Model(state.Model_Equivalence_Station_List, name);
+        pair = "station " + name + (colon == std::string::npos ? std::string() : " orbit " + key.substr(colon + 1));
+    }
+    if (model.empty())
+        return std::string();
+    return "Model file '" + Model_File_Path(state, model) + "' of " + pair + "\n";
+}
+
 std::string waveLine(int wave)
 {
     return wave == 1 ? "Love wave\n" : wave == 2 ? "Rayleigh wave\n" : "Bad iwave\n";
@@ -92,6 +118,7 @@ int KelvoCalc(RavlinProjectState &state)
         case 1: {
             if (station != 0)
                 text += stationLine(state, station);
+            text += modelLine(state, station);
             text += waveLine(wave);
             char line[64];
             std::snprintf(line, sizeof line, "Period = %8.2f\n", static_cast<double>(period));
@@ -111,6 +138,7 @@ int KelvoCalc(RavlinProjectState &state)
                 return err;
             }
             text += station == 0 ? std::string("Source Model\n") : stationLine(state, station);
+            text += modelLine(state, station);
             text += waveLine(wave);
             std::string line;
             while (text.size() < KELVO_NOTICE_SIZE && std::getline(in, line))
@@ -118,6 +146,9 @@ int KelvoCalc(RavlinProjectState &state)
             break;
         }
         case 4:
+            // A structure the mode routines cannot take names its model.
+            if (message.compare(0, 16, "Error: structure") == 0)
+                text += modelLine(state, station);
             text += message;
             break;
         default: {

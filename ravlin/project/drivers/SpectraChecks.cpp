@@ -57,6 +57,34 @@ bool usableRecord(const SeiRecord &rec, float dt, const std::string &name, char 
     return false;
 }
 
+// The samples of the records of description entry `position` (name), read
+// from their files as the waveform reader reads them, before scaling or
+// rotation: every one finite and within SPECTRUM_SAMPLE_LIMIT.  A sample
+// beyond that fills the whole spectrum with an overflow, and through the
+// rotation that of the pair's other component too.  0, or the reader's
+// code or 5 with the message; the samples are freed again.
+int checkSampleValues(SeismogramSource &source, int position, const char *name, char *message)
+{
+    int in = -1, ie = -1;
+    if (Read_Stored_Samples(source, position, name, in, ie, message) != 0)
+        return 5;
+    std::string refusal;
+    for (int k : {in, ie}) {
+        if (k < 0)
+            continue;
+        SeiRecord &rec = *source.Table->sei[k];
+        const long bad = First_Unusable_Sample(rec.samples, rec.nsample);
+        if (bad >= 0 && refusal.empty())
+            refusal = Unusable_Sample_Refusal(rec, bad);
+        delete[] rec.samples;
+        rec.samples = nullptr;
+    }
+    if (refusal.empty())
+        return 0;
+    std::snprintf(message, DRIVER_MESSAGE_SIZE, "%s", refusal.c_str());
+    return 5;
+}
+
 } // namespace
 
 std::string Wfdisc_Directory(const RavlinProjectState &state)
@@ -129,6 +157,8 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
             (other >= 0 && !usableRecord(*source.Table->sei[other], dt, RecordName(*source.Table->sei[other]),
                                          message)))
             rc = 5;
+        else
+            rc = checkSampleValues(source, i, entry.Name.c_str(), message);
     }
     if (rc == 0 && state.N2N_FFT > SPECTRA_MAX_FFT) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE, "Error: FFT length %d of the project is more than %ld",

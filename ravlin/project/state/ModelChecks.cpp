@@ -34,6 +34,29 @@ int lineOfWord(const char *path, int token, std::string &word, std::string &kind
     return 0;
 }
 
+// Most bytes of an unreadable word that a message quotes.
+const size_t SHOWN_WORD_BYTES = 12;
+
+// A word of a model file as a message shows it: a printable byte as it is,
+// any other as \xNN, so that a binary file puts no control byte into the
+// message and a NUL does not end it; at most `most` bytes, "..." after a
+// longer word.
+std::string shownWord(const std::string &word, size_t most = std::string::npos)
+{
+    std::string shown;
+    for (size_t i = 0; i < word.size() && i < most; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    return word.size() > most ? shown + "..." : shown;
+}
+
 // The value names of a layer line, in the order of the file.
 const char *const kLayerValues[4] = {"thickness", "P velocity", "S velocity", "density"};
 
@@ -59,7 +82,8 @@ std::string stopLine(const ModelReadStop &stop)
         text += "the file ends before " + what;
         break;
     case ModelReadStop::NotANumber:
-        text += "'" + stop.written + "' is not " + (stop.number == 0 ? "a whole number" : "a number") + "; " +
+        text += "'" + shownWord(stop.written, SHOWN_WORD_BYTES) + "' is not " +
+                (stop.number == 0 ? "a whole number" : "a number") + "; " +
                 what + " is read there";
         break;
     case ModelReadStop::OutOfRange:
@@ -67,6 +91,34 @@ std::string stopLine(const ModelReadStop &stop)
     }
     return text + " (the numbers are read in turn across the lines: the number of lines n, then 4 for each of "
                   "the n - 1 layers and 3 for the half-space)";
+}
+
+// Why a model whose values are each in range is still no layered Earth the
+// modal routines take, with the number (counted as the reader takes them,
+// 0 the count) that shows it; empty when there is none.
+std::string earthProblem(const Model &model, int &word)
+{
+    const int n = model.Count;
+    char text[300];
+    double depth = 0.0;
+    for (int i = 0; i + 1 < n && static_cast<size_t>(i) < model.Thickness.size(); ++i) {
+        depth += static_cast<double>(model.Thickness[static_cast<size_t>(i)]);
+        if (depth >= MODEL_EARTH_RADIUS) {
+            word = 1 + 4 * i;
+            std::snprintf(text, sizeof text,
+                          "the bottom of layer %d lies %g km deep, not above the Earth's centre (radius %g km): "
+                          "the thicknesses of the layers must add up to less than %g km",
+                          i + 1, depth, MODEL_EARTH_RADIUS, MODEL_EARTH_RADIUS);
+            return text;
+        }
+    }
+    if (n >= 2 && static_cast<size_t>(n) <= model.S_Velocity.size() &&
+        !(model.S_Velocity[static_cast<size_t>(n - 1)] > 0.0f)) {
+        word = 1 + 4 * (n - 1) + 1;
+        return "the half-space has S velocity 0: a liquid half-space carries no surface-wave mode that the modal "
+               "routines compute; give it an S velocity above 0";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -109,7 +161,8 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
                 // A value that is no finite number is shown as written: a
                 // number too large for a float has become an infinity.
                 std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-                what = std::string(field.name) + " " + (std::isfinite(v) || written.empty() ? text : written);
+                what = std::string(field.name) + " " +
+                       (std::isfinite(v) || written.empty() ? std::string(text) : shownWord(written));
                 std::snprintf(text, sizeof text, " is outside %g %s %s <= %g %s", static_cast<double>(field.low),
                               field.lowIncluded ? "<=" : "<", field.name, static_cast<double>(field.high),
                               field.unit);
@@ -123,7 +176,15 @@ bool Check_Model_Values(const Model &model, const char *path, std::string &reaso
             return false;
         }
     }
-    return true;
+    int word = 0;
+    const std::string problem = earthProblem(model, word);
+    if (problem.empty())
+        return true;
+    std::string written, kind;
+    const int line = lineOfWord(path, word, written, kind);
+    reason = "Error: model file '" + std::string(path) + "' line " + std::to_string(line) + ": " + problem +
+             Kind_Line(kind);
+    return false;
 }
 
 int Read_Checked_Model(Model &model, const char *path, std::string &message)

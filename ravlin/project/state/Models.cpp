@@ -84,7 +84,13 @@ int Model::Read_Model(const char *path, std::string &kind, ModelReadStop &stop)
     if (ok) {
         // A count beyond the range of an int is refused, not wrapped.
         const std::string text = Take_Whole_Number_Text(f);
-        const NumberRead read = Read_Number(text.c_str(), n);
+        // The count is a word of its own: "65.5" or "3x" is no whole number,
+        // whose rest would be taken for the first layer's values.
+        const int next = std::fgetc(f);
+        const bool wordEnds = next == EOF || std::isspace(next);
+        if (next != EOF)
+            std::ungetc(next, f);
+        const NumberRead read = wordEnds ? Read_Number(text.c_str(), n) : NumberRead::None;
         if (read == NumberRead::None)
             stop.cause = ModelReadStop::NotANumber;
         else if (read != NumberRead::Read || n < 2 || n > MODEL_MAX_LINES) {

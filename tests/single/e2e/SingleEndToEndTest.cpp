@@ -10,6 +10,7 @@
 // each dialog met and (on X) of the viewers' windows go to
 // screenshots/single_e2e_*.png, on X to screenshots/xcb/single_*.png.
 #include "DatabaseEdits.h"
+#include "SampleEdits.h"
 #include "SpectralScript.h"
 #include "StationMove.h"
 #include "TestSupport.h"
@@ -818,6 +819,8 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
         std::function<std::string(const std::string &dir)> expected;
     };
     const double later = 1262304000.0 + 13 * 3600.0;
+    // The ZEL_ARCHITECTURE_ of the runs below.
+    static const std::string kArch = "x86_64-pc-linux-gnu";
     const std::vector<Row> rows = {
         {"a vertical channel named LH1",
          [](const std::string &dir) { EXPECT_EQ(ravtest::renameChannel(dir, "ST01", "LHZ", "LH1"), 3); }, 4,
@@ -880,8 +883,22 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
                     ravtest::tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row";
          }},
+        {"a nan in a vertical record",
+         [](const std::string &dir) { ravtest::writeSample(dir, "ST01", "LHZ", 1000, NAN); }, 5,
+         [](const std::string &dir) { return ravtest::unusableSampleText(dir, "ST01", "LHZ", "", true, kArch); }},
+        {"3e38 in the east record of a pair",
+         [](const std::string &dir) { ravtest::writeSample(dir, "ST02", "LHE", 7, 3e38f); }, 5,
+         [](const std::string &dir) { return ravtest::unusableSampleText(dir, "ST02", "LHE", "", true, kArch); }},
+        // Untyped samples are swapped only under a ZEL_ARCHITECTURE_ with
+        // "linuxelf" in this build (with "linux" in the main program's): the
+        // big-endian samples of the file are read in the order of this host.
+        {"big-endian samples under datatype -",
+         [](const std::string &dir) {
+             EXPECT_TRUE(ravtest::setTableField(dir, "wfdisc", "ST03", "LHZ", 144, 2, "- "));
+         },
+         5, [](const std::string &dir) { return ravtest::unusableSampleText(dir, "ST03", "LHZ", "", false, kArch); }},
     };
-    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", kArch);
     ravtest::TempDir tmp;
     char here[4096];
     ASSERT_TRUE(getcwd(here, sizeof here));

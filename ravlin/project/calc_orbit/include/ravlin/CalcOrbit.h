@@ -42,6 +42,19 @@ int Read_Seismogram_With(SeismogramSource &source, const SeismogramPolicy &polic
 int Read_Seismogram_With(RavlinProjectState &state, const SeismogramPolicy &policy, int &indexOut,
                          int listPosition, const char *recordName, char *message);
 
+// The samples of the records that hold the project record recordName at
+// listPosition, as stored in their files and decoded by the build's
+// settings, neither scaled nor rotated: in the record of that name (a
+// horizontal one's north record) and, for a horizontal name, ie its east
+// record (-1 for a vertical name), each with its sample buffer filled (the
+// caller frees them).  0; otherwise 2, 5, 16 or 17 with the text in message,
+// and no buffer left filled.
+int Read_Stored_Samples_With(SeismogramSource &source, const SeismogramPolicy &policy, int listPosition,
+                             const char *recordName, int &in, int &ie, char *message);
+// The same with the build's settings.
+int Read_Stored_Samples(SeismogramSource &source, int listPosition, const char *recordName, int &in, int &ie,
+                        char *message);
+
 // Loads the samples of the project record named recordName (the
 // description-list name, last letter Z, R or T) whose entry in the project
 // record list is at listPosition.  A vertical record is scaled by the

@@ -28,6 +28,31 @@ bool Sample_Encoding(const char *datatype, const char *arch, const char *swapTok
 // Converts count samples of 4 bytes each into floats.
 void Decode_Samples(SampleEncoding encoding, const unsigned char *bytes, long count, float *out);
 
+// Largest magnitude of a sample that a spectrum takes.  The spectrum's FFT
+// works in 4-byte floats and sums up to SPECTRAL_RANGE_MAX_FFT (2^15)
+// samples into one bin, each times a factor of magnitude 1, so a bin can
+// reach 2^15 times the largest sample: below 3.3e34 with this limit, which
+// leaves a margin of 1e4 under the largest float (3.4e38) for the window
+// scale (the sampling interval) and the instrument correction that multiply
+// the bins afterwards.  Counts or ground motion stay many orders of
+// magnitude below it; a larger value is a sample read with the wrong
+// datatype or byte order, or no sample at all.
+constexpr float SPECTRUM_SAMPLE_LIMIT = 1.0e30f;
+
+// Index of the first of count samples that is not finite or larger in
+// magnitude than SPECTRUM_SAMPLE_LIMIT; -1 when there is none.
+long First_Unusable_Sample(const float *samples, long count);
+
+// Why the record's sample at index (from 0, as First_Unusable_Sample found
+// it in the record's samples as stored) cannot enter a spectrum: "Error:
+// Record <Record_Description>: sample 1000 (from 0; byte 4000 of the file)
+// is nan, not a finite number; check the wfdisc datatype and the byte order
+// of the file (ZEL_ARCHITECTURE_): the row's datatype is 't4',
+// ZEL_ARCHITECTURE_ is '<value>'"; a finite sample "is 3e+38, larger in
+// magnitude than 1e+30, which the spectrum's sums would overflow; check
+// ...".
+std::string Unusable_Sample_Refusal(const SeiRecord &rec, long index);
+
 // "KIEV:1:LHN (station KIEV, orbit 1, channel LHN, file 'dir/dfile')"; a
 // record without an orbit (the single-orbit build) gives "KIEV:LHN (station
 // KIEV, channel LHN, file 'dir/dfile')".

@@ -70,6 +70,12 @@ std::vector<std::string> Station_Orbit_Keys(const StringList &description);
 // the station, or its model is still "????".
 std::string Station_Model(const StringList &modelStation, const std::string &station);
 
+// The file of a model (a name as Station_Model gives it, or the source
+// region's model) in the project's model set: its directory and the file
+// name that matches "<model>.mod" without regard to case, else
+// "<working directory>/MODELS/<model>.mod".
+std::string Model_File_Path(const RavlinProjectState &state, const std::string &model);
+
 // ---- component table ---------------------------------------------------------
 
 // Wave letter ('l' or 'r') and component code (1 to 3) of a record from its

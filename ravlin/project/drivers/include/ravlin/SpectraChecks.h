@@ -20,8 +20,9 @@ std::string Wfdisc_Directory(const RavlinProjectState &state);
 // datatype, ZEL_ARCHITECTURE_ set, the samples present in the file, and for
 // each of them (both records of a horizontal pair) the project's sampling
 // interval and a last sample after the origin time (rel_start + (nsamp - 1)
-// dt > 0).  The current directory is the same afterwards.  0, or 5 with
-// the reason and the record (station, orbit, channel and file) in message
-// (of DRIVER_MESSAGE_SIZE characters); an entry without its spectral range
-// gives 7.  Nothing is written.
+// dt > 0), and their samples as read from the file all finite and within
+// SPECTRUM_SAMPLE_LIMIT (SampleChecks.h).  The current directory is the
+// same afterwards.  0, or 5 with the reason and the record (station, orbit,
+// channel and file) in message (of DRIVER_MESSAGE_SIZE characters); an
+// entry without its spectral range gives 7.  Nothing is written.
 int Check_Spectra_Records(RavlinProjectState &state, char *message);

@@ -6,7 +6,11 @@
 //   P velocity       0 <  Vp  <= 20
 //   S velocity       0 <= Vs  <= 15, and Vs < Vp
 //   density          0 <  rho <= 20
-// Every value must be finite.
+// Every value must be finite.  Beyond the ranges, the modal routines take a
+// model only as a layered Earth: the layers above the half-space end above
+// the Earth's centre (their thicknesses add up to less than the radius
+// 6371 km that the earth-flattening divides by), and the half-space is
+// solid (S velocity above 0).
 #pragma once
 
 #include <string>
@@ -17,12 +21,17 @@ constexpr float MODEL_MAX_THICKNESS = 6371.0f;
 constexpr float MODEL_MAX_P_VELOCITY = 20.0f;
 constexpr float MODEL_MAX_S_VELOCITY = 15.0f;
 constexpr float MODEL_MAX_DENSITY = 20.0f;
+// The Earth's radius of the earth-flattening, km.
+constexpr double MODEL_EARTH_RADIUS = 6371.0;
 
 // Checks a model as read from the file at path.  True when every value is
 // in range; otherwise false with "Error: model file '<path>' line <n>:
 // <what>" in reason, the line being the one of the file that holds the
 // value (0, and "\n   (not a regular file)" after the text, when path no
-// longer names a regular file).
+// longer names a regular file).  A model in range that is no layered Earth
+// gives "line <n>: the bottom of layer <k> lies <depth> km deep, ..." (the
+// line of that layer's thickness) or "line <n>: the half-space has S
+// velocity 0, ..." (the half-space's line).
 bool Check_Model_Values(const Model &model, const char *path, std::string &reason);
 
 // Reads the model file at path (Model::Read_Model) and checks its values as
