@@ -118,6 +118,13 @@ std::string DBL_layout_problem(Dbptr *db, const char *table, int record)
     return t < 0 ? std::string() : d->layoutProblem(t, record);
 }
 
+std::string DBL_row_place(Dbptr *db, const char *table, int record)
+{
+    const css::Database *d = databaseOf(db);
+    const int t = lookupTable(d, table);
+    return t < 0 ? std::string() : d->tablePath(t) + " line " + std::to_string(record + 1);
+}
+
 Dbptr *db30_create(const char *descriptor)
 {
     Dbptr *db = newPointer(false, __LINE__);

@@ -65,6 +65,12 @@ std::string DBL_last_problem();
 // that must not take fields from a line of another layout ask first.
 std::string DBL_layout_problem(Dbptr *db, const char *table, int record);
 
+// Where record `record` of the named table lies: "<table file> line <n>",
+// the form that DBL_last_problem and DBL_layout_problem begin with (each
+// record is one line of its table file).  Empty when there is no such
+// table.
+std::string DBL_row_place(Dbptr *db, const char *table, int record);
+
 // Number of tables of the database (0 when it has no usable schema).
 int DBL_get_nrels(Dbptr *db);
 
