@@ -114,11 +114,8 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
          }},
         {"ST02 LHE at 2 samples a second",
          [](const std::string &dir) {
-             // Its endtime made to agree, which the loader asks for.
-             const double start = std::stod(wfdiscField(dir, "ST02", "LHE", 17, 17));
-             const int nsamp = std::stoi(wfdiscField(dir, "ST02", "LHE", 80, 8));
              inputs::setWfdiscField(dir, "ST02", "LHE", 89, 11, "2.0000000");
-             inputs::setWfdiscField(dir, "ST02", "LHE", 62, 17, samplingNumber("%.5f", start + (nsamp - 1) / 2.0));
+             EXPECT_TRUE(agreeEndtime(dir, "ST02", "LHE"));
          },
          [&](const std::string &dir) {
              const double project = 1.0 / std::stod(wfdiscField(dir, "ST01", "LHZ", 89, 11));

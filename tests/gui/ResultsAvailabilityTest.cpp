@@ -3,6 +3,7 @@
 // project file and in a window that opens that file again.  A Build that is
 // refused by a check of its inputs saves the project, as its question was
 // answered, and leaves Results and every result file as they were.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "SpectralScript.h"
 #include "StationMove.h"
@@ -249,6 +250,7 @@ TEST(ResultsAvailability, RefusedBuildSavesTheProjectAndKeepsEveryResult)
              const inputs::RoadRun first = inputs::runRoad(dir);
              ASSERT_EQ(first.code, 0) << first.message;
              inputs::setWfdiscField(dir, "KIEV", "LHZ", kSamprate, kSamprateWidth, "2.0000000");
+             EXPECT_TRUE(ravtest::agreeEndtime(dir, "KIEV", "LHZ"));
          },
          "Error: Sampling interval 0.5 s of record 'KIEV:1:LHZ' differs from the project's 1 s"},
         {"a vertical channel named LH1 after the analysis",

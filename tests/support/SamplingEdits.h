@@ -55,6 +55,19 @@ inline std::vector<SamplingEdit> samplingEdits()
     };
 }
 
+// Applies the edit to the sampling fields of a table row (its field texts
+// by name); the four fields as edited.
+inline SamplingFields editSampling(std::map<std::string, std::string> &row, const SamplingEdit &e)
+{
+    SamplingFields fields;
+    for (const char *name : {"time", "endtime", "nsamp", "samprate"})
+        fields[name] = row.at(name);
+    e.edit(fields);
+    for (const auto &f : fields)
+        row[f.first] = f.second;
+    return fields;
+}
+
 // The refusal of an edited row: place "<table file> line <n>", the record
 // named "sta:chan"; built from the row's own texts.
 inline std::string endtimeRefusal(const std::string &place, const std::string &name, const SamplingFields &row)

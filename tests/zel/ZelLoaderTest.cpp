@@ -359,12 +359,7 @@ TEST(ZelLoader, WfdiscRowWhoseEndtimeContradictsItsSampling)
         Tables t = zelfixture::quake();
         // The fourth row, ARU's bhn, named by its sensor look-up channel Bhn.
         Row &row = t.wfdisc.at(3);
-        SamplingFields fields;
-        for (const char *name : {"time", "endtime", "nsamp", "samprate"})
-            fields[name] = row.at(name);
-        e.edit(fields);
-        for (const auto &f : fields)
-            row[f.first] = f.second;
+        const SamplingFields fields = editSampling(row, e);
         zelfixture::write(tmp.path(), t);
         zel::set_sei set;
         const Load r = loadDir(set, tmp.path());

@@ -192,37 +192,6 @@ bool batchBest(const std::string &directory, Best &best, std::string &output)
     return false;
 }
 
-// Columns of the sampling rate and of the endtime in a wfdisc row (CSS
-// 3.0, 1-based first column and width), and of the time and nsamp.
-const int kSamprate = 89, kSamprateWidth = 11, kEndtime = 62, kEndtimeWidth = 17;
-const int kTime = 17, kTimeWidth = 17, kNsamp = 80, kNsampWidth = 8;
-
-// Sets the sampling rate of the row of sta and chan in path, and its
-// endtime to the time of its last sample at that rate, as CSS 3.0 asks.
-void setSamprate(const std::string &path, const std::string &sta, const std::string &chan, const std::string &rate)
-{
-    std::string text;
-    int changed = 0;
-    const auto put = [](std::string &line, int column, int width, const std::string &value) {
-        line.replace(static_cast<size_t>(column - 1), static_cast<size_t>(width),
-                     std::string(static_cast<size_t>(width) - value.size(), ' ') + value);
-    };
-    for (std::string line : ravtest::readLines(path)) {
-        if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, chan.size() + 1, chan + " ") == 0) {
-            const double time = std::stod(line.substr(kTime - 1, kTimeWidth));
-            const int nsamp = std::stoi(line.substr(kNsamp - 1, kNsampWidth));
-            char endtime[32];
-            std::snprintf(endtime, sizeof endtime, "%.5f", time + (nsamp - 1) / std::stod(rate));
-            put(line, kSamprate, kSamprateWidth, rate);
-            put(line, kEndtime, kEndtimeWidth, endtime);
-            ++changed;
-        }
-        text += line + "\n";
-    }
-    ASSERT_EQ(changed, 1) << sta << " " << chan;
-    ravtest::writeFile(path, text);
-}
-
 // The Enable_Kelvo line of a project file.
 std::string markLine(const std::string &project)
 {
@@ -527,7 +496,8 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
 
     // ST02's vertical sampled at 2 per second in the database (its endtime
     // agreeing), its samples as they were: the project's interval is 1 s.
-    setSamprate(dir.file("synth.wfdisc"), "ST02", "LHZ", "2.0000000");
+    ASSERT_TRUE(ravtest::setTableField(dir.path(), "wfdisc", "ST02", "LHZ", 89, 11, "2.0000000"));
+    ASSERT_TRUE(ravtest::agreeEndtime(dir.path(), "ST02", "LHZ"));
     if (HasFatalFailure())
         return;
     auto before = ravtest::treeDigest(dir.path());
@@ -667,6 +637,7 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
                                      "/synth.wfdisc'";
              EXPECT_EQ(std::system(cmd.c_str()), 0);
              EXPECT_EQ(ravtest::wfdiscField(dir, "ST02", "LHE", 89, 11), "  2.0000000");
+             EXPECT_TRUE(ravtest::agreeEndtime(dir, "ST02", "LHE"));
          },
          5,
          [](const std::string &dir) {

@@ -193,12 +193,7 @@ TEST(SingleRecordLoad, WfdiscRowWhoseEndtimeContradictsItsSampling)
         ravtest::TempDir tmp;
         recordfixture::Tables t = singlefixture::tables();
         recordfixture::Row &row = t.wfdisc.at(1);
-        ravtest::SamplingFields fields;
-        for (const char *name : {"time", "endtime", "nsamp", "samprate"})
-            fields[name] = row.at(name);
-        e.edit(fields);
-        for (const auto &f : fields)
-            row[f.first] = f.second;
+        const ravtest::SamplingFields fields = ravtest::editSampling(row, e);
         recordfixture::write(tmp.path(), t);
         CDbeSeis db(singlefixture::wfdisc(tmp.path()).c_str(), singlefixture::root(tmp.path()).c_str(),
                     singlefixture::origin(tmp.path()).c_str());
