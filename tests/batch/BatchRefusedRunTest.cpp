@@ -248,7 +248,8 @@ int wfdiscLine(const std::string &dir, const std::string &sta, const std::string
 {
     const std::vector<std::string> lines = readLines(dir + "/synth.wfdisc");
     for (size_t k = 0; k < lines.size(); ++k)
-        if (lines[k].compare(0, sta.size() + 1, sta + " ") == 0 && lines[k].compare(7, chan.size() + 1, chan + " ") == 0)
+        if (lines[k].compare(0, sta.size() + 1, sta + " ") == 0 &&
+            lines[k].compare(7, chan.size() + 1, chan + " ") == 0)
             return static_cast<int>(k) + 1;
     return 0;
 }
@@ -289,8 +290,8 @@ TEST(BatchRefusedRun, WfdiscRowWhoseEndtimeContradictsItsSamplingChangesNothing)
         if (e.refused) {
             expectRefusedAfterGoodRun(dir, options, change, [&](const std::string &dir) {
                 const std::string place = dir + "/synth.wfdisc line " + std::to_string(wfdiscLine(dir, sta, "LHZ"));
-                return "ravlin-batch: project: " + quoted(endtimeRefusal(place, sta + ":LHZ", samplingFields(dir, sta))) +
-                       " (code 2)";
+                const std::string text = endtimeRefusal(place, sta + ":LHZ", samplingFields(dir, sta));
+                return "ravlin-batch: project: " + quoted(text) + " (code 2)";
             });
             continue;
         }
