@@ -1,3 +1,4 @@
+// The sampling checks of a wfdisc row that both record loaders make.
 #include <ravlin/WfdiscSampling.h>
 
 #include <cmath>
@@ -7,9 +8,9 @@ double Wfdisc_Endtime_Slack(int nsamp, float samprate)
 {
     const double rate = samprate;
     const double span = (nsamp - 1) / rate;
-    // A samprate text rounded to 7 decimals and read into a float: its
-    // relative error stays below 0.5e-7 / rate + 2^-24; twice the float's
-    // share for the division.
+    // A samprate text rounded to 7 decimals (0.5e-7 Hz at most) and read
+    // into a float (a relative 2^-24 at most), then divided by: 2^-23
+    // covers the float's roundings.
     const double rateError = 0.5e-7 / rate + std::ldexp(1.0, -23);
     return 1.0 / rate + 2 * 0.5e-5 + std::fabs(span) * rateError;
 }

@@ -35,7 +35,7 @@ int Sei_Check_Wfdisc_Row(const SeiRecord &rec, int row, char *message);
 
 // A record after its geometry and response are filled: station
 // coordinates within the globe (latitude -90 to 90, longitude -360 to 360),
-// finite distance and azimuths, finite response
-// constant, poles and zeros (as kept, in single precision).  0, or 5 with a
-// message naming the record, its response file and the value.
+// finite distance and azimuths, finite response constant, poles and zeros
+// (as kept, in single precision).  0, or 5 with a message naming the
+// record, its response file and the value.
 int Sei_Check_Filled_Record(const SeiRecord &rec, char *message);
