@@ -4,6 +4,7 @@
 // project file it must not replace, before anything is read; whatever a run
 // stores, Open accepts; it clears the screen before its progress lines only
 // on a terminal.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "SyntheticEvent.h"
 #include "TestSupport.h"
@@ -161,8 +162,10 @@ TEST(BatchCommandLine, RefusedRunWritesNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
         ravtest::writeFile(dir + "/synth.wfdisc", wfdisc);
-        if (c.otherSamplingRate)
+        if (c.otherSamplingRate) {
             inputs::setWfdiscField(dir, "ST02", "LHZ", 89, 11, "2.0000000");
+            EXPECT_TRUE(ravtest::agreeEndtime(dir, "ST02", "LHZ"));
+        }
         EXPECT_EQ(runBatch(dir, std::string("--depths ") + c.depths, out, error), 2);
         EXPECT_EQ(error, c.message);
         EXPECT_TRUE(inputs::resultFiles(dir) == before);
@@ -245,6 +248,7 @@ TEST(BatchCommandLine, RecordsLongerThanTheLargestFftLengthAreNamed)
     const std::string dir = tmp.file("q");
     inputs::generateEvent(dir);
     inputs::setWfdiscField(dir, "ST02", "LHZ", 80, 8, "36000");
+    EXPECT_TRUE(ravtest::agreeEndtime(dir, "ST02", "LHZ"));
     const auto before = ravtest::treeDigest(dir);
     std::string out, error;
     EXPECT_EQ(runBatch(dir, "", out, error), 2);

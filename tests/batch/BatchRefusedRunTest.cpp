@@ -5,6 +5,7 @@
 #include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "SampleEdits.h"
+#include "SamplingEdits.h"
 #include "StationMove.h"
 #include "TestSupport.h"
 #include "TreeDigest.h"
@@ -128,7 +129,10 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
                     " (the first row of the origin table); put the event's origin in the first row (code 5)";
          }},
         {"ST02 LHE at 2 samples a second",
-         [](const std::string &dir) { inputs::setWfdiscField(dir, "ST02", "LHE", 89, 11, "2.0000000"); },
+         [](const std::string &dir) {
+             inputs::setWfdiscField(dir, "ST02", "LHE", 89, 11, "2.0000000");
+             EXPECT_TRUE(agreeEndtime(dir, "ST02", "LHE"));
+         },
          [&](const std::string &dir) {
              const double project = 1.0 / std::stod(wfdiscField(dir, "ST01", "LHZ", 89, 11));
              char text[160];
@@ -292,4 +296,97 @@ TEST(BatchRefusedRun, SamplesAndModelsTheComputationCannotTakeChangeNothing)
                     "move it out of MODELS (code 5)";
          }},
     });
+}
+
+namespace {
+
+// The columns of the sampling fields in a wfdisc line (1-based first
+// column, width).
+struct SamplingColumn {
+    const char *name;
+    int column, width;
+};
+const SamplingColumn kSamplingColumns[] = {
+    {"time", 17, 17}, {"endtime", 62, 17}, {"nsamp", 80, 8}, {"samprate", 89, 11}};
+
+SamplingFields samplingFields(const std::string &dir, const std::string &sta)
+{
+    SamplingFields row;
+    for (const SamplingColumn &c : kSamplingColumns)
+        row[c.name] = fieldValue(wfdiscField(dir, sta, "LHZ", c.column, c.width));
+    return row;
+}
+
+// The line of dir/synth.wfdisc that holds the row of sta and chan, from 1.
+int wfdiscLine(const std::string &dir, const std::string &sta, const std::string &chan)
+{
+    const std::vector<std::string> lines = readLines(dir + "/synth.wfdisc");
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].compare(0, sta.size() + 1, sta + " ") == 0 &&
+            lines[k].compare(7, chan.size() + 1, chan + " ") == 0)
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
+// A message as ravlin-batch's last line quotes it: the text without its
+// closing blank and line end.
+std::string quoted(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+// After a good run, one station's vertical row edited in its sampling
+// fields: a row whose endtime contradicts time + (nsamp - 1)/samprate by
+// more than one sampling interval is refused when the database is loaded,
+// naming the table file, the line and the values, with every file as it
+// was; an endtime one sample off, or CSS's empty endtime, computes the good
+// run's best solution.
+TEST(BatchRefusedRun, WfdiscRowWhoseEndtimeContradictsItsSamplingChangesNothing)
+{
+    const std::vector<std::string> options = {"--periods", "40,150,13", "--depths", "10,5,8"};
+    TempDir tmp;
+    int n = 0;
+    for (const SamplingEdit &e : samplingEdits()) {
+        SCOPED_TRACE(e.what);
+        // The six stations of the synthetic event in turn.
+        const std::string sta = "ST0" + std::to_string(n++ % 6 + 1);
+        const auto change = [&](const std::string &dir) {
+            SamplingFields row = samplingFields(dir, sta);
+            e.edit(row);
+            for (const SamplingColumn &c : kSamplingColumns)
+                EXPECT_TRUE(setTableField(dir, "wfdisc", sta, "LHZ", c.column, c.width, row.at(c.name)));
+        };
+        const std::string dir = tmp.file("w" + std::to_string(n));
+        if (e.refused) {
+            expectRefusedAfterGoodRun(dir, options, change, [&](const std::string &dir) {
+                const std::string place = dir + "/synth.wfdisc line " + std::to_string(wfdiscLine(dir, sta, "LHZ"));
+                const std::string text = endtimeRefusal(place, sta + ":LHZ", samplingFields(dir, sta));
+                return "ravlin-batch: project: " + quoted(text) + " (code 2)";
+            });
+            continue;
+        }
+        std::vector<std::string> args = {"--project", dir + "/quake.rvl", "--database", dir + "/synth"};
+        args.insert(args.end(), options.begin(), options.end());
+        const auto best = [&](int &status) {
+            const ChildRun run = runProgramToFiles(RAVLIN_BATCH_EXE, args, dir + ".out", dir + ".err", 120);
+            status = run.status;
+            for (const std::string &line : readLines(dir + ".out"))
+                if (line.rfind("Best solution:", 0) == 0)
+                    return line;
+            return std::string();
+        };
+        inputs::generateEvent(dir);
+        int status = -1;
+        const std::string good = best(status);
+        ASSERT_EQ(status, 0) << lastLine(dir + ".err");
+        EXPECT_EQ(good.rfind("Best solution: depth 30 km, moment 1e+20 N m, strike 30, dip 45, slip 90", 0), 0u)
+            << good;
+        change(dir);
+        EXPECT_EQ(best(status), good);
+        EXPECT_EQ(status, 0) << lastLine(dir + ".err");
+    }
 }

@@ -144,6 +144,53 @@ std::string narrowRangeRefusal(double tmin, double tmax, int nw)
            " (code 12)";
 }
 
+// The first row of dir/synth.origin, the event's, with a field (1-based
+// first column and width) set to value, right-aligned.
+void setEventField(const std::string &dir, int column, int width, const std::string &value)
+{
+    const std::string path = dir + "/synth.origin";
+    std::vector<std::string> rows = readLines(path);
+    ASSERT_FALSE(rows.empty());
+    rows[0].replace(static_cast<size_t>(column - 1), static_cast<size_t>(width),
+                    std::string(static_cast<size_t>(width) - value.size(), ' ') + value);
+    std::string text;
+    for (const std::string &row : rows)
+        text += row + "\n";
+    writeFile(path, text);
+}
+
+// An event field out of its range: the origin table's first line, the
+// field, its value as read (single precision, to the table's 4 decimals)
+// and the range.
+Row eventFieldRow(const char *field, int column, const std::string &value, double low, double high,
+                  const char *unit)
+{
+    return {"origin field", std::string(field) + " " + value,
+            [=](const std::string &dir) { setEventField(dir, column, 9, value); },
+            {},
+            [=](const std::string &dir) {
+                return kBatch + "project: Error: " + dir + "/synth.origin line 1, the origin table's first row, " +
+                       "which gives the event: " + field + " " +
+                       rangeNumber("%.4f", static_cast<float>(std::stod(value))) + " is outside " +
+                       rangeNumber("%g", low) + " to " + rangeNumber("%g", high) + " " + unit +
+                       "; mend it, or put the event's origin in the first row (code 2)";
+            }};
+}
+
+// ST01's vertical (the first wfdisc line) with a samprate that is not
+// positive.
+Row samprateRow(const std::string &value)
+{
+    return {"samprate", "samprate " + value,
+            [=](const std::string &dir) { EXPECT_TRUE(setTableField(dir, "wfdisc", "ST01", "LHZ", 89, 11, value)); },
+            {},
+            [=](const std::string &dir) {
+                return kBatch + "project: Error: Samprate for 'ST01:LHZ' is wrong: " + dir +
+                       "/synth.wfdisc line 1 holds samprate " + rangeNumber("%g", std::stod(value)) +
+                       "; it must be positive, the number of samples per second (code 2)";
+            }};
+}
+
 } // namespace
 
 TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
@@ -234,6 +281,11 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
          [](const std::string &) { return onePointRefusal(31, 63); }},
         {"one-point grid", "Nw 2 fitted to one point: 100 to 330 s", nullptr, {"--periods", "100,330,2"},
          [](const std::string &) { return onePointRefusal(100, 330); }},
+        eventFieldRow("depth", 21, "800.0001", 0, 800, "km"),
+        eventFieldRow("depth", 21, "-10.0000", 0, 800, "km"),
+        eventFieldRow("lat", 1, "91.0000", -90, 90, "degrees"),
+        samprateRow("0.0000000"),
+        samprateRow("-1.0000000"),
         {"narrow range", "a range too narrow for its Nw at the largest FFT length", nullptr,
          {"--periods", "91,93,10", "--fft", "32768"},
          [](const std::string &) { return narrowRangeRefusal(91, 93, 10); }},

@@ -4,6 +4,7 @@
 // Open, and the file name rules of Save as.
 #include "WindowTestSupport.h"
 
+#include "DatabaseEdits.h"
 #include "ListEntries.h"
 #include "TreeDigest.h"
 
@@ -857,6 +858,7 @@ TEST(ProjectCommands, RecordsLongerThanTheLargestFftLengthKeepTheProjectUsable)
         table += line + "\n";
     }
     ravtest::writeFile(ws.file("synth.wfdisc"), table);
+    ASSERT_TRUE(ravtest::agreeEndtime(ws.dir.path(), "KIEV", "LHZ"));
     const std::string refusal = "Error: Record KIEV:1:LHZ (station KIEV, orbit 1, channel LHZ, file "
                                 "'wf/KIEV.LHZ.w'): nsamp 36000 is more than the FFT length 32768; it is the "
                                 "longest record of the database: cut the records to 32768 samples or fewer";

@@ -4,6 +4,7 @@
 // puts back every file it removed or rewrote.  A Build that is
 // refused by a check of its inputs saves the project, as its question was
 // answered, and leaves Results and every result file as they were.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 #include "SpectralScript.h"
 #include "StationMove.h"
@@ -413,6 +414,7 @@ TEST(ResultsAvailability, RefusedBuildSavesTheProjectAndKeepsEveryResult)
              const inputs::RoadRun first = inputs::runRoad(dir);
              ASSERT_EQ(first.code, 0) << first.message;
              inputs::setWfdiscField(dir, "KIEV", "LHZ", kSamprate, kSamprateWidth, "2.0000000");
+             EXPECT_TRUE(ravtest::agreeEndtime(dir, "KIEV", "LHZ"));
          },
          "Error: Sampling interval 0.5 s of record 'KIEV:1:LHZ' differs from the project's 1 s"},
         {"a vertical channel named LH1 after the analysis",

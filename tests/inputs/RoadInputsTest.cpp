@@ -1,6 +1,7 @@
 // Bad and foreign waveform inputs through the main road: a failed re-run
 // leaves the earlier results and the project file as they were, and samples
 // stored as s4 or f4 give the same source as t4.
+#include "DatabaseEdits.h"
 #include "RoadFixture.h"
 
 #include "TestSupport.h"
@@ -123,8 +124,10 @@ TEST_F(RoadInputs, FailedRerunKeepsEveryResult)
         const char *reason;
     };
     const std::string file = dir + "/wf/ST02.LHZ.w";
+    // The row agreeing with itself: its endtime follows nsamp.
     const auto row = [&](int column, int width, const std::string &v) {
         setWfdiscField(dir, "ST02", "LHZ", column, width, v);
+        EXPECT_TRUE(ravtest::agreeEndtime(dir, "ST02", "LHZ"));
     };
     const Case cases[] = {
         {"missing file", [&] { std::remove(file.c_str()); }, "cannot read the waveform file: No such file"},

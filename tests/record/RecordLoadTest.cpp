@@ -342,7 +342,11 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
          "Error: Wfdisc relation. Attribute-valueField reading.\n"
          "quake.wfdisc line 4: field 'nsamp' holds 'many', not a value of its type\n"},
         {"samprate 0", setField("wfdisc", "KIEV", "BHZ", "samprate", "0.0"), wf, root, ori, 101, 1, 3,
-         "Error: Samprate for 'KIEV:BHZ'is wrong. \n"},
+         "Error: Samprate for 'KIEV:BHZ' is wrong: quake.wfdisc line 1 holds samprate 0; it must be positive, the "
+         "number of samples per second \n"},
+        {"samprate -1", setField("wfdisc", "OBN", nullptr, "samprate", "-1.0"), wf, root, ori, 101, 1, 3,
+         "Error: Samprate for 'OBN:LHZ' is wrong: quake.wfdisc line 5 holds samprate -1; it must be positive, the "
+         "number of samples per second \n"},
         {"wfdisc time past the calendar", setField("wfdisc", "KIEV", "BHZ", "time", "100000000000000.0"), wf,
          root, ori, 101, 1, 9,
          "Error: Wfdisc relation, row 1 (KIEV:BHZ): time 1e+14 is not a date within the years 1 to 9999. \n"},
@@ -400,8 +404,13 @@ TEST(RecordLoad, FailuresGiveTheirCodesAndMessages)
         {"pole beyond single precision",
          [](Tables &t) { t.responses["obn.resp"] = "theoretical 1 x paz\n1.0\n1\n-1e300 0 0 0\n0\n"; }, wf, root,
          ori, 102, 2, 5, "Error: Response file './resp/obn.resp' of 'OBN:LHZ': pole 1 is not a finite number. \n"},
-        {"event below 800 km", [](Tables &t) { t.origin[0]["depth"] = "2000.0000"; }, wf, root, ori, 102, 2, 5,
-         "Error: Record 'KIEV:BHZ': event coordinates out of range (2000). \n"},
+        {"event below 800 km", [](Tables &t) { t.origin[0]["depth"] = "2000.0000"; }, wf, root, ori, 101, 1, 9,
+         "Error: cat.origin line 1, the origin table's first row, which gives the event: depth 2000.0000 is outside "
+         "0 to 800 km; mend it, or put the event's origin in the first row \n"},
+        {"event latitude beyond the pole", [](Tables &t) { t.origin[0]["lat"] = "-90.5000"; }, wf, root, ori, 101,
+         1, 9,
+         "Error: cat.origin line 1, the origin table's first row, which gives the event: lat -90.5000 is outside "
+         "-90 to 90 degrees; mend it, or put the event's origin in the first row \n"},
         {"too many zeros with the added ones",
          [](Tables &t) {
              std::string text = "theoretical 1 x paz\n1.0\n0\n19\n";

@@ -90,6 +90,22 @@ inline bool setTableField(const std::string &dir, const std::string &table, cons
     return set;
 }
 
+// Sets the endtime of the row of sta and chan in dir/synth.wfdisc to the
+// time of its last sample, time + (nsamp - 1)/samprate, as CSS 3.0 defines
+// it: after an edit of nsamp or samprate, a row that agrees with itself.
+// False without such a row.
+inline bool agreeEndtime(const std::string &dir, const std::string &sta, const std::string &chan)
+{
+    const std::string time = tableField(dir, "wfdisc", sta, chan, 17, 17);
+    if (time.empty())
+        return false;
+    const double last = std::stod(time) + (std::stol(tableField(dir, "wfdisc", sta, chan, 80, 8)) - 1) /
+                                              std::stod(tableField(dir, "wfdisc", sta, chan, 89, 11));
+    char endtime[32];
+    std::snprintf(endtime, sizeof endtime, "%.5f", last);
+    return setTableField(dir, "wfdisc", sta, chan, 62, 17, endtime);
+}
+
 // A field's value: its text without the blanks that align it.
 inline std::string fieldValue(std::string text)
 {

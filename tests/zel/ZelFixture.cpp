@@ -2,6 +2,7 @@
 
 #include <css/css.h>
 
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -28,8 +29,12 @@ void put(const std::string &path, const std::string &text)
 
 Row wfdisc(const std::string &sta, const std::string &chan, const std::string &time, int wfid)
 {
+    // An hour of 20 samples a second; the endtime an hour after the time,
+    // one sample past the last (within what the loader accepts).
+    char endtime[32];
+    std::snprintf(endtime, sizeof endtime, "%.5f", std::stod(time) + 3600.0);
     return {{"sta", sta},          {"chan", chan},          {"time", time},       {"wfid", std::to_string(wfid)},
-            {"chanid", "-1"},      {"jdate", "2015152"},    {"endtime", "1433156500.00000"},
+            {"chanid", "-1"},      {"jdate", "2015152"},    {"endtime", endtime},
             {"nsamp", "72000"},    {"samprate", "20.0000000"}, {"calib", "1.00000000"}, {"calper", "20.000000"},
             {"instype", "STS-2"},  {"segtype", "o"},        {"datatype", "s4"},   {"clip", "-"},
             {"dir", "wf"},         {"dfile", sta + "." + chan + ".w"}, {"foff", "0"}, {"commid", "-1"},

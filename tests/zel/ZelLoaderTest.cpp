@@ -2,6 +2,7 @@
 // code with its message, and the matching rules of the fill.
 #include <zelorigin/DbeSeis.h>
 
+#include "SamplingEdits.h"
 #include "TestSupport.h"
 #include "ZelFixture.h"
 
@@ -182,7 +183,8 @@ TEST(ZelLoader, RefusalCodes)
         {"unreadable wfdisc row", [](Tables &t) { t.wfdisc[3]["nsamp"] = "many"; }, "", "", "", 101,
          "Error: Wfdisc relation. Attribute-valueField reading.\n"},
         {"zero samprate", [](Tables &t) { t.wfdisc[2]["samprate"] = "0.0"; }, "", "", "", 101,
-         "Error: Samprate for 'ARU:Bhz'is wrong. \n"},
+         "Error: Samprate for 'ARU:Bhz' is wrong: @/quake.wfdisc line 3 holds samprate 0; it must be positive, the "
+         "number of samples per second \n"},
         {"sensor channel case differs", [](Tables &t) { t.sensor[2]["chan"] = "bhz"; }, "", "", "", 101,
          "Error: sta(ARU),chan(Bhz),time(1.43315e+09)" + sensorText},
         {"sensor ended before record", [](Tables &t) { t.sensor[0]["endtime"] = "1433152899.00000"; }, "", "", "",
@@ -210,7 +212,11 @@ TEST(ZelLoader, RefusalCodes)
                       tmp.file(c.root.empty() ? "root.site" : c.root),
                       tmp.file(c.origin.empty() ? "cat.origin" : c.origin));
         EXPECT_EQ(r.code, c.code);
-        EXPECT_EQ(r.message, c.message);
+        // "@" stands for the database's directory.
+        std::string message = c.message;
+        if (message.find('@') != std::string::npos)
+            message.replace(message.find('@'), 1, tmp.path());
+        EXPECT_EQ(r.message, message);
         zel::FreeSeiSet(&set);
     }
 }
@@ -249,7 +255,10 @@ TEST(ZelLoader, FillMessagesGoToStderr)
     zelfixture::write(tmp.path(), t);
     r = loadDir(set, tmp.path());
     EXPECT_EQ(r.code, 101);
-    EXPECT_NE(r.err.find("Error: Rvlcss: samprate for 'KIEV:BHN'is wrong. \n"), std::string::npos);
+    EXPECT_NE(r.err.find("Error: Samprate for 'KIEV:BHN' is wrong: " + tmp.path() +
+                         "/quake.wfdisc line 2 holds samprate -20; it must be positive, the number of samples per "
+                         "second \n"),
+              std::string::npos);
     zel::FreeSeiSet(&set);
 
     t = zelfixture::quake();
@@ -385,6 +394,34 @@ TEST(ZelLoader, RowsValidAtOnceThatDisagreeAreRefused)
                                  c.field + ": " + c.first + " and " + c.second + "; end the validity of one row (" +
                                  c.validity + ") before the other begins, or give both rows the same " + c.field +
                                  " \n");
+        zel::FreeSeiSet(&set);
+    }
+}
+
+// Each edit of the sampling fields of one wfdisc row: a row whose endtime
+// contradicts time + (nsamp - 1)/samprate is refused with code 101 naming
+// the table file, the line and the values; the neighbours load.
+TEST(ZelLoader, WfdiscRowWhoseEndtimeContradictsItsSampling)
+{
+    for (const SamplingEdit &e : samplingEdits()) {
+        SCOPED_TRACE(e.what);
+        TempDir tmp;
+        Tables t = zelfixture::quake();
+        // The fourth row, ARU's bhn, named by its sensor look-up channel Bhn.
+        Row &row = t.wfdisc.at(3);
+        const SamplingFields fields = editSampling(row, e);
+        zelfixture::write(tmp.path(), t);
+        zel::set_sei set;
+        const Load r = loadDir(set, tmp.path());
+        if (e.refused) {
+            EXPECT_EQ(r.code, 101);
+            const std::string expected = endtimeRefusal(tmp.path() + "/quake.wfdisc line 4",
+                                                        "ARU:Bhn", fields);
+            EXPECT_EQ(r.message, expected);
+            EXPECT_NE(r.err.find(expected), std::string::npos);
+        } else {
+            EXPECT_EQ(r.code, 0) << r.message;
+        }
         zel::FreeSeiSet(&set);
     }
 }

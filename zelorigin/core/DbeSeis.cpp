@@ -5,6 +5,7 @@
 
 #include <ravlin/DbLoad.h>
 #include <ravlin/RootTables.h>
+#include <ravlin/WfdiscSampling.h>
 
 #include <seiskit/seiskit.h>
 
@@ -119,9 +120,11 @@ static int fillRecords(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, c
             return 2;
         }
         const std::string chan = lookupChannel(rec->chan);
-        if (!(rec->samprate > 0.0f)) {
-            std::fprintf(stderr, "Error: Rvlcss: samprate for '%s:%s'is wrong. \n", rec->sta, chan.c_str());
-            SetMessage(message, "Error: Samprate for '%s:%s'is wrong. \n", rec->sta, chan.c_str());
+        const std::string sampling = Wfdisc_Sampling_Problem(wfdisc, k, rec->sta, chan.c_str(), rec->time,
+                                                             rec->endtime, rec->nsamp, rec->samprate);
+        if (!sampling.empty()) {
+            SetMessage(message, "%s", sampling.c_str());
+            std::fputs(message, stderr);
             return 3;
         }
         const int day = dayNumber(rec->time);

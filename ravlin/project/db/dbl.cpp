@@ -125,6 +125,12 @@ std::string DBL_table_file(Dbptr *db, const char *table)
     return t < 0 ? std::string() : d->tablePath(t);
 }
 
+std::string DBL_row_place(Dbptr *db, const char *table, int record)
+{
+    const std::string file = DBL_table_file(db, table);
+    return file.empty() ? std::string() : file + " line " + std::to_string(record + 1);
+}
+
 Dbptr *db30_create(const char *descriptor)
 {
     Dbptr *db = newPointer(false, __LINE__);

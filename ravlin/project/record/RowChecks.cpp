@@ -2,6 +2,7 @@
 #include "record_internal.h"
 
 #include <ravlin/RowChecks.h>
+#include <ravlin/WfdiscSampling.h>
 #include <seiskit/seiskit.h>
 
 #include <cmath>
@@ -14,6 +15,41 @@ int Sei_Check_Event_Time(double time, char *message)
     SeiMessage(message, "Error: Origin relation: time %g is not a date within the years 1 to 9999. \n", time);
     std::fputs(message, stderr);
     return 9;
+}
+
+int Sei_Check_Event_Place(const SeiEvent &event, Dbptr *origin, char *message)
+{
+    struct Field {
+        const char *name;
+        float value, low, high;
+        const char *unit;
+    };
+    const Field fields[] = {{"lat", event.lat, -90.0f, 90.0f, "degrees"},
+                            {"lon", event.lon, -360.0f, 360.0f, "degrees"},
+                            {"depth", event.depth, 0.0f, 800.0f, "km"}};
+    for (const Field &f : fields) {
+        if (std::isfinite(f.value) && f.value >= f.low && f.value <= f.high)
+            continue;
+        SeiMessage(message,
+                   "Error: %s, the origin table's first row, which gives the event: %s %.4f is outside %g to %g "
+                   "%s; mend it, or put the event's origin in the first row \n",
+                   DBL_row_place(origin, "origin", 0).c_str(), f.name, static_cast<double>(f.value),
+                   static_cast<double>(f.low), static_cast<double>(f.high), f.unit);
+        std::fputs(message, stderr);
+        return 9;
+    }
+    return 0;
+}
+
+int Sei_Check_Sampling(const SeiRecord &rec, Dbptr *wfdisc, int row, char *message)
+{
+    const std::string problem =
+        Wfdisc_Sampling_Problem(wfdisc, row, rec.sta, rec.chan, rec.time, rec.endtime, rec.nsamp, rec.samprate);
+    if (problem.empty())
+        return 0;
+    SeiMessage(message, "%s", problem.c_str());
+    std::fputs(message, stderr);
+    return 3;
 }
 
 int Sei_Check_Wfdisc_Row(const SeiRecord &rec, int row, char *message)
@@ -63,12 +99,6 @@ int Sei_Check_Filled_Record(const SeiRecord &rec, char *message)
     if (!inside(rec.st_lat, -90.0f, 90.0f) || !inside(rec.st_lon, -360.0f, 360.0f)) {
         bad = "station coordinates";
         value = !inside(rec.st_lat, -90.0f, 90.0f) ? rec.st_lat : rec.st_lon;
-    } else if (!inside(rec.ev_lat, -90.0f, 90.0f) || !inside(rec.ev_lon, -360.0f, 360.0f) ||
-               !inside(rec.ev_depth, 0.0f, 800.0f)) {
-        bad = "event coordinates";
-        value = !inside(rec.ev_lat, -90.0f, 90.0f)    ? rec.ev_lat
-                : !inside(rec.ev_lon, -360.0f, 360.0f) ? rec.ev_lon
-                                                       : rec.ev_depth;
     } else if (!std::isfinite(rec.distance) || !std::isfinite(rec.azimuth) || !std::isfinite(rec.back_azimuth)) {
         bad = "distance or azimuth";
         value = rec.distance;

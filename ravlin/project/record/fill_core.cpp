@@ -49,6 +49,8 @@ int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
     int rc = SeiReadEvent(origin, &event, message);
     if (rc == 0)
         rc = Sei_Check_Event_Time(event.time, message);
+    if (rc == 0)
+        rc = Sei_Check_Event_Place(event, origin, message);
     if (rc != 0)
         return rc;
 
@@ -95,7 +97,9 @@ int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
             SeiCopyText(rec->orbit, sizeof rec->orbit, orbit.c_str());
         }
 
-        rc = SeiFillFromRoot(rec, root, tables, event.time, message);
+        rc = Sei_Check_Sampling(*rec, wfdisc, i, message);
+        if (rc == 0)
+            rc = SeiFillFromRoot(rec, root, tables, event.time, message);
         if (rc != 0)
             return rc;
     }

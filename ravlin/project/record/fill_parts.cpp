@@ -186,11 +186,6 @@ static int refusedText(const std::string &text, int code, char *message)
 int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, double eventTime, char *message)
 {
     rec->nsample = rec->nsamp;
-    if (!(rec->samprate > 0.0f)) {
-        SeiMessage(message, "Error: Samprate for '%s:%s'is wrong. \n", rec->sta, rec->chan);
-        std::fputs(message, stderr);
-        return 3;
-    }
     rec->dt = 1.0f / rec->samprate;
     rec->rel_start = static_cast<float>(rec->time - eventTime);
 

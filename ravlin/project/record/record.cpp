@@ -4,6 +4,7 @@
 #include <ravlin/DbLoad.h>
 #include <ravlin/RegularFiles.h>
 #include <ravlin/RowChecks.h>
+#include <ravlin/WfdiscSampling.h>
 #include <ravlin/geometry.h>
 #include <ravlin/response.h>
 #include <ravlin/util.h>
@@ -258,8 +259,12 @@ int Fill_Db2Sei_2(set_sei *ps, char *message)
 
         orient(rec);
 
+        // Record i holds wfdisc row i.
         if (!(rec->samprate > 0.0f)) {
-            SeiMessage(message, "Error: Samprate for '%s:%s'is wrong. \n", rec->sta, rec->chan);
+            SeiMessage(message, "%s",
+                       Wfdisc_Samprate_Text("wfdisc row " + std::to_string(i + 1), rec->sta, rec->chan,
+                                            rec->samprate)
+                           .c_str());
             return 1;
         }
 

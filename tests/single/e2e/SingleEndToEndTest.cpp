@@ -198,27 +198,6 @@ bool batchBest(const std::string &directory, Best &best, std::string &output)
     return false;
 }
 
-// Columns of the sampling rate in a wfdisc row (CSS 3.0, 1-based first
-// column and width).
-const int kSamprate = 89, kSamprateWidth = 11;
-
-// Sets the sampling rate of the row of sta and chan in path.
-void setSamprate(const std::string &path, const std::string &sta, const std::string &chan, const std::string &rate)
-{
-    std::string text;
-    int changed = 0;
-    for (std::string line : ravtest::readLines(path)) {
-        if (line.compare(0, sta.size() + 1, sta + " ") == 0 && line.compare(7, chan.size() + 1, chan + " ") == 0) {
-            line.replace(kSamprate - 1, kSamprateWidth,
-                         std::string(static_cast<size_t>(kSamprateWidth) - rate.size(), ' ') + rate);
-            ++changed;
-        }
-        text += line + "\n";
-    }
-    ASSERT_EQ(changed, 1) << sta << " " << chan;
-    ravtest::writeFile(path, text);
-}
-
 // The Enable_Kelvo line of a project file.
 std::string markLine(const std::string &project)
 {
@@ -564,9 +543,10 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
     ASSERT_EQ(markLine(project), "1 Enable_Kelvo");
     ASSERT_TRUE(ravtest::fileExists(dir.file("quake.RVL/KEL_VO/epsamdpt")));
 
-    // ST02's vertical sampled at 2 per second in the database, its
-    // samples as they were: the project's interval is 1 s.
-    setSamprate(dir.file("synth.wfdisc"), "ST02", "LHZ", "2.0000000");
+    // ST02's vertical sampled at 2 per second in the database (its endtime
+    // agreeing), its samples as they were: the project's interval is 1 s.
+    ASSERT_TRUE(ravtest::setTableField(dir.path(), "wfdisc", "ST02", "LHZ", 89, 11, "2.0000000"));
+    ASSERT_TRUE(ravtest::agreeEndtime(dir.path(), "ST02", "LHZ"));
     if (HasFatalFailure())
         return;
     auto before = ravtest::treeDigest(dir.path());
@@ -835,6 +815,7 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
                                      "/synth.wfdisc'";
              EXPECT_EQ(std::system(cmd.c_str()), 0);
              EXPECT_EQ(ravtest::wfdiscField(dir, "ST02", "LHE", 89, 11), "  2.0000000");
+             EXPECT_TRUE(ravtest::agreeEndtime(dir, "ST02", "LHE"));
          },
          5,
          [](const std::string &dir) {

@@ -1,5 +1,6 @@
 // Loading the record table in the single-orbit build: no orbit from the
 // dfile, band letters b and m only for the sensor look-up.
+#include "SamplingEdits.h"
 #include "SingleFixture.h"
 #include "TestSupport.h"
 
@@ -177,6 +178,34 @@ TEST(SingleRecordLoad, DfileOrbitsTheMainProgramRefusesLoadWithoutOrbit)
                 EXPECT_NE(std::string(message).find("is not an orbit number"), std::string::npos) << message;
             }
             FreeSeiTable(&table);
+        }
+    }
+}
+
+// The single-orbit build loads its records through the main program's
+// filling: each edit of the sampling fields of KIV's lhz row (line 2)
+// that contradicts endtime = time + (nsamp - 1)/samprate is refused naming
+// the table file, the line and the values; its neighbours load.
+TEST(SingleRecordLoad, WfdiscRowWhoseEndtimeContradictsItsSampling)
+{
+    for (const ravtest::SamplingEdit &e : ravtest::samplingEdits()) {
+        SCOPED_TRACE(e.what);
+        ravtest::TempDir tmp;
+        recordfixture::Tables t = singlefixture::tables();
+        recordfixture::Row &row = t.wfdisc.at(1);
+        const ravtest::SamplingFields fields = ravtest::editSampling(row, e);
+        recordfixture::write(tmp.path(), t);
+        CDbeSeis db(singlefixture::wfdisc(tmp.path()).c_str(), singlefixture::root(tmp.path()).c_str(),
+                    singlefixture::origin(tmp.path()).c_str());
+        char message[SEI_MESSAGE_SIZE] = "";
+        ravtest::StderrCapture err;
+        const int rc = db.OpenDBase(message);
+        err.stop();
+        if (e.refused) {
+            EXPECT_EQ(rc, 1);
+            EXPECT_EQ(message, ravtest::endtimeRefusal(tmp.path() + "/quake.wfdisc line 2", "KIV:lhz", fields));
+        } else {
+            EXPECT_EQ(rc, 0) << message;
         }
     }
 }

@@ -69,10 +69,11 @@ void FreeSeiSet(set_sei *ps);
 
 // Fills the already created ori and sei records of ps from the origin,
 // wfdisc and root databases.  0 on success; 1 unreadable origin row, 2
-// unreadable wfdisc row, 3 samprate <= 0, 4 no sensor row, 5 unreadable
-// instrument row, 6 no instrument row, 7 no site row (message in message,
-// a line on stderr).  A sensor endtime of -1 and a site offdate of -1 mean
-// "no end".
+// unreadable wfdisc row, 3 samprate <= 0 or an endtime that contradicts
+// time, nsamp and samprate (Wfdisc_Sampling_Problem), 4 no sensor row, 5
+// unreadable instrument row, 6 no instrument row, 7 no site row (message
+// in message, a line on stderr).  A sensor endtime of -1 and a site
+// offdate of -1 mean "no end".
 int Fill_Db2Sei_1(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin, char *message);
 
 // Opens the three databases, checks their tables, creates the records and

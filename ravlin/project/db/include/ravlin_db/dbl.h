@@ -69,6 +69,12 @@ std::string DBL_layout_problem(Dbptr *db, const char *table, int record);
 // DBL_layout_problem name it; empty when the database has no such table.
 std::string DBL_table_file(Dbptr *db, const char *table);
 
+// Where record `record` of the named table lies: "<table file> line <n>",
+// the form that DBL_last_problem and DBL_layout_problem begin with (each
+// record is one line of its table file).  Empty when there is no such
+// table.
+std::string DBL_row_place(Dbptr *db, const char *table, int record);
+
 // Number of tables of the database (0 when it has no usable schema).
 int DBL_get_nrels(Dbptr *db);
 

@@ -183,7 +183,7 @@ struct RecordFillPolicy {
 
 // Fill_Db2Sei_1 with the build's settings: event, wfdisc row, channel
 // mapping, orbit (by policy), sensor, instrument, site and sitechan of
-// every record.  0 or error codes 1 to 8 with their messages.
+// every record.  0 or error codes 1 to 9 with their messages.
 int Fill_Db2Sei_With(set_sei *ps, Dbptr *wfdisc, Dbptr *root, Dbptr *origin,
                      const RecordFillPolicy &policy, char *message);
 
@@ -220,9 +220,9 @@ void SeiSetEvent(SeiRecord *rec, const SeiEvent &event);
 int SeiReadWfdisc(SeiRecord *rec, Dbptr *wfdisc, int i, char *message);
 
 // The steps after the channel mapping, for a record whose chan field holds
-// the mapped channel: sampling interval, relative start, sensor,
-// instrument, site, the chan field restored from chan_saved, sitechan,
-// looked up in the root database's tables read once for the load (root
-// resolves the response directory).  0 or codes 3 to 7 of Fill_Db2Sei_1
-// with their messages.
+// the mapped channel and whose sampling passed Sei_Check_Sampling:
+// sampling interval, relative start, sensor, instrument, site, the chan
+// field restored from chan_saved, sitechan, looked up in the root
+// database's tables read once for the load (root resolves the response
+// directory).  0 or codes 4 to 7 of Fill_Db2Sei_1 with their messages.
 int SeiFillFromRoot(SeiRecord *rec, Dbptr *root, const RootTables &tables, double eventTime, char *message);
