@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,21 @@ struct Grid {
         return false;
     }
 };
+
+// Two ravlin-batch runs let go at the same moment, run i with args[i], its
+// output in tmp's runI.out and runI.err.
+std::array<std::unique_ptr<BatchRun>, 2> runTogether(const ravtest::TempDir &tmp,
+                                                     const std::vector<std::string> (&args)[2])
+{
+    Gate gate;
+    std::array<std::unique_ptr<BatchRun>, 2> runs;
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = tmp.file("run" + std::to_string(i));
+        runs[i] = std::make_unique<BatchRun>(args[i], name + ".out", name + ".err", gate);
+    }
+    gate.letGo();
+    return runs;
+}
 
 // The value of the project file's line "VALUE  KEY" (blanks between them),
 // or NaN.
@@ -114,16 +130,11 @@ TEST(BatchProjectLock, TwoNamesOfOneProjectFileShareItsLockAndResults)
     int computed = 0, refused = 0;
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Gate gate;
-        std::unique_ptr<BatchRun> runs[2];
-        for (int i = 0; i < 2; ++i) {
-            const std::string name = tmp.file("run" + std::to_string(i));
-            runs[i] = std::make_unique<BatchRun>(
-                std::vector<std::string>{"--project", names[i], "--database", dir + "/synth", "--periods",
-                                         periods[i], "--depths", "10,5,8"},
-                name + ".out", name + ".err", gate);
-        }
-        gate.letGo();
+        std::vector<std::string> args[2];
+        for (int i = 0; i < 2; ++i)
+            args[i] = {"--project", names[i], "--database", dir + "/synth", "--periods", periods[i], "--depths",
+                       "10,5,8"};
+        const auto runs = runTogether(tmp, args);
         int ran = 0;
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE("--project " + names[i]);
@@ -161,16 +172,11 @@ TEST(BatchProjectLock, TwoRunsAtOnceKeepToTheirOwnGrids)
     int computed = 0, refused = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Gate gate;
-        std::unique_ptr<BatchRun> runs[2];
-        for (int i = 0; i < 2; ++i) {
-            const std::string name = tmp.file("run" + std::to_string(i));
-            runs[i] = std::make_unique<BatchRun>(
-                std::vector<std::string>{"--project", project, "--database", dir + "/synth", "--periods",
-                                         "40,150,13", "--depths", grids[i].option},
-                name + ".out", name + ".err", gate);
-        }
-        gate.letGo();
+        std::vector<std::string> args[2];
+        for (int i = 0; i < 2; ++i)
+            args[i] = {"--project", project, "--database", dir + "/synth", "--periods", "40,150,13", "--depths",
+                       grids[i].option};
+        const auto runs = runTogether(tmp, args);
         int ran = 0;
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(std::string("--depths ") + grids[i].option);

@@ -111,6 +111,14 @@ ino_t inodeOf(const std::string &path)
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The report lines "WHEN title: ", "WHEN project: " and "WHEN results: "
+// of the window's title, project file and result directory.
+std::string projectLines(const MainWindow &m, const std::string &when)
+{
+    return when + " title: " + m.win->qwidget()->windowTitle().toStdString() + "\n" + when +
+           " project: " + m.win->Project_File_Path + "\n" + when + " results: " + m.win->Result_Directory + "\n";
+}
+
 } // namespace
 
 TEST(WindowProjectLock, CommandsAreRefusedWhileAnotherProgramHoldsTheProject)
@@ -295,9 +303,7 @@ TEST(WindowProjectLock, SaveAsRefusedForTheLockKeepsTheWindowsProject)
             openQuake(m);
             auto state = [&](const char *when) {
                 const std::string w = when;
-                report += w + " title: " + m.win->qwidget()->windowTitle().toStdString() + "\n";
-                report += w + " project: " + m.win->Project_File_Path + "\n";
-                report += w + " results: " + m.win->Result_Directory + "\n";
+                report += projectLines(m, w);
                 report += w + " Results: " + std::to_string(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID)) + "\n";
             };
             state("before");
@@ -350,9 +356,7 @@ TEST(WindowProjectLock, NamesThroughALinkShareTheFilesLockAndResults)
             MainWindow m;
             windowtest::scriptFileSelect(*m.h, "links/alias.rvl");
             m.h->press(*m.win, M_Open);
-            report += std::string("opened title: ") + m.win->qwidget()->windowTitle().toStdString() + "\n";
-            report += std::string("opened project: ") + m.win->Project_File_Path + "\n";
-            report += std::string("opened results: ") + m.win->Result_Directory + "\n";
+            report += projectLines(m, "opened");
             report += std::string("opened working: ") + m.win->Working_directory + "\n";
             size_t shown = m.h->notices().size();
             m.h->press(*m.win, M_Save);
