@@ -124,18 +124,20 @@ std::string grownGridRefusal(double n, double tmin, double tmax, int nw)
            " points, grown from the " + std::to_string(nw) + " asked; " + advice + " (code 15)";
 }
 
-// A range whose step for nw points is below the lattice step of the
-// default FFT length, which a longer one holds: how many times longer it
-// must be, and the first length offered whose grid the inputs take.
-std::string coarseLatticeRefusal(double tmin, double tmax, int nw)
+// A range whose step for nw points is below the lattice step of the FFT
+// length n (by default the shortest offered, which holds the longest
+// record), and which a longer one holds: how many times longer it must be,
+// and the first length offered whose grid the inputs take within 18 points.
+std::string coarseLatticeRefusal(double tmin, double tmax, int nw, double n = kRangeDefaultFft)
 {
-    const double n = kRangeDefaultFft;
     const double steps = (n / tmin - n / tmax) / (nw - 1);   // lattice steps between points
     EXPECT_LT(steps, 1.0);
     long fft = 0;
-    for (double longer = 2 * n; longer <= kRangeLargestFft && fft == 0; longer *= 2)
-        if (takenByTheInputs(rangeLattice(longer, tmin, tmax, nw)))
+    for (double longer = 2 * n; longer <= kRangeLargestFft && fft == 0; longer *= 2) {
+        const RangeLattice l = rangeLattice(longer, tmin, tmax, nw);
+        if (longer >= kRangeDefaultFft && l.points <= 18 && takenByTheInputs(l))
             fft = static_cast<long>(longer);
+    }
     EXPECT_GT(fft, 0);
     return kBatch + "project: Number of frequencies for FTT should be " +
            std::to_string(static_cast<long>(1.0 / steps + 1)) + " times bigger! --fft " + std::to_string(fft) +
@@ -236,6 +238,9 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
          [](const std::string &) { return coarseLatticeRefusal(91, 93, 2); }},
         {"narrow range", "Nw 6 from 105 to 109.668 s: a longer FFT length holds it", nullptr,
          {"--periods", "105,109.668,6"}, [](const std::string &) { return coarseLatticeRefusal(105, 109.668, 6); }},
+        {"narrow range", "an FFT length below the longest record: the length named holds the record too", nullptr,
+         {"--periods", "40,150,13", "--fft", "64"},
+         [](const std::string &) { return coarseLatticeRefusal(40, 150, 13, 64); }},
         {"grown grid", "Nw 13 from 91 to 122 s fitted to more than 18 points", nullptr,
          {"--periods", "91,122,13", "--fft", "8192"},
          [](const std::string &) { return grownGridRefusal(8192, 91, 122, 13); }},

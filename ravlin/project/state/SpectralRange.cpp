@@ -407,6 +407,9 @@ long Longer_Fft_For_Range(const SpectralRange &range, SmallestStepCheck check)
     // fine enough, whatever else Get then says.
     long fineEnough = 0;
     for (long fft = range.N2N_FFT * 2; fft <= SPECTRAL_RANGE_MAX_FFT; fft *= 2) {
+        // Only the lengths offered: none shorter than the longest record.
+        if (fft < sei->max_nsamp)
+            continue;
         int points = 0;
         if (acceptedByGetAndOk(range, nw, fft, check, points))
             return fft;

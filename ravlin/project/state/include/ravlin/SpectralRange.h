@@ -110,7 +110,8 @@ int Largest_Accepted_Points(const SpectralRange &range, SmallestStepCheck check,
 
 // For a range whose FFT lattice is coarser than the step its Nw asks for
 // (Get's "Number of frequencies for FTT should be %ld times bigger!"): the
-// shortest longer FFT length offered with which Get and OK accept it, or,
+// shortest longer FFT length offered (a power of two not below the longest
+// record, at most SPECTRAL_RANGE_MAX_FFT) with which Get and OK accept it, or,
 // when none does, the shortest whose lattice is fine enough; 0 for a range
 // whose lattice is fine enough already, or when no length offered is.  The
 // range and its lists stay as they are.
