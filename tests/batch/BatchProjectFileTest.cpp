@@ -174,7 +174,8 @@ TEST(BatchProjectFile, NamesWithLineBreaksAreRefused)
 // directory it points into there) is refused at once: nothing is made where
 // it points, no NAME.RVL beside it, and every other file keeps its bytes.
 // A link to a project file is written through as before: the link stays,
-// its target gets the project.
+// its target gets the project, and the results lie beside the target,
+// named after it; the working directory stays the link's.
 TEST(BatchProjectFile, ALinkToNothingIsRefused)
 {
     Database db;
@@ -213,7 +214,8 @@ TEST(BatchProjectFile, ALinkToNothingIsRefused)
     const std::vector<std::string> project = readLines(elsewhere + "/victim");
     ASSERT_GE(project.size(), 2u);
     EXPECT_EQ(project[1], db.dir + "  Working_directory");
-    EXPECT_TRUE(fileExists(db.dir + "/dang.RVL/KEL_VO/protocol.txt"));
+    EXPECT_TRUE(fileExists(elsewhere + "/victim.RVL/KEL_VO/protocol.txt"));
+    EXPECT_FALSE(fileExists(db.dir + "/dang.RVL"));
 }
 
 // quake.rvl in directories of these lengths (the whole absolute path of the

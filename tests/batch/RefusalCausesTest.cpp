@@ -101,21 +101,12 @@ std::string rangeNumber(const char *format, double value)
 // by default.
 const double kRangeDefaultFft = 4096, kRangeLargestFft = 32768;
 
-// Whether the computation inputs take a fitted grid: two points or more,
-// and its lowest line, half a step below its bottom, above 0 (its highest
-// line stays far below 1 rad/s for these periods).
-bool takenByTheInputs(const RangeLattice &l)
-{
-    return l.points >= 2 && l.step >= 1 && l.step < 2 * l.bottom;
-}
-
 // A grid of Nw 2 whose second point falls past T_min: the refusal names the
 // single point and what gives two points the inputs take: Nw 3, and the
 // shortest period at the dropped point, rounded down to thousandths; each
 // only when it does.
-std::string onePointRefusal(double tmin, double tmax)
+std::string onePointRefusal(double tmin, double tmax, double n = kRangeDefaultFft)
 {
-    const double n = kRangeDefaultFft;
     const RangeLattice two = rangeLattice(n, tmin, tmax, 2);
     EXPECT_EQ(two.points, 1);
     const double typed = std::floor(n / two.beyond * 1000.0) / 1000.0;
@@ -128,6 +119,48 @@ std::string onePointRefusal(double tmin, double tmax)
     return kBatch + "project: The grid fitted to the FFT lattice has 1 point (" +
            rangeNumber("%.3f", n / two.bottom) + " s): its second would lie below T_min " +
            rangeNumber("%.3f", tmin) + " s." + (advice.empty() ? " Widen the range" : advice) + " (code 12)";
+}
+
+// Whether Nw 3 is itself refused on the range: its grid, fitted to the
+// lattice of an FFT of n samples, is not one the inputs take.
+bool threePointsRefused(double n, double tmin, double tmax)
+{
+    return !takenByTheInputs(rangeLattice(n, tmin, tmax, 3));
+}
+
+// A grid that the fit to the lattice of an FFT of n samples grew past 18
+// points from the nw asked: the count it has, and the largest NW whose
+// grid has at most 18 points and is taken, with its count.
+std::string grownGridRefusal(double n, double tmin, double tmax, int nw)
+{
+    const RangeLattice asked = rangeLattice(n, tmin, tmax, nw);
+    EXPECT_GT(asked.points, 18);
+    const int most = largestNwWithinLimit(n, tmin, tmax);
+    EXPECT_GT(most, 0);
+    const std::string advice =
+        "NW " + std::to_string(most) + " gives " + std::to_string(rangeLattice(n, tmin, tmax, most).points) + " points";
+    return kBatch + "project: Nw > 18: the grid fitted to the FFT lattice has " + std::to_string(asked.points) +
+           " points, grown from the " + std::to_string(nw) + " asked; " + advice + " (code 15)";
+}
+
+// A range whose step for nw points is below the lattice step of the FFT
+// length n (by default the shortest offered, which holds the longest
+// record), and which a longer one holds: how many times longer it must be,
+// and the first length offered whose grid the inputs take within 18 points.
+std::string coarseLatticeRefusal(double tmin, double tmax, int nw, double n = kRangeDefaultFft)
+{
+    const double steps = (n / tmin - n / tmax) / (nw - 1);   // lattice steps between points
+    EXPECT_LT(steps, 1.0);
+    long fft = 0;
+    for (double longer = 2 * n; longer <= kRangeLargestFft && fft == 0; longer *= 2) {
+        const RangeLattice l = rangeLattice(longer, tmin, tmax, nw);
+        if (longer >= kRangeDefaultFft && l.points <= 18 && takenByTheInputs(l))
+            fft = static_cast<long>(longer);
+    }
+    EXPECT_GT(fft, 0);
+    return kBatch + "project: Number of frequencies for FTT should be " +
+           std::to_string(static_cast<long>(1.0 / steps + 1)) + " times bigger! --fft " + std::to_string(fft) +
+           " holds it (code 12)";
 }
 
 // A range with fewer steps of the largest FFT length's lattice between its
@@ -294,11 +327,20 @@ TEST(RefusalCauses, EveryRefusalNamesItsCauseAndWhatToChange)
         {"narrow range", "a range within one step of the largest FFT length's lattice", nullptr,
          {"--periods", "91,91.2,2"}, [](const std::string &) { return narrowRangeRefusal(91, 91.2, 2); }},
         {"narrow range", "a range that a longer FFT length holds keeps its advice", nullptr, {"--periods", "91,93,2"},
+         [](const std::string &) { return coarseLatticeRefusal(91, 93, 2); }},
+        {"narrow range", "Nw 6 from 105 to 109.668 s: a longer FFT length holds it", nullptr,
+         {"--periods", "105,109.668,6"}, [](const std::string &) { return coarseLatticeRefusal(105, 109.668, 6); }},
+        {"narrow range", "an FFT length below the longest record: the length named holds the record too", nullptr,
+         {"--periods", "40,150,13", "--fft", "64"},
+         [](const std::string &) { return coarseLatticeRefusal(40, 150, 13, 64); }},
+        {"grown grid", "Nw 13 from 91 to 122 s fitted to more than 18 points", nullptr,
+         {"--periods", "91,122,13", "--fft", "8192"},
+         [](const std::string &) { return grownGridRefusal(8192, 91, 122, 13); }},
+        {"one-point grid", "Nw 2 fitted to one point where Nw 3 is refused: 80.39 to 81.59 s", nullptr,
+         {"--periods", "80.39,81.59,2", "--fft", "8192"},
          [](const std::string &) {
-             const double ratio = 1.0 / (kRangeDefaultFft / 91.0 - kRangeDefaultFft / 93.0);
-             EXPECT_LE(ratio * kRangeDefaultFft, kRangeLargestFft);
-             return kBatch + "project: Number of frequencies for FTT should be " +
-                    std::to_string(static_cast<long>(ratio + 1)) + " times bigger! (code 12)";
+             EXPECT_TRUE(threePointsRefused(8192, 80.39, 81.59));
+             return onePointRefusal(80.39, 81.59, 8192);
          }},
     };
     int n = 0;

@@ -166,6 +166,8 @@ TEST(MessageTexts, WhatDoesNotFitIsNamedWithItsSizeAndLimit)
     // usable period (2 Nw - 1) T_min = 25 * 40.96 s.
     const std::string batch = "ravlin-batch: ";
 
+    // The largest Nw whose grid stays within 18 points at FFT length 8192.
+    const int within = ravtest::largestNwWithinLimit(8192, 40, 150);
     const std::vector<Row> rows = {
         {"2", "Open of quake.rvl in a directory of 245 bytes",
          [&] { return selectorNotice(deep, "quake.rvl", kOpenBufferSize); },
@@ -212,9 +214,12 @@ TEST(MessageTexts, WhatDoesNotFitIsNamedWithItsSizeAndLimit)
         {"5", "--periods 40,150,18 fitted to 19 points",
          [&] { return batchRefusal(db, {"--fft", "8192", "--periods", "40,150,18"}); },
          batch + "project: Nw > 18: the grid fitted to the FFT lattice has " +
-             std::to_string(fittedPoints(8192, 40, 150, 18)) + " points (code 15)"},
+             std::to_string(fittedPoints(8192, 40, 150, 18)) + " points, grown from the 18 asked; NW " +
+             std::to_string(within) + " gives " + std::to_string(fittedPoints(8192, 40, 150, within)) +
+             " points (code 15)"},
     };
     EXPECT_EQ(fittedPoints(8192, 40, 150, 18), 19);
+    EXPECT_EQ(within, 17);
     EXPECT_EQ(fittedPoints(8192, 40, 50, 12), 14);
     EXPECT_EQ(fittedPoints(8192, 11, 150, 11), 10);
     EXPECT_EQ(fittedPoints(8192, 40, 150, 11), 10);

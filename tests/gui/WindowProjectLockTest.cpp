@@ -111,6 +111,14 @@ ino_t inodeOf(const std::string &path)
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The report lines "WHEN title: ", "WHEN project: " and "WHEN results: "
+// of the window's title, project file and result directory.
+std::string projectLines(const MainWindow &m, const std::string &when)
+{
+    return when + " title: " + m.win->qwidget()->windowTitle().toStdString() + "\n" + when +
+           " project: " + m.win->Project_File_Path + "\n" + when + " results: " + m.win->Result_Directory + "\n";
+}
+
 } // namespace
 
 TEST(WindowProjectLock, CommandsAreRefusedWhileAnotherProgramHoldsTheProject)
@@ -295,9 +303,7 @@ TEST(WindowProjectLock, SaveAsRefusedForTheLockKeepsTheWindowsProject)
             openQuake(m);
             auto state = [&](const char *when) {
                 const std::string w = when;
-                report += w + " title: " + m.win->qwidget()->windowTitle().toStdString() + "\n";
-                report += w + " project: " + m.win->Project_File_Path + "\n";
-                report += w + " results: " + m.win->Result_Directory + "\n";
+                report += projectLines(m, w);
                 report += w + " Results: " + std::to_string(m.h->isSensitive(*m.win, RAVLIN_RESULTS_ID)) + "\n";
             };
             state("before");
@@ -324,6 +330,60 @@ TEST(WindowProjectLock, SaveAsRefusedForTheLockKeepsTheWindowsProject)
               "Error: Project '" + other + "' is in use by another program; try again when it ends.");
     EXPECT_EQ(lines.count("harness"), 0u) << run.report;
     EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
+}
+
+// A project opened, or saved as, through a symbolic link in another
+// folder is the file the link ends at: its lock, which another program
+// holds, refuses Save, and its result directory is the file's own
+// quake.RVL, not one beside the link.  The window's title keeps the name
+// chosen.
+TEST(WindowProjectLock, NamesThroughALinkShareTheFilesLockAndResults)
+{
+    ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");
+    Install_Numeric_Routines();
+    windowtest::Workspace ws;
+    analyse(ws);
+    ravtest::makeDirs(ws.file("links"));
+    ASSERT_EQ(symlink("../quake.rvl", ws.file("links/alias.rvl").c_str()), 0);
+    const std::string resolved = ws.file("links/../quake.rvl");
+    ravtest::Holder holder(ws.file(".quake.rvl.lock"));
+    ASSERT_TRUE(holder.held());
+    const auto before = ravtest::treeDigest(ws.dir.path());
+
+    const ravtest::ChildRun run = ravtest::runInChild(
+        [&](std::string &report) {
+            ravtest::StderrCapture quiet;
+            MainWindow m;
+            windowtest::scriptFileSelect(*m.h, "links/alias.rvl");
+            m.h->press(*m.win, M_Open);
+            report += projectLines(m, "opened");
+            report += std::string("opened working: ") + m.win->Working_directory + "\n";
+            size_t shown = m.h->notices().size();
+            m.h->press(*m.win, M_Save);
+            for (size_t i = shown; i < m.h->notices().size(); ++i)
+                report += "save notice: " + m.h->notices()[i].second + "\n";
+            shown = m.h->notices().size();
+            windowtest::scriptFileSelect(*m.h, "links/alias.rvl");
+            m.h->answerYN(1);
+            m.win->WindowCommand(M_SaveAs, M_SaveAs, C_Button);
+            for (size_t i = shown; i < m.h->notices().size(); ++i)
+                report += "save as notice: " + m.h->notices()[i].second + "\n";
+            m.h->errors().clear();
+            return 0;
+        },
+        120);
+    ASSERT_EQ(run.status, 0) << run.report;
+    const auto lines = reportLines(run.report);
+    const std::string refusal =
+        "Error: Project '" + resolved + "' is in use by another program; try again when it ends.";
+    EXPECT_EQ(lines.at("opened title"), ws.file("links/alias.rvl"));
+    EXPECT_EQ(lines.at("opened project"), resolved);
+    EXPECT_EQ(lines.at("opened results"), ws.file("links/../quake.RVL"));
+    EXPECT_EQ(lines.at("opened working"), ws.dir.path());
+    EXPECT_EQ(lines.at("save notice"), refusal) << run.report;
+    EXPECT_EQ(lines.at("save as notice"), refusal) << run.report;
+    EXPECT_TRUE(ravtest::treeDigest(ws.dir.path()) == before);
+    EXPECT_FALSE(ravtest::fileExists(ws.file("links/.alias.rvl.lock")));
 }
 
 // Build holds the project's lock over its two saves and the computation

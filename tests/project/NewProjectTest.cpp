@@ -3,6 +3,7 @@
 #include <ravlin/NewProject.h>
 #include <ravlin/ProjectState.h>
 #include <ravlin/ProjectCopies.h>
+#include <ravlin/ProjectLock.h>
 
 #include "RecordTableHelper.h"
 #include "QuakeProject.h"
@@ -131,6 +132,52 @@ TEST(NewProject, NamesWithLineBreaksAreRefusedBlanksKept)
     EXPECT_EQ(New_Project_Paths(s, plain, message), 0) << message;
     EXPECT_STREQ(s.Working_directory, dir.file("with blank").c_str());
     EXPECT_EQ(ravtest::currentDir(), dir.file("with blank"));
+}
+
+// A new project named through symbolic links: the project file, its lock
+// and NAME.RVL are those of the file the links end at; the working
+// directory is the directory of the name given.  A link that leads
+// nowhere is kept as it is named, for the save to refuse.
+TEST(NewProject, ProjectFileAndResultDirectoryFollowTheLinks)
+{
+    ravtest::TempDir tmp;
+    const std::string base = std::filesystem::canonical(tmp.path()).string();
+    ravtest::makeDirs(base + "/data");
+    ravtest::makeDirs(base + "/links");
+    ravtest::writeFile(base + "/data/quake.rvl", "");
+    ASSERT_EQ(symlink("../data/quake.rvl", (base + "/links/alias.rvl").c_str()), 0);
+    ASSERT_EQ(symlink("alias.rvl", (base + "/links/second.rvl").c_str()), 0);
+    ASSERT_EQ(symlink((base + "/data/quake.rvl").c_str(), (base + "/data/beside.rvl").c_str()), 0);
+    ASSERT_EQ(symlink("gone.rvl", (base + "/links/dangling.rvl").c_str()), 0);
+    const std::string quake = base + "/data/quake.rvl", quakeLock = base + "/data/.quake.rvl.lock",
+                      quakeResults = base + "/data/quake.RVL";
+    const struct {
+        const char *name;
+        std::string projectFile;   // the file the links end at
+        std::string working, lock, results;
+    } cases[] = {
+        {"data/quake.rvl", quake, base + "/data", quakeLock, quakeResults},
+        {"data/beside.rvl", quake, base + "/data", quakeLock, quakeResults},
+        {"links/alias.rvl", base + "/links/../data/quake.rvl", base + "/links", quakeLock, quakeResults},
+        {"links/second.rvl", base + "/links/../data/quake.rvl", base + "/links", quakeLock, quakeResults},
+        {"links/dangling.rvl", base + "/links/dangling.rvl", base + "/links", base + "/links/.dangling.rvl.lock",
+         base + "/links/dangling.RVL"},
+    };
+    auto normal = [](const std::string &path) { return std::filesystem::path(path).lexically_normal().string(); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProjectNames names = QuakeProjectNames(tmp);
+        names.projectFile = base + "/" + c.name;
+        RecordingState s;
+        std::string message;
+        ASSERT_EQ(New_Project_Paths(s, names, message), 0) << message;
+        EXPECT_EQ(s.Project_File_Path, c.projectFile);
+        EXPECT_EQ(s.Working_directory, c.working);
+        ASSERT_EQ(New_Project_Object(s, message), 0) << message;
+        EXPECT_EQ(normal(s.Result_Directory), c.results);
+        EXPECT_EQ(normal(ProjectLock::Lock_File(s.Project_File_Path)), c.lock);
+        ASSERT_EQ(chdir(tmp.path().c_str()), 0);
+    }
 }
 
 // Every path a new project keeps at the limit of its field and one

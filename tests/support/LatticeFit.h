@@ -32,4 +32,25 @@ inline RangeLattice rangeLattice(double n, double tmin, double tmax, int nw)
     return {bottom, step, nw + more, top + (more + 1) * step};
 }
 
+// Whether the computation inputs take a fitted grid: two points or more,
+// a step of at least one lattice step, and its lowest line, half a step
+// below its bottom, above 0 (its highest line stays far below 1 rad/s for
+// the periods of the tests).
+inline bool takenByTheInputs(const RangeLattice &l)
+{
+    return l.points >= 2 && l.step >= 1 && l.step < 2 * l.bottom;
+}
+
+// The largest Nw up to 18 whose grid, fitted to the lattice of an FFT of n
+// samples, has at most 18 points and is one the inputs take; 0 when none.
+inline int largestNwWithinLimit(double n, double tmin, double tmax)
+{
+    for (int nw = 18; nw >= 2; --nw) {
+        const RangeLattice l = rangeLattice(n, tmin, tmax, nw);
+        if (l.points <= 18 && takenByTheInputs(l))
+            return nw;
+    }
+    return 0;
+}
+
 } // namespace ravtest

@@ -152,6 +152,9 @@ int Discretize(HeadlessState &state, float tmin, float tmax, int nw, long fft, s
     const int rc = Fill_RecDescrList(range, SmallestStepCheck::On, text);
     if (rc != 0) {
         message = text;
+        // A lattice too coarse: the option that gives a fine enough one.
+        if (const long longer = rc == 2 ? Longer_Fft_For_Range(range, SmallestStepCheck::On) : 0)
+            message += " --fft " + std::to_string(longer) + " holds it";
         return rc;
     }
     state.N2N_FFT = static_cast<int>(range.N2N_FFT);
@@ -172,6 +175,16 @@ int Discretize(HeadlessState &state, float tmin, float tmax, int nw, long fft, s
     state.Record_Number_Points = range.Record_Number_Points;
     if (Check_Spectral_Range_Limits(range, text) != 0) {
         message = text;
+        // The fit to the lattice added points: the count that stays within
+        // the limit.
+        if (range.Number_Points_for_every_Record > SPECTRAL_RANGE_MAX_POINTS && range.Number_Points_for_every_Record > nw) {
+            int points = 0;
+            const int most = Largest_Accepted_Points(range, SmallestStepCheck::On, points);
+            message += ", grown from the " + std::to_string(nw) + " asked; " +
+                       (most > 0 ? "NW " + std::to_string(most) + " gives " + std::to_string(points) + " points"
+                                 : "no NW gives at most " + std::to_string(SPECTRAL_RANGE_MAX_POINTS) +
+                                       " points on this range: shorten the range");
+        }
         return 5;
     }
     return 0;

@@ -233,7 +233,9 @@ void RavlinCmdWindow::On_Open()
     // The open project stays whole until the new one is read completely.
     CProjectAside previous(*this);
     EmptyProject();
-    copyText(Project_File_Path, path);
+    // Every name of the file shares its lock and its NAME.RVL.
+    const std::string projectFile = Resolved_Project_File(path);
+    copyText(Project_File_Path, projectFile);
     char message[PROJECT_MESSAGE_SIZE] = "";
     Project = std::make_unique<CRvlSave>(path, message, Source_Models, Polarity_Data_Sources, P_Wave_Velocity_Value);
     if (message[0]) {
@@ -258,7 +260,7 @@ void RavlinCmdWindow::On_Open()
     // period, description and FFT lists of the project.
     CopyProjectToState(*Project, *this);
     Set_Text(COMMENT_LABEL_ID, Comment);
-    copyText(Result_Directory, withoutExtension(path) + ".RVL");
+    copyText(Result_Directory, withoutExtension(projectFile) + ".RVL");
 
     const std::string rootDir = ProjectDirectory(Project->Db_Datascope_Root_Name_for_Response);
     if (chdir(rootDir.c_str()) != 0) {
@@ -455,16 +457,18 @@ void RavlinCmdWindow::On_Save_As()
         }
     }
     // The project saved into is the one locked; the window keeps its own
-    // project when that is refused.
-    const Command_Lock lock(*this, Lock_For_Save(path));
+    // project when that is refused.  Every name of the file shares its lock
+    // and its NAME.RVL.
+    const std::string projectFile = Resolved_Project_File(path);
+    const Command_Lock lock(*this, Lock_For_Save(projectFile));
     if (!lock.Held()) {
         Set_Control(M_Save, Value, 0);
         return;
     }
     SetTitle(path.c_str());
     Show_Notice(path.c_str());
-    copyText(Project_File_Path, path);
-    copyText(Result_Directory, withoutExtension(path) + ".RVL");
+    copyText(Project_File_Path, projectFile);
+    copyText(Result_Directory, withoutExtension(projectFile) + ".RVL");
     Enable_Polary = 0;
     Enable_Kelvo = 0;
 

@@ -36,6 +36,12 @@ bool Save_Target(const std::string &path, std::string &target)
     return false;
 }
 
+std::string Resolved_Project_File(const std::string &path)
+{
+    std::string target;
+    return Save_Target(path, target) ? target : path;
+}
+
 std::string Save_Target_Refusal(int error, const std::string &target)
 {
     if (error == ENOENT)

@@ -187,6 +187,36 @@ int refuseCoarseLattice(float wlo, float whi, int nw, float dW, float dt, float 
     return 2;
 }
 
+// Whether Get and OK accept the range's periods in nw points at the FFT
+// length fft, tried on copies of its lists; the number of points of the
+// fitted grid in points.  A lattice too coarse for the step is refused
+// before Get is tried.
+bool acceptedByGetAndOk(const SpectralRange &r, int nw, long fft, SmallestStepCheck check, int &points)
+{
+    const set_sei *sei = r.Database ? r.Database->Sei() : nullptr;
+    if (!sei || sei->nsei < 1 || !sei->sei || !r.Period_List || !r.Description_List || nw < 2 || fft < 2)
+        return false;
+    const float dW = TWO_PI / (sei->sei[0]->dt * static_cast<float>(fft));
+    LatticeGrid unused;
+    if (fitCommonGrid(TWO_PI / r.Common_Maximum_Period, TWO_PI / r.Common_Minimum_Period, nw, dW, fft, check,
+                      unused) == CommonFit::Coarse)
+        return false;
+    StringList periods = *r.Period_List, descriptions = *r.Description_List;
+    SpectralRange trial;
+    trial.Database = r.Database;
+    trial.Period_List = &periods;
+    trial.Description_List = &descriptions;
+    trial.N2N_FFT = fft;
+    trial.Common_Minimum_Period = r.Common_Minimum_Period;
+    trial.Common_Maximum_Period = r.Common_Maximum_Period;
+    trial.Number_Points_for_every_Record = nw;
+    char message[SPECTRAL_RANGE_MESSAGE_SIZE];
+    if (Fill_RecDescrList(trial, check, message) != 0 || Check_Spectral_Range_Limits(trial, message) != 0)
+        return false;
+    points = trial.Number_Points_for_every_Record;
+    return true;
+}
+
 } // namespace
 
 void Set_Period_List(StringList &periods, const char *minimumText, const char *maximumText)
@@ -347,4 +377,44 @@ int Check_Spectral_Range_Limits(const SpectralRange &r, char *message)
         return 1;
     }
     return 0;
+}
+
+int Largest_Accepted_Points(const SpectralRange &range, SmallestStepCheck check, int &points)
+{
+    for (int nw = SPECTRAL_RANGE_MAX_POINTS; nw >= 2; --nw)
+        if (acceptedByGetAndOk(range, nw, range.N2N_FFT, check, points))
+            return nw;
+    return 0;
+}
+
+long Longer_Fft_For_Range(const SpectralRange &range, SmallestStepCheck check)
+{
+    const set_sei *sei = range.Database ? range.Database->Sei() : nullptr;
+    const int nw = range.Number_Points_for_every_Record;
+    if (!sei || sei->nsei < 1 || !sei->sei || nw < 2 || range.N2N_FFT < 2 || !(range.Common_Minimum_Period > 0.0f) ||
+        !(range.Common_Maximum_Period > range.Common_Minimum_Period))
+        return 0;
+    const float wlo = TWO_PI / range.Common_Maximum_Period, whi = TWO_PI / range.Common_Minimum_Period;
+    const float dt = sei->sei[0]->dt;
+    auto coarse = [&](long fft) {
+        LatticeGrid unused;
+        return fitCommonGrid(wlo, whi, nw, TWO_PI / (dt * static_cast<float>(fft)), fft, check, unused) ==
+               CommonFit::Coarse;
+    };
+    if (!(dt > 0.0f) || !coarse(range.N2N_FFT))
+        return 0;
+    // The first length Get and OK accept; else the first whose lattice is
+    // fine enough, whatever else Get then says.
+    long fineEnough = 0;
+    for (long fft = range.N2N_FFT * 2; fft <= SPECTRAL_RANGE_MAX_FFT; fft *= 2) {
+        // Only the lengths offered: none shorter than the longest record.
+        if (fft < sei->max_nsamp)
+            continue;
+        int points = 0;
+        if (acceptedByGetAndOk(range, nw, fft, check, points))
+            return fft;
+        if (!fineEnough && !coarse(fft))
+            fineEnough = fft;
+    }
+    return fineEnough;
 }

@@ -3,6 +3,7 @@
 
 #include <ravlin/ProjectPaths.h>
 #include <ravlin/ProjectState.h>
+#include <ravlin/SaveTarget.h>
 #include <ravlin/record.h>
 
 #include <unistd.h>
@@ -73,7 +74,10 @@ int Check_New_Project_Names(const NewProjectNames &names, std::string &message)
 
 int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &message)
 {
-    const std::string result = Result_Directory_Of(names.projectFile);
+    // The project file and its result directory as the project keeps them:
+    // through the links of the name given.
+    const std::string projectFile = Resolved_Project_File(names.projectFile);
+    const std::string result = Result_Directory_Of(projectFile);
     const std::string deepest = result + RESULT_TREE_DEEPEST;
     // What keeps the path, in at most `field` bytes.
     auto keptIn = [](const std::string &keeper, size_t field) {
@@ -88,7 +92,7 @@ int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &me
     } paths[] = {
         {"Result directory", result, PROJECT_RESULT_DIRECTORY_MAX,
          keptIn("The computation keeps its deepest directory '" + deepest + "'", RESULT_TREE_PATH_MAX)},
-        {"Project file path", names.projectFile, PROJECT_FILE_PATH_MAX,
+        {"Project file path", projectFile, PROJECT_FILE_PATH_MAX,
          keptIn("The project keeps it", PROJECT_FILE_PATH_MAX)},
         {"Working directory", ProjectDirectory(names.projectFile), PROJECT_WORKING_DIRECTORY_MAX,
          keptIn(inFile, PROJECT_WORKING_DIRECTORY_MAX)},
@@ -122,8 +126,10 @@ int New_Project_Paths(RavlinProjectState &state, const NewProjectNames &names, s
 {
     if (Check_New_Project_Names(names, message) != 0)
         return 1;
-    const std::string &project = names.projectFile;
-    const std::string working = ProjectDirectory(project);
+    // The lock and NAME.RVL follow the file the name resolves to; the
+    // working directory stays the directory of the name given.
+    const std::string project = Resolved_Project_File(names.projectFile);
+    const std::string working = ProjectDirectory(names.projectFile);
     state.EmptyProject();
     if (!copyInto(state.Project_File_Path, sizeof state.Project_File_Path, project, message) ||
         !copyInto(state.Working_directory, sizeof state.Working_directory, working, message))

@@ -5,6 +5,9 @@
 // NAME.rvl: not on the project file itself, which every save replaces by
 // renaming a new file over it.  The lock file is created when missing and
 // never removed, so that no removal races with a program taking the lock.
+// Programs lock the project file as they resolved it where they opened,
+// made or ran the project (the file its symbolic links end at), so that
+// every name of one file takes the one lock.
 //
 // The kernel drops the lock when its holder ends, however it ends.  The
 // descriptor is closed on exec: the viewers and plot scripts a command

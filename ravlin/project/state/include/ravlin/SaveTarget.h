@@ -13,6 +13,15 @@
 // followed.
 bool Save_Target(const std::string &path, std::string &target);
 
+// The one file that every name of a project file stands for: the file its
+// symbolic links end at (Save_Target's target), or the path itself when it
+// is no link or its links cannot be followed (nothing to resolve; opening
+// or saving refuses such a name on its own).  A program resolves the name
+// once, where it opens, makes or runs the project: the project's lock file
+// and its result directory NAME.RVL derive from the resolved file, so that
+// every name of it shares them.  A hard link is a name of its own.
+std::string Resolved_Project_File(const std::string &path);
+
 // Why Save_Target refused, from the errno and the target it left: "symbolic
 // link to <target>, which does not exist" for ENOENT, else the system's
 // text of the error.

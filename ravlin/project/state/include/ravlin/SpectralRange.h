@@ -101,3 +101,18 @@ int Fill_RecDescrList(SpectralRange &range, SmallestStepCheck check, char *messa
 // The limits of OK: 0, or 1 with "Nw > 18: the grid fitted to the FFT
 // lattice has %d points" (the fitted Nw) or "Total > 900" in message.
 int Check_Spectral_Range_Limits(const SpectralRange &range, char *message);
+
+// The largest Nw from 2 to SPECTRAL_RANGE_MAX_POINTS with which Get and OK
+// accept the range's periods at its FFT length, the number of points of
+// its fitted grid in points; 0 when none does.  The range and its lists
+// stay as they are.
+int Largest_Accepted_Points(const SpectralRange &range, SmallestStepCheck check, int &points);
+
+// For a range whose FFT lattice is coarser than the step its Nw asks for
+// (Get's "Number of frequencies for FTT should be %ld times bigger!"): the
+// shortest longer FFT length offered (a power of two not below the longest
+// record, at most SPECTRAL_RANGE_MAX_FFT) with which Get and OK accept it, or,
+// when none does, the shortest whose lattice is fine enough; 0 for a range
+// whose lattice is fine enough already, or when no length offered is.  The
+// range and its lists stay as they are.
+long Longer_Fft_For_Range(const SpectralRange &range, SmallestStepCheck check);

@@ -37,7 +37,9 @@ std::string Result_Directory_Of(const std::string &projectFile);
 int Check_New_Project_Names(const NewProjectNames &names, std::string &message);
 
 // Refuses a project whose paths do not fit the fields that keep them
-// (ProjectPaths.h): the result directory DIR/NAME.RVL at most
+// (ProjectPaths.h), the project file and its result directory taken
+// through the links of its name (Resolved_Project_File): the result
+// directory DIR/NAME.RVL at most
 // PROJECT_RESULT_DIRECTORY_MAX bytes (179: its RESULTS/OBS_CALC.PS
 // must fit a 200-byte field), the project file path at most
 // PROJECT_FILE_PATH_MAX, the working directory at most
@@ -48,8 +50,10 @@ int Check_New_Project_Names(const NewProjectNames &names, std::string &message);
 int Check_New_Project_Path_Lengths(const NewProjectNames &names, std::string &message);
 
 // Refuses the names as Check_New_Project_Names does, before anything
-// changes; then resets the state to a new project, takes the project file
-// path, makes its directory the working directory and enters it.  0; or 1
+// changes; then resets the state to a new project, takes as its project
+// file path the file the name resolves to (Resolved_Project_File, whose
+// lock and NAME.RVL every name of the file shares), makes the directory of
+// the name given the working directory and enters it.  0; or 1
 // with the refusal, "Error: path too long: %s" or "Error: cannot enter the
 // working directory %s" in message.
 int New_Project_Paths(RavlinProjectState &state, const NewProjectNames &names, std::string &message);
