@@ -222,19 +222,19 @@ void RavlinCmdWindow::On_Open()
         Release(M_Open);
     };
 
+    // Every name of the file shares its lock and its NAME.RVL.
+    const std::string projectFile = Resolved_Project_File(path);
     // Results that a killed run left kept are put back before the project
     // is read, unless another program holds it (and the copy is its own).
-    if (KeptResults::Left(Result_Directory_Of(path))) {
+    if (KeptResults::Left(Result_Directory_Of(projectFile))) {
         ProjectLock lock;
         std::string busy;
-        if (lock.Take(path, busy) == 0)
-            Restore_Left_Results(path);
+        if (lock.Take(projectFile, busy) == 0)
+            Restore_Left_Results(projectFile);
     }
     // The open project stays whole until the new one is read completely.
     CProjectAside previous(*this);
     EmptyProject();
-    // Every name of the file shares its lock and its NAME.RVL.
-    const std::string projectFile = Resolved_Project_File(path);
     copyText(Project_File_Path, projectFile);
     char message[PROJECT_MESSAGE_SIZE] = "";
     Project = std::make_unique<CRvlSave>(path, message, Source_Models, Polarity_Data_Sources, P_Wave_Velocity_Value);
