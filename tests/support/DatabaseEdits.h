@@ -90,6 +90,26 @@ inline bool setTableField(const std::string &dir, const std::string &table, cons
     return set;
 }
 
+// Moves the wfdisc row of sta and chan in dir so that its last sample
+// comes at the epoch last: time, jdate and endtime (columns 17, 53 and 62)
+// follow, nsamp and samprate kept.
+inline void endBeforeOrigin(const std::string &dir, const std::string &sta, const std::string &chan, double last)
+{
+    const int nsamp = std::stoi(tableField(dir, "wfdisc", sta, chan, 80, 8));
+    const double samprate = std::stod(tableField(dir, "wfdisc", sta, chan, 89, 11));
+    const double start = last - (nsamp - 1) / samprate;
+    char field[32];
+    std::snprintf(field, sizeof field, "%17.5f", start);
+    setTableField(dir, "wfdisc", sta, chan, 17, 17, field);
+    const std::time_t whole = static_cast<std::time_t>(std::floor(start));
+    std::tm day{};
+    gmtime_r(&whole, &day);
+    std::snprintf(field, sizeof field, "%d", (day.tm_year + 1900) * 1000 + day.tm_yday + 1);
+    setTableField(dir, "wfdisc", sta, chan, 53, 8, field);
+    std::snprintf(field, sizeof field, "%17.5f", last);
+    setTableField(dir, "wfdisc", sta, chan, 62, 17, field);
+}
+
 // A field's value: its text without the blanks that align it.
 inline std::string fieldValue(std::string text)
 {

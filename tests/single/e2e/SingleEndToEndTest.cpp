@@ -556,7 +556,9 @@ TEST(SingleEndToEnd, BuildRefusedByTheSpectraChecksKeepsEveryResult)
 // The plan of the single-orbit driver refuses what the inversion would
 // refuse only after the spectra: ST02 near the antipode of the event at
 // 12 N 140 E or on its epicentre (its records' distance written as the
-// recorder line will write it), and a source model that MODELS lacks.
+// recorder line will write it), and a source model that MODELS lacks; and
+// ST02 a few km from the epicentre, where its records' distance is not
+// that of its place.
 // Nothing is written.
 TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
 {
@@ -568,6 +570,8 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
         int code;
     } cases[] = {{"near the antipode", -3.0, -40.0, "000", 20},
                  {"on the epicentre", 12.0, 140.0, "000", 20},
+                 {"4.45 km away, where the distance computation moves it", 12.0229, 140.0335, "000", 20},
+                 {"3.3 km away, taken for the epicentre", 12.0172, 140.0251, "000", 20},
                  {"source model not in MODELS", 0.0, 0.0, "ZZZ", 3}};
     char here[4096];
     ASSERT_TRUE(getcwd(here, sizeof here));
@@ -584,7 +588,10 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
             ASSERT_EQ(ravtest::moveSiteStation(dir.file("synth.site"), "ST02", c.lat, c.lon), 1);
             const ravtest::LineDistance d = ravtest::lineDistance(c.lat, c.lon, 12.0, 140.0);
             char text[512];
-            if (d.km > 0.0)
+            const std::string misplaced = ravtest::misplacedStationText("ST02", c.lat, c.lon, 12.0, 140.0);
+            if (!misplaced.empty())
+                std::snprintf(text, sizeof text, "%s", misplaced.c_str());
+            else if (d.km > 0.0)
                 std::snprintf(text, sizeof text,
                               "Error: Station ST02 lies %.1f degrees from the epicentre, within 10 degrees of the "
                               "antipode, where the inversion computes no surface wave: the station can be left out "

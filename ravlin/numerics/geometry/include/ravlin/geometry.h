@@ -23,6 +23,21 @@
 void azidmod_(float &slat, float &slon, float &elat, float &elon, float &dist,
               float &distkm, float &az, float &baz, float &shift);
 
+// How many times azidmod_ moves the station (slat, slon) 0.01 degree south
+// for the epicentre (elat, elon) before the ellipsoidal and spherical
+// distances agree: 0 when they agree at once (or the points coincide), so
+// that the distance and azimuths are those of the station itself (a station
+// within 0.01 degree of a pole is moved off it all the same).  Near the
+// epicentre (up to some 20 km, where the ellipsoidal formula loses its
+// digits in single precision) and in narrow bands such as the one around 90
+// degrees, the routine moves the station.  Nothing is changed; the routine
+// is not re-entrant either.
+int azidmod_moves(float slat, float slon, float elat, float elon);
+
+// Great-circle angle in degrees between two points given in degrees, on
+// the sphere and in double precision, independent of the routines above.
+double greatCircleDegrees(double lat1, double lon1, double lat2, double lon2);
+
 // The ellipsoidal computation of azidmod_ (same outputs, no shift).
 void azidel_(float &slat, float &slon, float &elat, float &elon, float &dist,
              float &distkm, float &az, float &baz);
