@@ -88,9 +88,10 @@ void setDistance(DriverProject &p, const char *sta, float km)
             t->sei[i]->distance = km;
 }
 
-// Every record of station sta moved to (lat, lon), its distance and
-// azimuths from the event computed as the record table's loader does.
-void placeStation(DriverProject &p, const char *sta, double lat, double lon)
+// Every record of station sta moved to (lat, lon), with the event at
+// (elat, elon), its distance and azimuths from the event computed as the
+// record table's loader does.
+void placeStation(DriverProject &p, const char *sta, double lat, double lon, double elat = 0.0, double elon = 0.0)
 {
     set_sei *t = p.state.Database->Sei();
     for (int i = 0; i < t->nsei; ++i) {
@@ -99,6 +100,8 @@ void placeStation(DriverProject &p, const char *sta, double lat, double lon)
             continue;
         rec.st_lat = static_cast<float>(lat);
         rec.st_lon = static_cast<float>(lon);
+        rec.ev_lat = static_cast<float>(elat);
+        rec.ev_lon = static_cast<float>(elon);
         float slat = rec.st_lat * 0.017453292f, slon = rec.st_lon * 0.017453292f;
         float elat = rec.ev_lat * 0.017453292f, elon = rec.ev_lon * 0.017453292f;
         float dist, distkm, az, baz, shift;
@@ -445,6 +448,21 @@ TEST_F(OnCalcSpeTest, StationLinesTakenWhereTheirDistanceIsTheStationsOwn)
     EXPECT_GT(refused, 0);
     EXPECT_GT(accepted, 0);
     EXPECT_GT(movedWithoutPoints, 0);
+
+    // Around 90 degrees the computation moves a station 0.01 degree, which
+    // keeps its distance: it is taken (OBN at 30 N 0 E, its event at 30 S
+    // and the longitudes where the distance is 90 degrees).
+    int movedAt90 = 0;
+    project.setDescription(
+        {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}, {"OBN:2:LHZ", 50.0f, 8, 200.0f}});
+    for (double elon = 70.50; elon <= 70.56; elon += 0.001) {
+        SCOPED_TRACE(testing::Message() << "event at 30 S and longitude " << elon);
+        placeStation(project, "OBN", 30.0, 0.0, -30.0, elon);
+        movedAt90 += ravtest::loaderGeometry(30.0, 0.0, -30.0, elon).shift > 0.001f;
+        message[0] = '\0';
+        EXPECT_EQ(Check_Spectra_Preparation(state, message), 0) << message;
+    }
+    EXPECT_GT(movedAt90, 0);
 
     // Refused before anything is written.
     placeStation(project, "OBN", 0.0229, 0.0335);

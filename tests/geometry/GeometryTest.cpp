@@ -214,19 +214,24 @@ TEST(Geometry, HaversineDistanceAndAzimuth)
 // at the station's own place the ellipsoidal angle and distance (azidel_)
 // and the spherical angle from the station (delaz_) must agree within 2 %
 // (points that the ellipsoidal computation takes for one are not moved).
-// Swept outwards from the epicentre across the near edge, where single
-// precision gives out, and across the band around 90 degrees; each sweep
-// holds stations on both sides of its edge.
-TEST(Geometry, MovedStationsAreThoseWhoseComputationsDisagree)
+// A moved station is misplaced when the distance azidmod_ then gives
+// differs by more than 2 % from the great-circle distance of its own place
+// on a sphere of 6371 km.  Swept outwards from the epicentre across the
+// near edge, where single precision gives out and moves are misplacing,
+// and across the band around 90 degrees, where a station is moved but its
+// distance kept.
+TEST(Geometry, MovedAndMisplacedStationsFollowTheTwoPerCentRule)
 {
     const double elat = 12.0, elon = 140.0;
     struct Sweep {
         const char *what;
-        double from, to, step; // degrees from the epicentre, due north-east
-    } sweeps[] = {{"near the epicentre", 0.0005, 0.4, 0.0005}, {"around 90 degrees", 89.95, 90.05, 0.0005}};
+        double from, to, step; // degrees from the epicentre, at azimuth 55
+        bool misplacing;       // whether the sweep holds misplaced stations
+    } sweeps[] = {{"near the epicentre", 0.0005, 0.4, 0.0005, true},
+                  {"around 90 degrees", 89.95, 90.05, 0.0005, false}};
     for (const Sweep &s : sweeps) {
         SCOPED_TRACE(s.what);
-        int moved = 0, kept = 0;
+        int moved = 0, kept = 0, misplaced = 0;
         for (double d = s.from; d <= s.to; d += s.step) {
             // The point d degrees from the epicentre at azimuth 55 on the sphere.
             const double a = 55.0 * kRad, la = elat * kRad, dd = d * kRad;
@@ -249,10 +254,15 @@ TEST(Geometry, MovedStationsAreThoseWhoseComputationsDisagree)
             float shift = -1.0f;
             azidmod_(sla, slo, ela, elo, dist, distkm, az, baz, shift);
             EXPECT_NEAR(shift, 0.01 * n, 1e-4);
+            const double own = 6371.0 * sphereAngle(sla, slo, ela, elo);
+            const bool wrong = moves && std::fabs(distkm - own) > 0.02 * own;
+            EXPECT_EQ(azidmod_misplaces(sla, slo, ela, elo), wrong);
             ++(moves ? moved : kept);
+            misplaced += wrong;
         }
         EXPECT_GT(moved, 0);
         EXPECT_GT(kept, 0);
+        EXPECT_EQ(misplaced > 0, s.misplacing);
     }
 }
 

@@ -45,13 +45,26 @@ struct LineDistance {
     double km = 0.0;
     double degrees = 0.0;
 };
-inline LineDistance lineDistance(double lat, double lon, double elat, double elon)
+// The loader's azidmod_ on a station at (lat, lon) and the event at (elat,
+// elon), all in degrees: its distance in km and the latitude shift.
+struct LoaderGeometry {
+    float distkm = 0.0f;
+    float shift = 0.0f;
+};
+inline LoaderGeometry loaderGeometry(double lat, double lon, double elat, double elon)
 {
     const float toRadians = 0.017453292f;
     float slat = static_cast<float>(lat) * toRadians, slon = static_cast<float>(lon) * toRadians;
     float eplat = static_cast<float>(elat) * toRadians, eplon = static_cast<float>(elon) * toRadians;
-    float dist = 0, distkm = 0, az = 0, baz = 0, shift = 0;
-    azidmod_(slat, slon, eplat, eplon, dist, distkm, az, baz, shift);
+    float dist = 0, az = 0, baz = 0;
+    LoaderGeometry g;
+    azidmod_(slat, slon, eplat, eplon, dist, g.distkm, az, baz, g.shift);
+    return g;
+}
+
+inline LineDistance lineDistance(double lat, double lon, double elat, double elon)
+{
+    const float distkm = loaderGeometry(lat, lon, elat, elon).distkm;
     char text[32];
     std::snprintf(text, sizeof text, "%8.1f", static_cast<double>(distkm));
     LineDistance d;
@@ -60,12 +73,12 @@ inline LineDistance lineDistance(double lat, double lon, double elat, double elo
     return d;
 }
 
-
 // The refusal of a station at (lat, lon) whose distance from the event at
 // (elat, elon) the record table does not hold for the station's own place,
 // or "" for a station the loader places where it is: the loader's distance
 // 0 although the positions differ, or a station that azidmod_ reports
-// moved (its shift, a station off the poles).  The distance named is the
+// moved (its shift, a station off the poles) whose distance then differs
+// by more than 2 % from that of its own place.  The distance named is the
 // great-circle one of the positions as the tables hold them (floats), on a
 // sphere of 6371 km, computed here from direction vectors.
 inline std::string misplacedStationText(const std::string &station, double lat, double lon, double elat,
@@ -85,21 +98,17 @@ inline std::string misplacedStationText(const std::string &station, double lat, 
     const double degrees =
         std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), v[0][0] * v[1][0] + v[0][1] * v[1][1] + v[0][2] * v[1][2]) /
         rad;
-    const float toRadians = 0.017453292f;
-    float slat = static_cast<float>(lat) * toRadians, slon = static_cast<float>(lon) * toRadians;
-    float eplat = static_cast<float>(elat) * toRadians, eplon = static_cast<float>(elon) * toRadians;
-    float dist = 0, distkm = 0, az = 0, baz = 0, shift = 0;
-    azidmod_(slat, slon, eplat, eplon, dist, distkm, az, baz, shift);
+    const LoaderGeometry g = loaderGeometry(lat, lon, elat, elon);
     char why[256];
-    if (distkm == 0.0f && degrees > 0.0)
+    if (g.distkm == 0.0f && degrees > 0.0)
         std::snprintf(why, sizeof why,
                       "too near for the distance computation, which cannot tell it from the epicentre in single "
                       "precision and gives 0 km");
-    else if (shift > 0.001f)
+    else if (g.shift > 0.001f && std::fabs(g.distkm - degrees * 6371.0 * rad) > 0.02 * degrees * 6371.0 * rad)
         std::snprintf(why, sizeof why,
                       "where the distance computation would move it %.2f degree south before its ellipsoidal and "
                       "spherical distances agree, and take the distance and azimuth of that place",
-                      static_cast<double>(shift));
+                      static_cast<double>(g.shift));
     else
         return std::string();
     char text[512];

@@ -185,13 +185,33 @@ int azidmod_moves(float slat, float slon, float elat, float elon)
     return moves;
 }
 
+namespace {
+
+// Great-circle angle in radians between two points given in radians, in
+// the arctangent form, accurate from coincident to antipodal points.
+double greatCircle(double lat1, double lon1, double lat2, double lon2)
+{
+    const double dl = lon2 - lon1;
+    const double y = std::cos(lat2) * std::sin(dl);
+    const double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dl);
+    return std::atan2(std::sqrt(x * x + y * y), std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(dl));
+}
+
+} // namespace
+
+bool azidmod_misplaces(float slat, float slon, float elat, float elon)
+{
+    float dist, distkm, az, baz, shift;
+    int moves = 0;
+    placeStation(slat, slon, elat, elon, dist, distkm, az, baz, shift, moves);
+    if (moves == 0)
+        return false;
+    const double own = 6371.0 * greatCircle(slat, slon, elat, elon);
+    return !(std::fabs(static_cast<double>(distkm) - own) <= 0.02 * own);
+}
+
 double greatCircleDegrees(double lat1, double lon1, double lat2, double lon2)
 {
-    // The arctangent form, accurate from coincident to antipodal points.
     const double rad = 3.14159265358979323846 / 180.0;
-    const double p1 = lat1 * rad, p2 = lat2 * rad, dl = (lon2 - lon1) * rad;
-    const double y = std::cos(p2) * std::sin(dl);
-    const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-    return std::atan2(std::sqrt(x * x + y * y), std::sin(p1) * std::sin(p2) + std::cos(p1) * std::cos(p2) * std::cos(dl)) /
-           rad;
+    return greatCircle(lat1 * rad, lon1 * rad, lat2 * rad, lon2 * rad) / rad;
 }

@@ -199,21 +199,19 @@ int Check_Station_Line(const std::string &line, const SeiRecord &rec, const std:
         return 20;
     }
     // A station that azidmod_ moved south until its two distance
-    // computations agreed has the distance and azimuth of another place;
-    // without frequencies to compute its line enters no result.
-    if (frequencies) {
-        const int moves = azidmod_moves(rec.st_lat * LOADER_RADIANS, rec.st_lon * LOADER_RADIANS,
-                                        rec.ev_lat * LOADER_RADIANS, rec.ev_lon * LOADER_RADIANS);
-        if (moves > 0) {
-            char why[200];
-            std::snprintf(why, sizeof why,
-                          "where the distance computation would move it %.2f degree south before its ellipsoidal "
-                          "and spherical distances agree, and take the distance and azimuth of that place",
-                          0.01 * moves);
-            return misplacedStation(rec, station, why, message);
-        }
-    }
-    return 0;
+    // computations agreed, far enough to change its distance, has the
+    // distance and azimuth of another place; without frequencies to compute
+    // its line enters no result.
+    const float slat = rec.st_lat * LOADER_RADIANS, slon = rec.st_lon * LOADER_RADIANS;
+    const float elat = rec.ev_lat * LOADER_RADIANS, elon = rec.ev_lon * LOADER_RADIANS;
+    if (!frequencies || !azidmod_misplaces(slat, slon, elat, elon))
+        return 0;
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "where the distance computation would move it %.2f degree south before its ellipsoidal and "
+                  "spherical distances agree, and take the distance and azimuth of that place",
+                  0.01 * azidmod_moves(slat, slon, elat, elon));
+    return misplacedStation(rec, station, why, message);
 }
 
 bool Enter_Spectra_Directory(const std::string &dir, char *message)

@@ -637,8 +637,9 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
 // Databases whose records load and read but that the spectra cannot use:
 // a vertical channel named LH1 (the waveform reader would put the station's
 // rotated north and east records in its place), the east record of a pair
-// at another sampling rate than the north record it is rotated with, and
-// another event's origin in the first row, after which every record ends.
+// at another sampling rate than the north record it is rotated with,
+// another event's origin in the first row, after which every record ends,
+// and one record cut before the event's own origin, which the others reach.
 // The driver's plan refuses each by name, before a directory is made.
 TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
 {
@@ -649,7 +650,7 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
         // The expected refusal, from the database in dir as changed.
         std::function<std::string(const std::string &dir)> expected;
     };
-    const double later = 1262304000.0 + 13 * 3600.0;
+    const double origin = 1262304000.0, later = origin + 13 * 3600.0;
     const std::vector<Row> rows = {
         {"a vertical channel named LH1",
          [](const std::string &dir) { EXPECT_EQ(ravtest::renameChannel(dir, "ST01", "LHZ", "LH1"), 3); }, 4,
@@ -685,6 +686,19 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
                     ravtest::tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " +
                     ravtest::tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row";
+         }},
+        {"ST02 LHZ cut a minute before the event",
+         [&](const std::string &dir) { ravtest::endBeforeOrigin(dir, "ST02", "LHZ", origin - 60.0); }, 5,
+         [&](const std::string &dir) {
+             const double start = std::stod(ravtest::wfdiscField(dir, "ST02", "LHZ", 17, 17));
+             const int nsamp = std::stoi(ravtest::wfdiscField(dir, "ST02", "LHZ", 80, 8));
+             const double samprate = std::stod(ravtest::wfdiscField(dir, "ST02", "LHZ", 89, 11));
+             return "Error: Record 'ST02:LHZ' has no sample after the origin time: its last sample is at " +
+                    ravtest::tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " +
+                    ravtest::tableTimeText(origin) +
+                    " (the first row of the origin table), which other records of the project reach; leave the "
+                    "record out in the record selection, or, if that row is not the event's origin, put the "
+                    "event's origin in the first row";
          }},
     };
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", "x86_64-pc-linux-gnu");

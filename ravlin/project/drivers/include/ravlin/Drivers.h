@@ -204,9 +204,10 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message);
 //   hold it (inversion::stationLineDistance);
 // - a station that azidmod_ took for the epicentre (distance 0) although
 //   its position differs, and one with frequencies that azidmod_ would
-//   move south (azidmod_moves): both "lies %.2f km (%.4f degrees) from the
-//   epicentre, <why>", with the great-circle distance of the station's own
-//   place (greatCircleDegrees on a sphere of 6371 km);
+//   move south far enough to change its distance (azidmod_misplaces): both
+//   "lies %.2f km (%.4f degrees) from the epicentre, <why>", with the
+//   great-circle distance of the station's own place (greatCircleDegrees
+//   on a sphere of 6371 km);
 // - a distance that is not positive (inversion::stationDistanceTaken), and
 //   with frequencies one within 10 degrees of the antipode
 //   (green::nearAntipode: the inversion computes no wave there), naming
