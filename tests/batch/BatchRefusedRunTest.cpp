@@ -93,13 +93,6 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
 {
     const double origin = synthetic::referenceThrust().time, later = origin + 13 * 3600.0;
     const std::string computation = "ravlin-batch: computation: ";
-    // The time of a record's last sample, from its wfdisc row in dir.
-    const auto lastSample = [](const std::string &dir, const char *sta, const char *chan) {
-        const double start = std::stod(wfdiscField(dir, sta, chan, 17, 17));
-        const int nsamp = std::stoi(wfdiscField(dir, sta, chan, 80, 8));
-        const double samprate = std::stod(wfdiscField(dir, sta, chan, 89, 11));
-        return tableTimeText(start + (nsamp - 1) / samprate);
-    };
     struct Row {
         const char *what;
         std::function<void(const std::string &dir)> change;
@@ -113,7 +106,7 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
              // The first entry, ST01:1:LHT, takes its samples from LHN.
              return computation + "Error: Record 'ST01:1:LHT' has no sample after the origin time: its last sample "
                                   "is at " +
-                    lastSample(dir, "ST01", "LHN") + ", the origin time " + tableTimeText(later) +
+                    lastSampleText(dir, "ST01", "LHN") + ", the origin time " + tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row (code 5)";
          }},
         {"ST02 LHZ cut a minute before the event",
@@ -121,7 +114,7 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
          [&](const std::string &dir) {
              return computation + "Error: Record 'ST02:1:LHZ' has no sample after the origin time: its last sample "
                                   "is at " +
-                    lastSample(dir, "ST02", "LHZ") + ", the origin time " + tableTimeText(origin) +
+                    lastSampleText(dir, "ST02", "LHZ") + ", the origin time " + tableTimeText(origin) +
                     " (the first row of the origin table), which other records of the project reach; leave the "
                     "record out in the record selection, or, if that row is not the event's origin, put the "
                     "event's origin in the first row (code 5)";

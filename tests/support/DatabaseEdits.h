@@ -131,4 +131,14 @@ inline std::string tableTimeText(double epoch)
     return text;
 }
 
+// The time of the last sample of the wfdisc row of sta and chan in dir, as
+// the messages quote it (tableTimeText).
+inline std::string lastSampleText(const std::string &dir, const std::string &sta, const std::string &chan)
+{
+    const double start = std::stod(tableField(dir, "wfdisc", sta, chan, 17, 17));
+    const int nsamp = std::stoi(tableField(dir, "wfdisc", sta, chan, 80, 8));
+    const double samprate = std::stod(tableField(dir, "wfdisc", sta, chan, 89, 11));
+    return tableTimeText(start + (nsamp - 1) / samprate);
+}
+
 } // namespace ravtest

@@ -679,22 +679,16 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
          5,
          [&](const std::string &dir) {
              // The first entry, ST01:LHT, takes its samples from LHN.
-             const double start = std::stod(ravtest::wfdiscField(dir, "ST01", "LHN", 17, 17));
-             const int nsamp = std::stoi(ravtest::wfdiscField(dir, "ST01", "LHN", 80, 8));
-             const double samprate = std::stod(ravtest::wfdiscField(dir, "ST01", "LHN", 89, 11));
              return "Error: Record 'ST01:LHT' has no sample after the origin time: its last sample is at " +
-                    ravtest::tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " +
+                    ravtest::lastSampleText(dir, "ST01", "LHN") + ", the origin time " +
                     ravtest::tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row";
          }},
         {"ST02 LHZ cut a minute before the event",
          [&](const std::string &dir) { ravtest::endBeforeOrigin(dir, "ST02", "LHZ", origin - 60.0); }, 5,
          [&](const std::string &dir) {
-             const double start = std::stod(ravtest::wfdiscField(dir, "ST02", "LHZ", 17, 17));
-             const int nsamp = std::stoi(ravtest::wfdiscField(dir, "ST02", "LHZ", 80, 8));
-             const double samprate = std::stod(ravtest::wfdiscField(dir, "ST02", "LHZ", 89, 11));
              return "Error: Record 'ST02:LHZ' has no sample after the origin time: its last sample is at " +
-                    ravtest::tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " +
+                    ravtest::lastSampleText(dir, "ST02", "LHZ") + ", the origin time " +
                     ravtest::tableTimeText(origin) +
                     " (the first row of the origin table), which other records of the project reach; leave the "
                     "record out in the record selection, or, if that row is not the event's origin, put the "

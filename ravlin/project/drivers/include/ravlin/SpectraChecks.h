@@ -20,7 +20,10 @@ std::string Wfdisc_Directory(const RavlinProjectState &state);
 // datatype, ZEL_ARCHITECTURE_ set, the samples present in the file, and for
 // each of them (both records of a horizontal pair) the project's sampling
 // interval and a last sample after the origin time (rel_start + (nsamp - 1)
-// dt > 0).  The current directory is the same afterwards.  0, or 5 with
+// dt > 0); a record that ends before it is advised to be left out, or the
+// origin row changed, when another record of the project reaches that time,
+// else to put the event's origin in the first origin row.  The current
+// directory is the same afterwards.  0, or 5 with
 // the reason and the record (station, orbit, channel and file) in message
 // (of DRIVER_MESSAGE_SIZE characters); an entry without its spectral range
 // gives 7.  Nothing is written.
