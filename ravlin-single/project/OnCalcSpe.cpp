@@ -51,52 +51,80 @@ int checkBands(const RavlinProjectState &state, const std::vector<SinglePair> &p
     return 0;
 }
 
+// What a run computes, found before anything is written: the pairs with
+// their runs, the recorder lines of the attenuation input and, of each
+// pair, the record whose distance and azimuth its recorder line holds.
+struct Plan {
+    std::vector<SinglePair> Pairs;
+    std::vector<std::string> Lines;
+    std::vector<const SeiRecord *> Line_Records;
+};
+
+// The recorder lines from the record table: each record of a run takes its
+// distance, azimuth, wave and component from the record that holds its
+// trace (Trace_Record), as the waveform reader will hand it over; a pair's
+// line takes those of its last record.
+int buildLines(RavlinProjectState &state, Plan &plan, char *message)
+{
+    SeismogramSource source;
+    source.Table = state.Database->Sei();
+    source.RecordList = state.RecordInList.entries();
+    source.RecordCount = state.RecordInList.count();
+    plan.Line_Records.clear();
+    for (SinglePair &pair : plan.Pairs) {
+        const SeiRecord *lineRecord = nullptr;
+        for (SingleRecord &r : pair.Records) {
+            int in = -1, ie = -1;
+            if (Find_Seismogram_Records(source, r.Position, r.Name.c_str(), in, ie, message) != 0)
+                return 5;
+            const SeiRecord &rec = *source.Table->sei[Trace_Record(r.Name.c_str(), in, ie)];
+            if (!Record_Component(r.Name, rec.azimuth, r.Wave, r.Component, message))
+                return 4;
+            r.Distance = rec.distance;
+            r.Azimuth = rec.azimuth;
+            lineRecord = &rec;
+        }
+        plan.Line_Records.push_back(lineRecord);
+    }
+    return Build_Single_Lines(state.Number_Points_for_every_Record, state.Correction_Common_Minimum_Period,
+                              state.Correction_Common_Maximum_Period, plan.Pairs, plan.Lines, message);
+}
+
 // The refusals of the inversion input's writer and of the inversion that
 // need no spectrum: a model of the structures not in MODELS, and a station
-// line whose distance, as "torvix.inp" will hold it, the inversion does not
-// take.  The recorder lines are built only after the spectra: each pair's
-// line takes the distance of the record that holds its last record's
-// trace, written as the recorder line writes it.
-int checkInversionInput(RavlinProjectState &state, const std::vector<SinglePair> &pairs, char *message)
+// line that the inversion does not take, as "torvix.inp" will hold it.
+int checkInversionInput(RavlinProjectState &state, const Plan &plan, char *message)
 {
     const CalcFileInput input = CalcFileInputFrom(state);
     if (CheckStructureModels(input.Models, "Prepare_Torvix", TorvixSourceFile(input),
                              PlanStructures(input.Model_Station), message) != 0)
         return 3;
-    SeismogramSource source;
-    source.Table = state.Database->Sei();
-    source.RecordList = state.RecordInList.entries();
-    source.RecordCount = state.RecordInList.count();
-    for (const SinglePair &pair : pairs) {
-        const SingleRecord &last = pair.Records.back();
-        int in = -1, ie = -1;
-        if (Find_Seismogram_Records(source, last.Position, last.Name.c_str(), in, ie, message) != 0)
-            return 5;
-        const SeiRecord &rec = *source.Table->sei[Trace_Record(last.Name.c_str(), in, ie)];
-        const int fields[4] = {0, 0, 0, 0};
-        bool frequencies = false;
-        for (const SingleRecord &r : pair.Records)
-            frequencies = frequencies || r.Points > 0;
-        if (int rc = Check_Station_Line(AttRecorderText(rec.distance, rec.azimuth, fields), pair.Station,
-                                        frequencies, message))
+    const SingleLayout layout(static_cast<int>(plan.Pairs.size()));
+    for (size_t q = 0; q < plan.Pairs.size(); ++q) {
+        const SinglePair &pair = plan.Pairs[q];
+        if (int rc = Check_Station_Line(plan.Lines[static_cast<size_t>(layout.Recorder(static_cast<int>(q)))],
+                                        *plan.Line_Records[q], pair.Station, Has_Frequencies(pair.Records),
+                                        message))
             return rc;
     }
     return 0;
 }
 
 // Everything is checked before a directory or file is touched.
-int planSpectra(RavlinProjectState &state, std::vector<SinglePair> &pairs, char *message)
+int planSpectra(RavlinProjectState &state, Plan &plan, char *message)
 {
     int rc = Check_Spectra_Start(state, message);
     if (rc == 0)
-        rc = Plan_Single_Pairs(state.Model_Equivalence_Station_List, state.Min_Max_Discretization_List, pairs,
+        rc = Plan_Single_Pairs(state.Model_Equivalence_Station_List, state.Min_Max_Discretization_List, plan.Pairs,
                                message);
     if (rc == 0)
-        rc = checkBands(state, pairs, message);
+        rc = checkBands(state, plan.Pairs, message);
     if (rc == 0)
         rc = Check_Spectra_Records(state, message);
     if (rc == 0)
-        rc = checkInversionInput(state, pairs, message);
+        rc = buildLines(state, plan, message);
+    if (rc == 0)
+        rc = checkInversionInput(state, plan, message);
     return rc;
 }
 
@@ -104,16 +132,18 @@ int planSpectra(RavlinProjectState &state, std::vector<SinglePair> &pairs, char 
 
 int Check_Spectra_Preparation(RavlinProjectState &state, char *message)
 {
-    std::vector<SinglePair> pairs;
-    return planSpectra(state, pairs, message);
+    Plan plan;
+    return planSpectra(state, plan, message);
 }
 
 int OnCalcSpe(RavlinProjectState &state, char *message)
 {
-    std::vector<SinglePair> pairs;
-    int rc = planSpectra(state, pairs, message);
+    Plan plan;
+    int rc = planSpectra(state, plan, message);
     if (rc != 0)
         return rc;
+    const std::vector<SinglePair> &pairs = plan.Pairs;
+    const std::vector<std::string> &lines = plan.Lines;
     const int N = state.N2N_FFT;
     const int kmax = state.Number_Points_for_every_Record;
     const float tmin = state.Correction_Common_Minimum_Period;
@@ -132,18 +162,14 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
     const int G = static_cast<int>(pairs.size());
     int recordNumber = 0;
     for (int p = 0; p < G; ++p) {
-        SinglePair &pair = pairs[static_cast<size_t>(p)];
-        for (SingleRecord &r : pair.Records) {
+        const SinglePair &pair = pairs[static_cast<size_t>(p)];
+        for (const SingleRecord &r : pair.Records) {
             const Spectrum_Request request{r.Position, r.Name, r.Minimum_Period, r.Points, r.Maximum_Period};
             Spectrum_Trace trace;
             rc = Load_Spectrum_Trace(state, work, request, kelvo, p, pair.Station, trace, message);
             if (rc != 0)
                 return rc;
             const SeiRecord &rec = *trace.Rec;
-            r.Wave = trace.Wave;
-            r.Component = trace.Component;
-            r.Distance = rec.distance;
-            r.Azimuth = rec.azimuth;
 
             const float azimuth = rec.azimuth < 0.0f ? rec.azimuth + 360.0f : rec.azimuth;
             const std::string station = r.Name.substr(0, r.Name.find(':'));
@@ -171,11 +197,7 @@ int OnCalcSpe(RavlinProjectState &state, char *message)
         }
     }
 
-    // 3: recorder lines.
-    std::vector<std::string> lines;
-    rc = Build_Single_Lines(kmax, tmin, tmax, pairs, lines, message);
-    if (rc != 0)
-        return rc;
+    // 3, the recorder lines, came with the plan.
     const int count = static_cast<int>(lines.size());
 
     // 4: attenuation, pair by pair.

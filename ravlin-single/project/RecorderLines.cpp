@@ -101,13 +101,8 @@ int Plan_Single_Pairs(const StringList &modelStation, const StringList &descript
             // east records in this record's place.
             char wave = 'r';
             int component = 0;
-            const std::string &name = entries[e].Name;
-            if (name.empty() ||
-                !Component_Code(static_cast<char>(std::tolower(static_cast<unsigned char>(name.back()))), 0.0f,
-                                wave, component)) {
-                No_Component_Refusal(name, message);
+            if (!Record_Component(entries[e].Name, 0.0f, wave, component, message))
                 return 4;
-            }
             SingleRecord r;
             r.Name = entries[e].Name;
             r.Minimum_Period = entries[e].Minimum_Period;

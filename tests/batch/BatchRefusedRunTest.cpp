@@ -107,12 +107,13 @@ TEST(BatchRefusedRun, ChannelWithoutAComponentAfterAGoodRunChangesNothing)
 // Changes after a good run that leave every record readable but would give
 // spectra of nothing, or of samples on two time lattices: the first origin
 // row of another event 13 hours later (at 0 N 0 E: every record ends before
-// it), and the second horizontal of a station's pair sampled at another
+// it), one record cut before the event's own origin (which the others
+// reach), and the second horizontal of a station's pair sampled at another
 // rate.  The spectra preparation refuses them by name before it writes or
 // removes a file.
 TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
 {
-    const double later = synthetic::referenceThrust().time + 13 * 3600.0;
+    const double origin = synthetic::referenceThrust().time, later = origin + 13 * 3600.0;
     const std::string computation = "ravlin-batch: computation: ";
     // The expected last line comes from the database in dir as changed.
     expectRowsRefusedAfterGoodRun({
@@ -120,13 +121,20 @@ TEST(BatchRefusedRun, RecordsThatGiveNoSpectrumAfterAGoodRunChangeNothing)
          [&](const std::string &dir) { ravtest::putOriginFirst(dir, 0.0, 0.0, 10.0, later); },
          [&](const std::string &dir) {
              // The first entry, ST01:1:LHT, takes its samples from LHN.
-             const double start = std::stod(wfdiscField(dir, "ST01", "LHN", 17, 17));
-             const int nsamp = std::stoi(wfdiscField(dir, "ST01", "LHN", 80, 8));
-             const double samprate = std::stod(wfdiscField(dir, "ST01", "LHN", 89, 11));
              return computation + "Error: Record 'ST01:1:LHT' has no sample after the origin time: its last sample "
                                   "is at " +
-                    tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " + tableTimeText(later) +
+                    lastSampleText(dir, "ST01", "LHN") + ", the origin time " + tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row (code 5)";
+         }},
+        {"ST02 LHZ cut a minute before the event",
+         [&](const std::string &dir) { ravtest::endBeforeOrigin(dir, "ST02", "LHZ", origin - 60.0); },
+         [&](const std::string &dir) {
+             return computation + "Error: Record 'ST02:1:LHZ' has no sample after the origin time: its last sample "
+                                  "is at " +
+                    lastSampleText(dir, "ST02", "LHZ") + ", the origin time " + tableTimeText(origin) +
+                    " (the first row of the origin table), which other records of the project reach; leave the "
+                    "record out in the record selection, or, if that row is not the event's origin, put the "
+                    "event's origin in the first row (code 5)";
          }},
         {"ST02 LHE at 2 samples a second",
          [](const std::string &dir) {
@@ -193,6 +201,31 @@ TEST(BatchRefusedRun, StationNearTheAntipodeOrAtTheEpicentreChangesNothing)
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(lastLine(err), expected);
         EXPECT_TRUE(treeDigest(dir) == before);
+    }
+}
+
+// ST02 moved, after a good run, a few km from the epicentre (12 N 140 E):
+// 4.45 km away the distance computation would move it 0.15 degree south
+// before its two distances agree, and 3.3 km away it cannot tell it from
+// the epicentre.  The spectra preparation refuses the station, naming the
+// distance of its own place, before any file is removed or written.
+TEST(BatchRefusedRun, StationTheDistanceComputationMisplacesChangesNothing)
+{
+    const synthetic::Event event = synthetic::referenceThrust();
+    const struct {
+        const char *what;
+        double lat, lon;
+    } rows[] = {{"4.45 km away", 12.0229, 140.0335}, {"3.3 km away", 12.0172, 140.0251}};
+    TempDir tmp;
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string text = misplacedStationText("ST02 orbit 1", row.lat, row.lon, event.lat, event.lon);
+        ASSERT_FALSE(text.empty());
+        expectRefusedAfterGoodRun(
+            tmp.file("q" + std::to_string(++n)), {"--periods", "40,150,13", "--depths", "10,5,8"},
+            [&](const std::string &dir) { ASSERT_EQ(moveSiteStation(dir + "/synth.site", "ST02", row.lat, row.lon), 1); },
+            [&](const std::string &) { return "ravlin-batch: computation: " + text + " (code 20)"; });
     }
 }
 

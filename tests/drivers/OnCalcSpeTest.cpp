@@ -3,6 +3,7 @@
 #include "DatabaseEdits.h"
 #include "DriverProject.h"
 #include "FakeRoutines.h"
+#include "StationMove.h"
 #include "TestSupport.h"
 
 #include <ravlin/Drivers.h>
@@ -85,6 +86,30 @@ void setDistance(DriverProject &p, const char *sta, float km)
     for (int i = 0; i < t->nsei; ++i)
         if (std::string(t->sei[i]->sta) == sta)
             t->sei[i]->distance = km;
+}
+
+// Every record of station sta moved to (lat, lon), with the event at
+// (elat, elon), its distance and azimuths from the event computed as the
+// record table's loader does.
+void placeStation(DriverProject &p, const char *sta, double lat, double lon, double elat = 0.0, double elon = 0.0)
+{
+    set_sei *t = p.state.Database->Sei();
+    for (int i = 0; i < t->nsei; ++i) {
+        SeiRecord &rec = *t->sei[i];
+        if (std::string(rec.sta) != sta)
+            continue;
+        rec.st_lat = static_cast<float>(lat);
+        rec.st_lon = static_cast<float>(lon);
+        rec.ev_lat = static_cast<float>(elat);
+        rec.ev_lon = static_cast<float>(elon);
+        float slat = rec.st_lat * 0.017453292f, slon = rec.st_lon * 0.017453292f;
+        float elat = rec.ev_lat * 0.017453292f, elon = rec.ev_lon * 0.017453292f;
+        float dist, distkm, az, baz, shift;
+        azidmod_(slat, slon, elat, elon, dist, distkm, az, baz, shift);
+        rec.distance = distkm;
+        rec.azimuth = baz * 57.295776f;
+        rec.back_azimuth = az * 57.295776f;
+    }
 }
 
 // The refusal of a station whose line holds km, within 10 degrees of the
@@ -388,6 +413,83 @@ TEST(OnCalcSpeFailures, CodesAndTexts)
     Numeric_Routines() = NumericRoutines();
 }
 
+// A station's line is taken where the record table holds the distance of
+// the station's own place and the inversion computes its waves.  OBN (of
+// the event at 0 N 0 E) swept outwards from the epicentre at azimuth 55:
+// nearer than some 20 km the distance computation moves it before its two
+// distances agree, or cannot tell it from the epicentre; the refusal names
+// the distance of its place.  A station without points in the common grid
+// gives no spectrum: near the antipode, or where the computation would move
+// it, it is accepted, as long as its distance is above 0.
+TEST_F(OnCalcSpeTest, StationLinesTakenWhereTheirDistanceIsTheStationsOwn)
+{
+    ravtest::StderrCapture quiet;
+    int refused = 0, accepted = 0, movedWithoutPoints = 0;
+    for (double d = 0.002; d <= 0.3; d += 0.002) {
+        SCOPED_TRACE(testing::Message() << d << " degrees");
+        const double a = 55.0 * M_PI / 180.0, dd = d * M_PI / 180.0;
+        const double lat = std::asin(std::sin(dd) * std::cos(a)) * 180.0 / M_PI;
+        const double lon = std::atan2(std::sin(a) * std::sin(dd), std::cos(dd)) * 180.0 / M_PI;
+        placeStation(project, "OBN", lat, lon);
+        const std::string text = ravtest::misplacedStationText("OBN orbit 2", lat, lon, 0.0, 0.0);
+        const bool collapsed = record("OBN", "LHZ").distance == 0.0f;
+        for (long points : {8L, 0L}) {
+            SCOPED_TRACE(points);
+            project.setDescription(
+                {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}, {"OBN:2:LHZ", 50.0f, points, 200.0f}});
+            const bool refuse = !text.empty() && (points > 0 || collapsed);
+            message[0] = '\0';
+            EXPECT_EQ(Check_Spectra_Preparation(state, message), refuse ? 20 : 0);
+            EXPECT_EQ(std::string(message), refuse ? text : std::string());
+            ++(refuse ? refused : accepted);
+            movedWithoutPoints += !text.empty() && !collapsed && points == 0;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(movedWithoutPoints, 0);
+
+    // Around 90 degrees the computation moves a station 0.01 degree, which
+    // keeps its distance: it is taken (OBN at 30 N 0 E, its event at 30 S
+    // and the longitudes where the distance is 90 degrees).
+    int movedAt90 = 0;
+    project.setDescription(
+        {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}, {"OBN:2:LHZ", 50.0f, 8, 200.0f}});
+    for (double elon = 70.50; elon <= 70.56; elon += 0.001) {
+        SCOPED_TRACE(testing::Message() << "event at 30 S and longitude " << elon);
+        placeStation(project, "OBN", 30.0, 0.0, -30.0, elon);
+        movedAt90 += ravtest::loaderGeometry(30.0, 0.0, -30.0, elon).shift > 0.001f;
+        message[0] = '\0';
+        EXPECT_EQ(Check_Spectra_Preparation(state, message), 0) << message;
+    }
+    EXPECT_GT(movedAt90, 0);
+
+    // Refused before anything is written.
+    placeStation(project, "OBN", 0.0229, 0.0335);
+    project.setDescription(
+        {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}, {"OBN:2:LHZ", 50.0f, 8, 200.0f}});
+    fakes::install();
+    EXPECT_EQ(run(), 20);
+    EXPECT_EQ(std::string(message), ravtest::misplacedStationText("OBN orbit 2", 0.0229, 0.0335, 0.0, 0.0));
+    EXPECT_TRUE(fakes::ravlinCalls.empty());
+    EXPECT_FALSE(ravtest::fileExists(project.result));
+
+    // Within 10 degrees of the antipode: refused with points, accepted and
+    // computed without.
+    placeStation(project, "OBN", -40.0, 0.0);
+    setDistance(project, "OBN", 19500.04f);
+    for (long points : {8L, 0L}) {
+        SCOPED_TRACE(points);
+        project.setDescription(
+            {{"KIEV:1:LHT", 63.6f, 6, 200.0f}, {"KIEV:1:LHZ", 50.0f, 8, 200.0f}, {"OBN:2:LHZ", 50.0f, points, 200.0f}});
+        fakes::install();
+        EXPECT_EQ(run(), points > 0 ? 20 : 0);
+        EXPECT_EQ(std::string(message), points > 0 ? antipodeText("OBN orbit 2", 19500.0) : std::string());
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    quiet.stop();
+}
+
 // A failing attenuation run with its listing: the notice shows the listing
 // and the run goes on to the inversion input.
 TEST_F(OnCalcSpeTest, FailedAttenuationShowsListingAndGoesOn)
@@ -580,12 +682,15 @@ TEST_F(OnCalcSpeTest, TwoRecordsOfOneWaveTypeAreRefused)
 // last sample after the origin time (the fixture's records start 100 s
 // after it); otherwise the run is refused by the plan before anything is
 // written.  A record that starts after the origin, or ends a second after
-// it, is used.
+// it, is used.  The advice follows the other records: when they reach the
+// origin time the record was cut before the event, and leaving it out is
+// advised besides the origin row; when every record ends before it, the
+// first origin row is another event's.
 TEST_F(OnCalcSpeTest, EveryRecordReadEndsAfterTheOriginAtTheProjectsInterval)
 {
     struct Case {
         const char *what;
-        const char *sta, *chan;
+        const char *sta, *chan; // the record moved; none: every record
         double shift;  // of the record's start, s
         float dt;      // its sampling interval
         const char *name; // the record as the refusal names it; none: accepted
@@ -600,15 +705,25 @@ TEST_F(OnCalcSpeTest, EveryRecordReadEndsAfterTheOriginAtTheProjectsInterval)
         {"a vertical record ends 0.5 s before the origin", "OBN", "LHZ", -100.5 - (n - 1), 1.0f, "OBN:2:LHZ"},
         {"a vertical record starts an hour after the origin", "OBN", "LHZ", 3600.0, 1.0f, nullptr},
         {"the east record of the pair at 2 samples a second", "KIEV", "LHE", 0.0, 0.5f, "KIEV:1:LHE"},
+        {"every record ends at the origin", nullptr, nullptr, -100 - (n - 1), 1.0f, "KIEV:1:LHT"},
+        {"every record ends a second after the origin", nullptr, nullptr, -100 - (n - 2), 1.0f, nullptr},
     };
     ravtest::StderrCapture quiet;
+    set_sei *table = state.Database->Sei();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        SeiRecord &rec = const_cast<SeiRecord &>(record(c.sta, c.chan));
-        const SeiRecord kept = rec;
-        rec.time += c.shift;
-        rec.rel_start = static_cast<float>(rec.time - origin);
-        rec.dt = c.dt;
+        std::vector<SeiRecord> kept;
+        for (int i = 0; i < table->nsei; ++i)
+            kept.push_back(*table->sei[i]);
+        for (int i = 0; i < table->nsei; ++i) {
+            SeiRecord &rec = *table->sei[i];
+            if (c.sta && (std::string(rec.sta) != c.sta || std::string(rec.chan) != c.chan))
+                continue;
+            rec.time += c.shift;
+            rec.rel_start = static_cast<float>(rec.time - origin);
+            rec.dt = c.dt;
+        }
+        const SeiRecord &moved = record(c.sta ? c.sta : "KIEV", c.chan ? c.chan : "LHN");
         std::string expected;
         if (c.name && c.dt != 1.0f) {
             char text[DRIVER_MESSAGE_SIZE];
@@ -618,9 +733,12 @@ TEST_F(OnCalcSpeTest, EveryRecordReadEndsAfterTheOriginAtTheProjectsInterval)
         } else if (c.name) {
             expected = std::string("Error: Record '") + c.name +
                        "' has no sample after the origin time: its last sample is at " +
-                       ravtest::tableTimeText(rec.time + (n - 1) * c.dt) + ", the origin time " +
-                       ravtest::tableTimeText(origin) +
-                       " (the first row of the origin table); put the event's origin in the first row";
+                       ravtest::tableTimeText(moved.time + (n - 1) * c.dt) + ", the origin time " +
+                       ravtest::tableTimeText(origin) + " (the first row of the origin table)" +
+                       (c.sta ? ", which other records of the project reach; leave the record out in the record "
+                                "selection, or, if that row is not the event's origin, put the event's origin in "
+                                "the first row"
+                              : "; put the event's origin in the first row");
         }
         message[0] = '\0';
         EXPECT_EQ(Check_Spectra_Preparation(state, message), c.name ? 5 : 0);
@@ -633,7 +751,8 @@ TEST_F(OnCalcSpeTest, EveryRecordReadEndsAfterTheOriginAtTheProjectsInterval)
             EXPECT_FALSE(ravtest::fileExists(project.result));
         }
         EXPECT_EQ(ravtest::currentDir(), dir.path());
-        rec = kept;
+        for (int i = 0; i < table->nsei; ++i)
+            *table->sei[i] = kept[static_cast<size_t>(i)];
     }
 }
 

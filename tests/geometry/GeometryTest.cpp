@@ -209,3 +209,74 @@ TEST(Geometry, HaversineDistanceAndAzimuth)
         EXPECT_LT(azimuth, 2.0 * kPi);
     }
 }
+
+// The stations azidmod_ moves, told by the routine's own test applied here:
+// at the station's own place the ellipsoidal angle and distance (azidel_)
+// and the spherical angle from the station (delaz_) must agree within 2 %
+// (points that the ellipsoidal computation takes for one are not moved).
+// A moved station is misplaced when the distance azidmod_ then gives
+// differs by more than 2 % from the great-circle distance of its own place
+// on a sphere of 6371 km.  Swept outwards from the epicentre across the
+// near edge, where single precision gives out and moves are misplacing,
+// and across the band around 90 degrees, where a station is moved but its
+// distance kept.
+TEST(Geometry, MovedAndMisplacedStationsFollowTheTwoPerCentRule)
+{
+    const double elat = 12.0, elon = 140.0;
+    struct Sweep {
+        const char *what;
+        double from, to, step; // degrees from the epicentre, at azimuth 55
+        bool misplacing;       // whether the sweep holds misplaced stations
+    } sweeps[] = {{"near the epicentre", 0.0005, 0.4, 0.0005, true},
+                  {"around 90 degrees", 89.95, 90.05, 0.0005, false}};
+    for (const Sweep &s : sweeps) {
+        SCOPED_TRACE(s.what);
+        int moved = 0, kept = 0, misplaced = 0;
+        for (double d = s.from; d <= s.to; d += s.step) {
+            // The point d degrees from the epicentre at azimuth 55 on the sphere.
+            const double a = 55.0 * kRad, la = elat * kRad, dd = d * kRad;
+            const double slat = std::asin(std::sin(la) * std::cos(dd) + std::cos(la) * std::sin(dd) * std::cos(a));
+            const double slon = elon * kRad + std::atan2(std::sin(a) * std::sin(dd) * std::cos(la),
+                                                         std::cos(dd) - std::sin(la) * std::sin(slat));
+            float sla = static_cast<float>(slat), slo = static_cast<float>(slon);
+            float ela = static_cast<float>(elat * kRad), elo = static_cast<float>(elon * kRad);
+            float dist, distkm, az, baz, ds, as;
+            azidel_(sla, slo, ela, elo, dist, distkm, az, baz);
+            delaz_(sla, slo, ela, elo, ds, as);
+            const bool coincident = dist == 0.0f && distkm == 0.0f;
+            const bool agree = std::isfinite(distkm) && distkm > 0.0f && std::fabs(ds - dist) / dist <= 0.02f &&
+                               std::fabs(6371.0f * ds - distkm) / distkm <= 0.02f;
+            const bool moves = !coincident && !agree;
+            SCOPED_TRACE(testing::Message() << d << " degrees");
+            const int n = azidmod_moves(sla, slo, ela, elo);
+            EXPECT_EQ(n > 0, moves);
+            // The routine itself reports the same moves as its shift.
+            float shift = -1.0f;
+            azidmod_(sla, slo, ela, elo, dist, distkm, az, baz, shift);
+            EXPECT_NEAR(shift, 0.01 * n, 1e-4);
+            const double own = 6371.0 * sphereAngle(sla, slo, ela, elo);
+            const bool wrong = moves && std::fabs(distkm - own) > 0.02 * own;
+            EXPECT_EQ(azidmod_misplaces(sla, slo, ela, elo), wrong);
+            ++(moves ? moved : kept);
+            misplaced += wrong;
+        }
+        EXPECT_GT(moved, 0);
+        EXPECT_GT(kept, 0);
+        EXPECT_EQ(misplaced > 0, s.misplacing);
+    }
+}
+
+TEST(Geometry, GreatCircleDegreesOnTheSphere)
+{
+    struct Case {
+        double lat1, lon1, lat2, lon2;
+    } cases[] = {{12, 140, 12.0229, 140.0335}, {12, 140, 12.0172, 140.0251}, {0, 0, 0, 90},
+                 {50.45, 30.5, 38.3, 142.4},  {10, 10, -10, -170},        {12, 140, 12, 140}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lat1 << "," << c.lon1 << " -> " << c.lat2 << "," << c.lon2);
+        EXPECT_NEAR(greatCircleDegrees(c.lat1, c.lon1, c.lat2, c.lon2),
+                    sphereAngle(c.lat1 * kRad, c.lon1 * kRad, c.lat2 * kRad, c.lon2 * kRad) / kRad, 1e-7);
+    }
+    // ST02 of the example moved 4.45 km from the epicentre.
+    EXPECT_NEAR(greatCircleDegrees(12, 140, 12.0229, 140.0335) * 6371.0 * kRad, 4.45, 0.005);
+}

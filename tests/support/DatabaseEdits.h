@@ -106,6 +106,26 @@ inline bool agreeEndtime(const std::string &dir, const std::string &sta, const s
     return setTableField(dir, "wfdisc", sta, chan, 62, 17, endtime);
 }
 
+// Moves the wfdisc row of sta and chan in dir so that its last sample
+// comes at the epoch last: time, jdate and endtime (columns 17, 53 and 62)
+// follow, nsamp and samprate kept.
+inline void endBeforeOrigin(const std::string &dir, const std::string &sta, const std::string &chan, double last)
+{
+    const int nsamp = std::stoi(tableField(dir, "wfdisc", sta, chan, 80, 8));
+    const double samprate = std::stod(tableField(dir, "wfdisc", sta, chan, 89, 11));
+    const double start = last - (nsamp - 1) / samprate;
+    char field[32];
+    std::snprintf(field, sizeof field, "%17.5f", start);
+    setTableField(dir, "wfdisc", sta, chan, 17, 17, field);
+    const std::time_t whole = static_cast<std::time_t>(std::floor(start));
+    std::tm day{};
+    gmtime_r(&whole, &day);
+    std::snprintf(field, sizeof field, "%d", (day.tm_year + 1900) * 1000 + day.tm_yday + 1);
+    setTableField(dir, "wfdisc", sta, chan, 53, 8, field);
+    std::snprintf(field, sizeof field, "%17.5f", last);
+    setTableField(dir, "wfdisc", sta, chan, 62, 17, field);
+}
+
 // A field's value: its text without the blanks that align it.
 inline std::string fieldValue(std::string text)
 {
@@ -125,6 +145,16 @@ inline std::string tableTimeText(double epoch)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
     return text;
+}
+
+// The time of the last sample of the wfdisc row of sta and chan in dir, as
+// the messages quote it (tableTimeText).
+inline std::string lastSampleText(const std::string &dir, const std::string &sta, const std::string &chan)
+{
+    const double start = std::stod(tableField(dir, "wfdisc", sta, chan, 17, 17));
+    const int nsamp = std::stoi(tableField(dir, "wfdisc", sta, chan, 80, 8));
+    const double samprate = std::stod(tableField(dir, "wfdisc", sta, chan, 89, 11));
+    return tableTimeText(start + (nsamp - 1) / samprate);
 }
 
 } // namespace ravtest

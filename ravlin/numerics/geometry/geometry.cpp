@@ -116,13 +116,15 @@ void delaz_(float &lat1, float &lon1, float &lat2, float &lon2, float &delta, fl
     azimuth = alpha;
 }
 
-void azidmod_(float &slat, float &slon, float &elat, float &elon, float &dist,
-              float &distkm, float &az, float &baz, float &shift)
+namespace {
+
+// azidmod_ with the number of times it moved the station south.
+void placeStation(float &slat, float &slon, float &elat, float &elon, float &dist, float &distkm, float &az,
+                  float &baz, float &shift, int &moves)
 {
     static const float pi = 3.1415925f;
     static const int maxMoves = 100;
     static float g, sla, slo, ela, elo, de, ae, ds, as, r1, r2;
-    static int moves;
 
     g = pi * 0.01f / 180.0f;
     sla = slat;
@@ -164,4 +166,52 @@ void azidmod_(float &slat, float &slon, float &elat, float &elon, float &dist,
         sla -= g;
         shift += 0.01f;
     }
+}
+
+} // namespace
+
+void azidmod_(float &slat, float &slon, float &elat, float &elon, float &dist,
+              float &distkm, float &az, float &baz, float &shift)
+{
+    int moves = 0;
+    placeStation(slat, slon, elat, elon, dist, distkm, az, baz, shift, moves);
+}
+
+int azidmod_moves(float slat, float slon, float elat, float elon)
+{
+    float dist, distkm, az, baz, shift;
+    int moves = 0;
+    placeStation(slat, slon, elat, elon, dist, distkm, az, baz, shift, moves);
+    return moves;
+}
+
+namespace {
+
+// Great-circle angle in radians between two points given in radians, in
+// the arctangent form, accurate from coincident to antipodal points.
+double greatCircle(double lat1, double lon1, double lat2, double lon2)
+{
+    const double dl = lon2 - lon1;
+    const double y = std::cos(lat2) * std::sin(dl);
+    const double x = std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dl);
+    return std::atan2(std::sqrt(x * x + y * y), std::sin(lat1) * std::sin(lat2) + std::cos(lat1) * std::cos(lat2) * std::cos(dl));
+}
+
+} // namespace
+
+bool azidmod_misplaces(float slat, float slon, float elat, float elon)
+{
+    float dist, distkm, az, baz, shift;
+    int moves = 0;
+    placeStation(slat, slon, elat, elon, dist, distkm, az, baz, shift, moves);
+    if (moves == 0)
+        return false;
+    const double own = 6371.0 * greatCircle(slat, slon, elat, elon);
+    return !(std::fabs(static_cast<double>(distkm) - own) <= 0.02 * own);
+}
+
+double greatCircleDegrees(double lat1, double lon1, double lat2, double lon2)
+{
+    const double rad = 3.14159265358979323846 / 180.0;
+    return greatCircle(lat1 * rad, lon1 * rad, lat2 * rad, lon2 * rad) / rad;
 }

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -217,6 +218,15 @@ void No_Component_Refusal(const std::string &record, char *message)
                   "component is taken from the last letter of the channel, Z, N or E, and '%c' is none of them; "
                   "rename the channel, or leave the record out in the record selection",
                   record.c_str(), letter);
+}
+
+bool Record_Component(const std::string &name, float azimuth, char &wave, int &code, char *message)
+{
+    const char letter = name.empty() ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(name.back())));
+    if (Component_Code(letter, azimuth, wave, code))
+        return true;
+    No_Component_Refusal(name, message);
+    return false;
 }
 
 // ---- result directory tree ---------------------------------------------------

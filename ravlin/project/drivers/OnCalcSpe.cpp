@@ -116,6 +116,9 @@ struct Plan {
     std::vector<AttPair> Att_Pairs;
     std::vector<std::string> Pair_Texts; // "MODEL STA:orbit"
     std::vector<std::string> Lines;
+    // Of each pair, the record whose distance and azimuth its recorder
+    // line holds (that of its last entry).
+    std::vector<const SeiRecord *> Line_Records;
 };
 
 // Step 6, the recorder blocks and band lines of the attenuation input: they
@@ -128,6 +131,7 @@ int buildAttInput(const RavlinProjectState &state, Plan &plan, char *message)
         AttPair ap;
         ap.Orbit = pair.Key.substr(pair.Key.find(':') == std::string::npos ? pair.Key.size()
                                                                            : pair.Key.find(':') + 1);
+        const SeiRecord *lineRecord = nullptr;
         for (int position : pair.Entries) {
             const DescriptionEntry &entry = plan.Entries[static_cast<size_t>(position)];
             const SeiRecord *rec = findRecord(table, entry.Name);
@@ -136,19 +140,18 @@ int buildAttInput(const RavlinProjectState &state, Plan &plan, char *message)
                 return 3;
             }
             AttRecord ar;
-            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(entry.Name.back())));
-            if (!Component_Code(letter, rec->azimuth, ar.Wave, ar.Component)) {
-                No_Component_Refusal(entry.Name, message);
+            if (!Record_Component(entry.Name, rec->azimuth, ar.Wave, ar.Component, message))
                 return 4;
-            }
             ar.Points = entry.Points;
             ar.Minimum_Period = entry.Minimum_Period;
             ar.Maximum_Period = entry.Maximum_Period;
             ar.Distance = rec->distance;
             ar.Azimuth = rec->azimuth;
             ap.Records.push_back(ar);
+            lineRecord = rec;
         }
         plan.Att_Pairs.push_back(ap);
+        plan.Line_Records.push_back(lineRecord);
         plan.Pair_Texts.push_back(pair.Model + " " + pair.Key);
     }
     return Build_Att_Lines(state.Number_Points_for_every_Record, state.Correction_Common_Minimum_Period,
@@ -175,14 +178,14 @@ int checkInversionInput(RavlinProjectState &state, const Plan &plan, char *messa
     }
     for (int q = 0; q < npairs; ++q) {
         const Pair &pair = plan.Pairs[static_cast<size_t>(q)];
-        bool frequencies = false;
-        for (const AttRecord &r : plan.Att_Pairs[static_cast<size_t>(q)].Records)
-            frequencies = frequencies || r.Points > 0;
         const size_t colon = pair.Key.find(':');
         const std::string station =
             colon == std::string::npos ? pair.Key : pair.Station + " orbit " + pair.Key.substr(colon + 1);
-        if (int rc = Check_Station_Line(plan.Lines[static_cast<size_t>(AttRecorderLine(q))], station, frequencies,
-                                        message))
+        const SeiRecord *rec = plan.Line_Records[static_cast<size_t>(q)];
+        if (!rec)
+            continue; // a pair without entries: planRun gives none
+        if (int rc = Check_Station_Line(plan.Lines[static_cast<size_t>(AttRecorderLine(q))], *rec, station,
+                                        Has_Frequencies(plan.Att_Pairs[static_cast<size_t>(q)].Records), message))
             return rc;
     }
     return 0;

@@ -35,25 +35,59 @@ std::string calendarText(double epoch)
     return text;
 }
 
+// Whether a record's last sample comes after the origin time, time zero of
+// every spectrum.
+bool endsAfterOrigin(const SeiRecord &rec)
+{
+    return static_cast<double>(rec.rel_start) + (rec.nsample - 1) * static_cast<double>(rec.dt) > 0.0;
+}
+
+// Whether any record whose samples enter a spectrum of the project ends
+// after the origin time.  The records of a project are cut for one event:
+// when some of them reach the time of the first origin row, that row is
+// taken for the event's own origin, and a record that ends before it was
+// cut before the event; when none does, the row is another event's.
+bool originReached(const SeismogramSource &source, const StringList &description)
+{
+    char scratch[DRIVER_MESSAGE_SIZE];
+    for (int i = 0; i < description.count(); ++i) {
+        DescriptionEntry entry;
+        int in = -1, ie = -1;
+        if (!Scan_Description_Entry(description, i, entry, scratch) ||
+            Find_Seismogram_Records(source, i, entry.Name.c_str(), in, ie, scratch) != 0)
+            continue;
+        for (int k : {in, ie})
+            if (k >= 0 && endsAfterOrigin(*source.Table->sei[k]))
+                return true;
+    }
+    return false;
+}
+
 // A record whose samples enter a spectrum (name is the name the message
 // gives it) has the project's sampling interval, and its last sample comes
-// after the origin time, time zero of every spectrum: a record that ends
-// before it holds nothing of that event, as when the first row of the
-// origin table is another event than the one the records were cut for.
-bool usableRecord(const SeiRecord &rec, float dt, const std::string &name, char *message)
+// after the origin time: a record that ends before it holds nothing of that
+// event.  Either the first row of the origin table is another event than
+// the one the records were cut for, or, when other records of the project
+// reach that time (originReached), the record was cut before the event.
+bool usableRecord(const SeiRecord &rec, float dt, const std::string &name, const SeismogramSource &source,
+                  const StringList &description, char *message)
 {
     if (!Same_Sampling_Interval(rec, dt, name, message))
         return false;
-    const double last = static_cast<double>(rec.rel_start) + (rec.nsample - 1) * static_cast<double>(rec.dt);
-    if (last > 0.0)
+    if (endsAfterOrigin(rec))
         return true;
     const double origin =
         zelepoph(rec.ev_year, rec.ev_month, rec.ev_day, rec.ev_hour, rec.ev_minute, rec.ev_second);
+    const char *advice = originReached(source, description)
+                             ? "), which other records of the project reach; leave the record out in the record "
+                               "selection, or, if that row is not the event's origin, put the event's origin in the "
+                               "first row"
+                             : "); put the event's origin in the first row";
     std::snprintf(message, DRIVER_MESSAGE_SIZE,
                   "Error: Record '%s' has no sample after the origin time: its last sample is at %s, the origin "
-                  "time %s (the first row of the origin table); put the event's origin in the first row",
+                  "time %s (the first row of the origin table%s",
                   name.c_str(), calendarText(rec.time + (rec.nsample - 1) * static_cast<double>(rec.dt)).c_str(),
-                  calendarText(origin).c_str());
+                  calendarText(origin).c_str(), advice);
     return false;
 }
 
@@ -153,9 +187,9 @@ int Check_Spectra_Records(RavlinProjectState &state, char *message)
         const int kept = Trace_Record(entry.Name.c_str(), in, ie);
         const int other = kept == in ? ie : in;
         const float dt = state.Delta_t_in_records;
-        if (!usableRecord(*source.Table->sei[kept], dt, entry.Name, message) ||
+        if (!usableRecord(*source.Table->sei[kept], dt, entry.Name, source, description, message) ||
             (other >= 0 && !usableRecord(*source.Table->sei[other], dt, RecordName(*source.Table->sei[other]),
-                                         message)))
+                                         source, description, message)))
             rc = 5;
         else
             rc = checkSampleValues(source, i, entry.Name.c_str(), message);

@@ -8,6 +8,7 @@
 #include <ravlin/ProjectState.h>
 #include <ravlin/SpectraChecks.h>
 #include <ravlin/WriteChecks.h>
+#include <ravlin/geometry.h>
 #include <ravlin/numerics/green.h>
 #include <ravlin/numerics/inversion.h>
 #include <ravlin/record.h>
@@ -139,7 +140,35 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
     return 0;
 }
 
-int Check_Station_Line(const std::string &line, const std::string &station, bool frequencies, char *message)
+namespace {
+
+// Degrees to radians as the record table's loader converts the positions
+// it hands to azidmod_.
+const float LOADER_RADIANS = 0.017453292f;
+
+// The refusal of a station whose distance the record table does not hold
+// for the station's own place, naming the distance of that place and why.
+int misplacedStation(const SeiRecord &rec, const std::string &station, const char *why, char *message)
+{
+    const double degrees = greatCircleDegrees(rec.st_lat, rec.st_lon, rec.ev_lat, rec.ev_lon);
+    std::snprintf(message, DRIVER_MESSAGE_SIZE,
+                  "Error: Station %s lies %.2f km (%.4f degrees) from the epicentre, %s: the station can be left "
+                  "out in the record selection",
+                  station.c_str(), degrees * 6371.0 * 3.14159265358979323846 / 180.0, degrees, why);
+    return 20;
+}
+
+// A station that azidmod_ took for the epicentre itself although the
+// positions differ: nearer than single precision tells apart.
+bool takenForTheEpicentre(const SeiRecord &rec)
+{
+    return rec.distance == 0.0f && (rec.st_lat != rec.ev_lat || rec.st_lon != rec.ev_lon);
+}
+
+} // namespace
+
+int Check_Station_Line(const std::string &line, const SeiRecord &rec, const std::string &station, bool frequencies,
+                       char *message)
 {
     float distance = 0.0f;
     if (!inversion::stationLineDistance(line, distance)) {
@@ -148,6 +177,11 @@ int Check_Station_Line(const std::string &line, const std::string &station, bool
         return 20;
     }
     const double degrees = static_cast<double>(green::guardDegrees(distance));
+    if (takenForTheEpicentre(rec))
+        return misplacedStation(rec, station,
+                                "too near for the distance computation, which cannot tell it from the epicentre in "
+                                "single precision and gives 0 km",
+                                message);
     if (!inversion::stationDistanceTaken(distance)) {
         std::snprintf(message, DRIVER_MESSAGE_SIZE,
                       "Error: Station %s lies %.1f degrees from the epicentre (%.1f km in the inversion input); the "
@@ -164,7 +198,20 @@ int Check_Station_Line(const std::string &line, const std::string &station, bool
                       station.c_str(), degrees);
         return 20;
     }
-    return 0;
+    // A station that azidmod_ moved south until its two distance
+    // computations agreed, far enough to change its distance, has the
+    // distance and azimuth of another place; without frequencies to compute
+    // its line enters no result.
+    const float slat = rec.st_lat * LOADER_RADIANS, slon = rec.st_lon * LOADER_RADIANS;
+    const float elat = rec.ev_lat * LOADER_RADIANS, elon = rec.ev_lon * LOADER_RADIANS;
+    if (!frequencies || !azidmod_misplaces(slat, slon, elat, elon))
+        return 0;
+    char why[200];
+    std::snprintf(why, sizeof why,
+                  "where the distance computation would move it %.2f degree south before its ellipsoidal and "
+                  "spherical distances agree, and take the distance and azimuth of that place",
+                  0.01 * azidmod_moves(slat, slon, elat, elon));
+    return misplacedStation(rec, station, why, message);
 }
 
 bool Enter_Spectra_Directory(const std::string &dir, char *message)

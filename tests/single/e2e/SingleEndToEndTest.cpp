@@ -701,7 +701,9 @@ TEST(SingleEndToEnd, BuildFailingAfterItBeganPutsBackEveryFile)
 // The plan of the single-orbit driver refuses what the inversion would
 // refuse only after the spectra: ST02 near the antipode of the event at
 // 12 N 140 E or on its epicentre (its records' distance written as the
-// recorder line will write it), and a source model that MODELS lacks.
+// recorder line will write it), and a source model that MODELS lacks; and
+// ST02 a few km from the epicentre, where its records' distance is not
+// that of its place.
 // Nothing is written.
 TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
 {
@@ -713,6 +715,8 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
         int code;
     } cases[] = {{"near the antipode", -3.0, -40.0, "000", 20},
                  {"on the epicentre", 12.0, 140.0, "000", 20},
+                 {"4.45 km away, where the distance computation moves it", 12.0229, 140.0335, "000", 20},
+                 {"3.3 km away, taken for the epicentre", 12.0172, 140.0251, "000", 20},
                  {"source model not in MODELS", 0.0, 0.0, "ZZZ", 3}};
     char here[4096];
     ASSERT_TRUE(getcwd(here, sizeof here));
@@ -729,7 +733,10 @@ TEST(SingleEndToEnd, PlanRefusesWhatTheInversionCannotTake)
             ASSERT_EQ(ravtest::moveSiteStation(dir.file("synth.site"), "ST02", c.lat, c.lon), 1);
             const ravtest::LineDistance d = ravtest::lineDistance(c.lat, c.lon, 12.0, 140.0);
             char text[512];
-            if (d.km > 0.0)
+            const std::string misplaced = ravtest::misplacedStationText("ST02", c.lat, c.lon, 12.0, 140.0);
+            if (!misplaced.empty())
+                std::snprintf(text, sizeof text, "%s", misplaced.c_str());
+            else if (d.km > 0.0)
                 std::snprintf(text, sizeof text,
                               "Error: Station ST02 lies %.1f degrees from the epicentre, within 10 degrees of the "
                               "antipode, where the inversion computes no surface wave: the station can be left out "
@@ -786,8 +793,9 @@ static int sitechanLine(const std::string &dir, const std::string &sta, const st
 // a vertical channel named LH1 (the waveform reader would put the station's
 // rotated north and east records in its place), a vertical channel that is
 // not vertical, a horizontal pair not at right angles, the east record of a pair
-// at another sampling rate than the north record it is rotated with, and
-// another event's origin in the first row, after which every record ends.
+// at another sampling rate than the north record it is rotated with,
+// another event's origin in the first row, after which every record ends,
+// and one record cut before the event's own origin, which the others reach.
 // The driver's plan refuses each by name, before a directory is made.
 TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
 {
@@ -798,7 +806,7 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
         // The expected refusal, from the database in dir as changed.
         std::function<std::string(const std::string &dir)> expected;
     };
-    const double later = 1262304000.0 + 13 * 3600.0;
+    const double origin = 1262304000.0, later = origin + 13 * 3600.0;
     // The ZEL_ARCHITECTURE_ of the runs below.
     static const std::string kArch = "x86_64-pc-linux-gnu";
     const std::vector<Row> rows = {
@@ -856,11 +864,8 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
          5,
          [&](const std::string &dir) {
              // The first entry, ST01:LHT, takes its samples from LHN.
-             const double start = std::stod(ravtest::wfdiscField(dir, "ST01", "LHN", 17, 17));
-             const int nsamp = std::stoi(ravtest::wfdiscField(dir, "ST01", "LHN", 80, 8));
-             const double samprate = std::stod(ravtest::wfdiscField(dir, "ST01", "LHN", 89, 11));
              return "Error: Record 'ST01:LHT' has no sample after the origin time: its last sample is at " +
-                    ravtest::tableTimeText(start + (nsamp - 1) / samprate) + ", the origin time " +
+                    ravtest::lastSampleText(dir, "ST01", "LHN") + ", the origin time " +
                     ravtest::tableTimeText(later) +
                     " (the first row of the origin table); put the event's origin in the first row";
          }},
@@ -878,6 +883,16 @@ TEST(SingleEndToEnd, PlanRefusesRecordsTheSpectraCannotUse)
              EXPECT_TRUE(ravtest::setTableField(dir, "wfdisc", "ST03", "LHZ", 144, 2, "- "));
          },
          5, [](const std::string &dir) { return ravtest::unusableSampleText(dir, "ST03", "LHZ", "", false, kArch); }},
+        {"ST02 LHZ cut a minute before the event",
+         [&](const std::string &dir) { ravtest::endBeforeOrigin(dir, "ST02", "LHZ", origin - 60.0); }, 5,
+         [&](const std::string &dir) {
+             return "Error: Record 'ST02:LHZ' has no sample after the origin time: its last sample is at " +
+                    ravtest::lastSampleText(dir, "ST02", "LHZ") + ", the origin time " +
+                    ravtest::tableTimeText(origin) +
+                    " (the first row of the origin table), which other records of the project reach; leave the "
+                    "record out in the record selection, or, if that row is not the event's origin, put the "
+                    "event's origin in the first row";
+         }},
     };
     ravtest::ScopedEnv arch("ZEL_ARCHITECTURE_", kArch);
     ravtest::TempDir tmp;

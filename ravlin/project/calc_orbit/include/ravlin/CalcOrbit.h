@@ -125,6 +125,16 @@ template <class Records> void AttModeFields(const Records &records, int fields[4
     }
 }
 
+// Whether any of a recorder's records (anything with Points) has points in
+// the common grid, that is frequencies for the inversion to compute.
+template <class Records> bool Has_Frequencies(const Records &records)
+{
+    for (const auto &r : records)
+        if (r.Points > 0)
+            return true;
+    return false;
+}
+
 // The recorder line "%8.1f%8.4f %4d %4d %4d %4d %4d": distance (km), azimuth
 // (given in degrees, written in radians), the four mode fields and nstr 1.
 std::string AttRecorderText(float distance, float azimuth, const int fields[4]);

@@ -92,6 +92,12 @@ bool Component_Code(char component, float azimuth, char &wave, int &code);
 // the record out in the record selection".
 void No_Component_Refusal(const std::string &record, char *message);
 
+// Wave letter and component code of the project record `name` from its
+// last letter (compared in lower case) and its azimuth from the epicentre,
+// as Component_Code; false with No_Component_Refusal in message when the
+// letter is none of z, r and t.
+bool Record_Component(const std::string &name, float azimuth, char &wave, int &code, char *message);
+
 // ---- result directory tree ---------------------------------------------------
 
 // Enters or creates the result directory, KEL_VO (where the old ???mod1,
@@ -195,15 +201,25 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message);
 
 // Whether the inversion takes the station line `line` of `station` (a
 // recorder line as AttRecorderText writes it; station "ST02 orbit 1", or
-// "ST02" in the single-orbit build): its distance read back as the
-// inversion input will hold it (inversion::stationLineDistance) is positive
-// (inversion::stationDistanceTaken) and, when the line has frequencies to
-// compute, lies more than 10 degrees from the antipode
-// (green::nearAntipode: the inversion computes no wave there).  0, or 20
-// with "Error: Station %s lies %.1f degrees from the epicentre, ..." naming
-// the distance in degrees (green::guardDegrees) and that the station can be
-// left out in the record selection.
-int Check_Station_Line(const std::string &line, const std::string &station, bool frequencies, char *message);
+// "ST02" in the single-orbit build) for rec, the record whose distance and
+// azimuth the line holds, with frequencies telling whether any record of
+// the station has points to compute (Has_Frequencies).  Refused with 20 and
+// "Error: Station %s ...", each text ending in that the station can be left
+// out in the record selection:
+// - a line whose distance cannot be read back as the inversion input will
+//   hold it (inversion::stationLineDistance);
+// - a station that azidmod_ took for the epicentre (distance 0) although
+//   its position differs, and one with frequencies that azidmod_ would
+//   move south far enough to change its distance (azidmod_misplaces): both
+//   "lies %.2f km (%.4f degrees) from the epicentre, <why>", with the
+//   great-circle distance of the station's own place (greatCircleDegrees
+//   on a sphere of 6371 km);
+// - a distance that is not positive (inversion::stationDistanceTaken), and
+//   with frequencies one within 10 degrees of the antipode
+//   (green::nearAntipode: the inversion computes no wave there), naming
+//   the distance in degrees (green::guardDegrees).
+int Check_Station_Line(const std::string &line, const SeiRecord &rec, const std::string &station, bool frequencies,
+                       char *message);
 
 // Enters dir; false with "System Error: Cannot change directory\n   %s".
 bool Enter_Spectra_Directory(const std::string &dir, char *message);

@@ -21,8 +21,11 @@ std::string Wfdisc_Directory(const RavlinProjectState &state);
 // each of them (both records of a horizontal pair) the project's sampling
 // interval and a last sample after the origin time (rel_start + (nsamp - 1)
 // dt > 0), and their samples as read from the file all finite and within
-// SPECTRUM_SAMPLE_LIMIT (SampleChecks.h).  The current directory is the
-// same afterwards.  0, or 5 with the reason and the record (station, orbit,
+// SPECTRUM_SAMPLE_LIMIT (SampleChecks.h); a record that ends before the
+// origin time is advised to be left out, or the origin row changed, when
+// another record of the project reaches that time, else to put the event's
+// origin in the first origin row.  The current directory is the same
+// afterwards.  0, or 5 with the reason and the record (station, orbit,
 // channel and file) in message (of DRIVER_MESSAGE_SIZE characters); an
 // entry without its spectral range gives 7.  Nothing is written.
 int Check_Spectra_Records(RavlinProjectState &state, char *message);
