@@ -26,6 +26,10 @@ inline RangeLattice rangeLattice(double n, double tmin, double tmax, int nw)
     if (bottom < lo)
         ++bottom;
     const long top = bottom + (nw - 1) * step;
+    // A range narrower than nw - 1 lattice steps has no whole step: its
+    // points fall on one value, a grid no input takes.
+    if (step < 1)
+        return {bottom, step, nw, top};
     if (top > hi)
         return {bottom, step, nw - 1, top};
     const int more = static_cast<int>((hi - top) / step);
