@@ -182,6 +182,14 @@ std::string KeptResults::With_Kept_Note(const std::string &message)
     return message + "\nInfo: The earlier results were kept.";
 }
 
+std::string KeptResults::Put_Back_After(const std::string &failed)
+{
+    std::string why;
+    if (Put_Back(why) != 0)
+        return failed.empty() ? why : failed + "\n" + why;
+    return failed.empty() ? "Info: The earlier results were kept." : With_Kept_Note(failed);
+}
+
 KeptResults::~KeptResults()
 {
     if (!Active())

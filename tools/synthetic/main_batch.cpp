@@ -291,10 +291,7 @@ int main(int argc, char **argv)
     // checks puts back every file the run removed or rewrote.
     KeptResults kept;
     const auto failed = [&kept](const std::string &text) {
-        if (!kept.Active())
-            return fail(text);
-        std::string why;
-        return fail(kept.Put_Back(why) == 0 ? KeptResults::With_Kept_Note(text) : text + "\n" + why);
+        return fail(kept.Active() ? kept.Put_Back_After(text) : text);
     };
     if (int rc = road::Compute(state, message, variant == 2, &kept))
         return failed("computation: " + message + " (code " + std::to_string(rc) + ")");

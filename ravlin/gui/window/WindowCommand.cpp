@@ -276,10 +276,7 @@ bool RavlinCmdWindow::Keep_Results(KeptResults &kept, const std::vector<std::str
 
 void RavlinCmdWindow::Put_Back_Results(KeptResults &kept, const std::string &failed)
 {
-    std::string text = failed.empty() ? "Info: The earlier results were kept." : KeptResults::With_Kept_Note(failed);
-    std::string why;
-    if (kept.Put_Back(why) != 0)
-        text = (failed.empty() ? std::string() : failed + "\n") + why;
+    const std::string text = kept.Put_Back_After(failed);
     Show_Notice(text.c_str());
     Report(text.c_str());
 }

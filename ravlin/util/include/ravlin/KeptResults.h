@@ -65,6 +65,12 @@ public:
     // A failure message followed by the line saying that the earlier
     // results were kept.
     static std::string With_Kept_Note(const std::string &message);
+    // After a failure whose message is failed (empty when it was shown on
+    // its own already): puts back what is kept and returns the text to
+    // show, failed with the line saying that the earlier results were kept
+    // (that line alone for an empty failed), or, when putting back failed
+    // too, failed and the reason.
+    std::string Put_Back_After(const std::string &failed);
 
 private:
     std::string folder_;
