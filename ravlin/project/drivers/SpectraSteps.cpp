@@ -142,10 +142,6 @@ int Check_Spectra_Start(const RavlinProjectState &state, char *message)
 
 namespace {
 
-// Degrees to radians as the record table's loader converts the positions
-// it hands to azidmod_.
-const float LOADER_RADIANS = 0.017453292f;
-
 // The refusal of a station whose distance the record table does not hold
 // for the station's own place, naming the distance of that place and why.
 int misplacedStation(const SeiRecord &rec, const std::string &station, const char *why, char *message)
@@ -202,8 +198,8 @@ int Check_Station_Line(const std::string &line, const SeiRecord &rec, const std:
     // computations agreed, far enough to change its distance, has the
     // distance and azimuth of another place; without frequencies to compute
     // its line enters no result.
-    const float slat = rec.st_lat * LOADER_RADIANS, slon = rec.st_lon * LOADER_RADIANS;
-    const float elat = rec.ev_lat * LOADER_RADIANS, elon = rec.ev_lon * LOADER_RADIANS;
+    const float slat = rec.st_lat * SEI_RADIANS_PER_DEGREE, slon = rec.st_lon * SEI_RADIANS_PER_DEGREE;
+    const float elat = rec.ev_lat * SEI_RADIANS_PER_DEGREE, elon = rec.ev_lon * SEI_RADIANS_PER_DEGREE;
     if (!frequencies || !azidmod_misplaces(slat, slon, elat, elon))
         return 0;
     char why[200];

@@ -244,10 +244,10 @@ int Fill_Db2Sei_2(set_sei *ps, char *message)
     for (int i = 0; i < ps->nsei; ++i) {
         SeiRecord *rec = ps->sei[i];
 
-        float slat = rec->st_lat * 0.017453292f;
-        float slon = rec->st_lon * 0.017453292f;
-        float elat = rec->ev_lat * 0.017453292f;
-        float elon = rec->ev_lon * 0.017453292f;
+        float slat = rec->st_lat * SEI_RADIANS_PER_DEGREE;
+        float slon = rec->st_lon * SEI_RADIANS_PER_DEGREE;
+        float elat = rec->ev_lat * SEI_RADIANS_PER_DEGREE;
+        float elon = rec->ev_lon * SEI_RADIANS_PER_DEGREE;
         float dist, distkm, az, baz, shift;
         azidmod_(slat, slon, elat, elon, dist, distkm, az, baz, shift);
         rec->distance = distkm;

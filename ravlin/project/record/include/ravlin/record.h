@@ -16,6 +16,10 @@ class RootTables;
 // Capacity of the message buffers that the loader writes into.
 constexpr std::size_t SEI_MESSAGE_SIZE = 2048;
 
+// Degrees to radians, in single precision, as the loader converts the
+// positions of station and event for azidmod_.
+constexpr float SEI_RADIANS_PER_DEGREE = 0.017453292f;
+
 // Room for poles and zeros of a record's response.
 constexpr int SEI_MAX_ZEROS = 20;
 constexpr int SEI_MAX_POLES = 53;
